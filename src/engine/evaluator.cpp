@@ -1,0 +1,256 @@
+#include "engine/evaluator.h"
+
+#include <cstring>
+
+#include "engine/builtins.h"
+#include "engine/faults.h"
+#include "engine/scanner.h"
+#include "engine/state.h"
+#include "tables/tables.h"
+
+namespace vorbex {
+
+namespace {
+
+using Index = std::int32_t;
+
+std::uint8_t KindAt(Index i) {
+    return i >= 0 && i < engine.stream.tokenCount ? engine.stream.tokenKind[i] : 0;
+}
+
+// Labels each token of the range with its bracket depth. Returns false after
+// raising 3 or 4; sets `grouped` when no token stands outside all brackets.
+bool BracketStructure(Index first, Index count, std::uint8_t* depthOf, bool& grouped) {
+    int depth = 0;
+    grouped = true;
+    for (Index i = 0; i < count; ++i) {
+        const std::uint8_t k = engine.stream.tokenKind[first + i];
+        if (k == kOpen) ++depth;
+        depthOf[i] = static_cast<std::uint8_t>(depth);
+        if (k == kClose) --depth;
+        if (depth < 0) {
+            engine.errorCode = kLackOpen;
+            return false;
+        }
+        if (depthOf[i] == 0) grouped = false;
+    }
+    if (depth > 0) {
+        engine.errorCode = kLackClose;
+        return false;
+    }
+    return true;
+}
+
+// For a range with no token outside brackets: the inside of its outer pair, or an error.
+bool DropOuterBrackets(Index& first, Index& count) {
+    if (KindAt(first) != kOpen) {
+        engine.errorCode = kBracketStructure;
+        return false;
+    }
+    if (KindAt(first + count - 1) != kClose || count < 2) {
+        engine.errorCode = kLackClose;
+        return false;
+    }
+    first += 1;
+    count -= 2;
+    return true;
+}
+
+// Walks the operands between the level's separators that stand outside all brackets.
+class Operands {
+public:
+    Operands(Index first, Index count, const std::uint8_t* depthOf, std::uint8_t separator)
+        : first_(first), end_(first + count), depthOf_(depthOf), separator_(separator), pos_(first),
+          lastStart_(first) {}
+
+    // The next operand and the separator before it (0 for the first); false when none is left.
+    bool Next(Index& start, Index& length, long double& op) {
+        if (done_) return false;
+        op = pendingOp_;
+        const Index from = pos_;
+        while (pos_ < end_ && !IsSeparator(pos_)) ++pos_;
+        length = pos_ - from;
+        // An empty operand starts where the one before it started.
+        start = length ? from : lastStart_;
+        lastStart_ = start;
+        if (pos_ < end_) {
+            pendingOp_ = engine.stream.tokenValue[pos_];
+            ++pos_;
+        } else {
+            done_ = true;
+        }
+        return true;
+    }
+
+private:
+    bool IsSeparator(Index i) const {
+        return depthOf_[i - first_] == 0 && engine.stream.tokenKind[i] == separator_;
+    }
+
+    Index first_, end_;
+    const std::uint8_t* depthOf_;
+    std::uint8_t separator_;
+    Index pos_, lastStart_;
+    long double pendingOp_ = 0;
+    bool done_ = false;
+};
+
+bool IsFloatFault(ErrorCode code) { return code >= kFloatOverflow && code <= kFloatInvalid; }
+
+// "name ( argument )" exactly, with the bracket after the name closing last.
+bool IsCallShape(Index first, Index count) {
+    if (count < 3 || KindAt(first + 1) != kOpen || KindAt(first + count - 1) != kClose) return false;
+    int depth = 0;
+    for (Index i = first + 1; i < first + count - 1; ++i) {
+        const std::uint8_t k = engine.stream.tokenKind[i];
+        if (k == kOpen) ++depth;
+        if (k == kClose) --depth;
+        if (depth <= 0) return false;
+    }
+    return depth == 1;
+}
+
+long double CallUserFunction(Index first, Index count) {
+    const long double argument = virazenie(first + 2, count - 3);
+    if (engine.errorCode) return 0;
+    varTable.records[kFParam1].value = argument;
+    const int index = static_cast<int>(engine.stream.tokenValue[first]);
+    const TokenStream saved = engine.stream;
+    const char* formula = funcTable.records[index].formula;
+    LoadPrimer(formula, static_cast<int>(strnlen(formula, kFormulaSize)));
+    engine.scanPos = 0;
+    TokenizeBody();
+    long double result = 0;
+    if (!engine.errorCode) result = virazenie(0, engine.stream.tokenCount);
+    engine.stream = saved;
+    return result;
+}
+
+}  // namespace
+
+long double virazenie(Index first, Index count) {
+    if (++engine.callCount == 100) {
+        RaiseError(kGeneralError);
+        return 0;
+    }
+    std::uint8_t depthOf[kMaxTokens];
+    for (;;) {
+        bool grouped = false;
+        if (!BracketStructure(first, count, depthOf, grouped)) return 0;
+        if (!grouped) break;
+        if (!DropOuterBrackets(first, count)) return 0;
+    }
+    const std::uint8_t head = KindAt(first);
+    if (head == kMulDiv) {
+        engine.errorCode = engine.stream.tokenValue[first] == kMul ? kMultiplyNotHere : kDivideNotHere;
+        return 0;
+    }
+    if (head == kAddSub) {
+        engine.errorCode = engine.stream.tokenValue[first] == kPlus ? kExtraPlus : kExtraMinus;
+        return 0;
+    }
+    Operands operands(first, count, depthOf, kAddSub);
+    Index start, length;
+    long double op;
+    operands.Next(start, length, op);
+    long double result = term(start, length);
+    if (engine.errorCode) return 0;
+    while (operands.Next(start, length, op)) {
+        const long double v = term(start, length);
+        if (engine.errorCode) return 0;
+        result = Checked(op == kPlus ? result + v : result - v);
+        if (engine.errorCode) return 0;
+    }
+    return result;
+}
+
+long double term(Index first, Index count) {
+    if (count == 1) {
+        if (engine.stream.tokenKind[first] == kValue) return engine.stream.tokenValue[first];
+        engine.errorCode = kGeneralError;
+        return 0;
+    }
+    std::uint8_t depthOf[kMaxTokens];
+    bool grouped = false;
+    if (!BracketStructure(first, count, depthOf, grouped)) return 0;
+    if (grouped) {
+        if (!DropOuterBrackets(first, count)) return 0;
+        return virazenie(first, count);
+    }
+    const std::uint8_t head = KindAt(first);
+    if (head == kMulDiv) {
+        engine.errorCode = engine.stream.tokenValue[first] == kMul ? kMultiplyNotHere : kDivideNotHere;
+        return 0;
+    }
+    Operands operands(first, count, depthOf, kMulDiv);
+    Index start, length;
+    long double op;
+    operands.Next(start, length, op);
+    long double result = factor(start, length);
+    if (engine.errorCode) return 0;
+    while (operands.Next(start, length, op)) {
+        const long double v = factor(start, length);
+        if (engine.errorCode) return 0;
+        if (op == kMul) {
+            result = Checked(result * v);
+        } else {
+            if (v == 0) {
+                engine.errorCode = kDivideByZero;
+                return 0;
+            }
+            result = Checked(result / v);
+        }
+        if (engine.errorCode) return 0;
+    }
+    return result;
+}
+
+long double factor(Index first, Index count) {
+    if (count == 1) {
+        if (engine.stream.tokenKind[first] == kValue) return engine.stream.tokenValue[first];
+        engine.errorCode = kGeneralError;
+        return 0;
+    }
+    std::uint8_t depthOf[kMaxTokens];
+    bool grouped = false;
+    if (!BracketStructure(first, count, depthOf, grouped)) return 0;
+    if (grouped) {
+        if (!DropOuterBrackets(first, count)) return 0;
+        return virazenie(first, count);
+    }
+    const std::uint8_t head = KindAt(first);
+    if (head == kMulDiv) {
+        engine.errorCode = engine.stream.tokenValue[first] == kMul ? kMultiplyNotHere : kDivideNotHere;
+        return 0;
+    }
+    bool chain = false;
+    for (Index i = 0; i < count && !chain; ++i) chain = depthOf[i] == 0 && engine.stream.tokenKind[first + i] == kPower;
+    if (chain) {
+        Operands operands(first, count, depthOf, kPower);
+        Index start, length;
+        long double op;
+        operands.Next(start, length, op);
+        // Every operand is evaluated and the last code raised stays, except that a
+        // floating-point fault ends the request at once, as a trap would.
+        long double result = virazenie(start, length);
+        while (!IsFloatFault(engine.errorCode) && operands.Next(start, length, op)) {
+            const long double v = virazenie(start, length);
+            if (!engine.errorCode) result = CheckedPower(result, v);
+        }
+        return engine.errorCode ? 0 : result;
+    }
+    if (head == kBuiltin || head == kUserFunction) {
+        if (!IsCallShape(first, count)) {
+            engine.errorCode = kGeneralError;
+            return 0;
+        }
+        if (head == kUserFunction) return CallUserFunction(first, count);
+        const long double argument = virazenie(first + 2, count - 3);
+        if (engine.errorCode) return 0;
+        return ApplyBuiltin(static_cast<int>(engine.stream.tokenValue[first]), argument);
+    }
+    RaiseError(kGeneralError);
+    return 0;
+}
+
+}  // namespace vorbex

@@ -1,0 +1,15 @@
+// The recursive evaluator over ranges of the token stream.
+#pragma once
+
+#include <cstdint>
+
+namespace vorbex {
+
+// <virazenie> = <term> {("+" | "-") <term>}
+long double virazenie(std::int32_t first, std::int32_t count);
+// <term> = <factor> {("*" | "/") <factor>}
+long double term(std::int32_t first, std::int32_t count);
+// <factor> = <value> | "(" <virazenie> ")" | <virazenie> {"^" <virazenie>} | <function> "(" <virazenie> ")"
+long double factor(std::int32_t first, std::int32_t count);
+
+}  // namespace vorbex

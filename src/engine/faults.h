@@ -1,0 +1,69 @@
+// Floating-point faults end a request as an enabled trap would: at the first
+// faulting operation, with a code that names the fault.
+#pragma once
+
+#include <cmath>
+
+#include "engine/errors.h"
+#include "engine/numberformat.h"
+#include "engine/state.h"
+
+namespace vorbex {
+
+// Overflow gives an infinity and an invalid operation a NaN; both are caught
+// on the result, so nothing depends on the compiler keeping the FPU flags.
+inline long double Checked(long double r) {
+    if (std::isnan(r)) {
+        engine.errorCode = kFloatInvalid;
+        return 0;
+    }
+    if (std::isinf(r)) {
+        engine.errorCode = kFloatOverflow;
+        return 0;
+    }
+    return r;
+}
+
+inline long double CheckedDivide(long double num, long double den) {
+    if (den == 0) {
+        engine.errorCode = kFloatDivideByZero;
+        return 0;
+    }
+    return Checked(num / den);
+}
+
+inline long double CheckedLog(long double a) {
+    if (a == 0) {
+        engine.errorCode = kFloatDivideByZero;
+        return 0;
+    }
+    if (a < 0) {
+        engine.errorCode = kFloatInvalid;
+        return 0;
+    }
+    return Checked(std::log(a));
+}
+
+// Rounds to double; a value beyond double range is an overflow.
+inline double CheckedToDouble(long double a) {
+    if (BeyondDoubleRange(a)) {
+        engine.errorCode = kFloatOverflow;
+        return 0;
+    }
+    return static_cast<double>(a);
+}
+
+// "^" works in double precision.
+inline long double CheckedPower(long double base, long double exponent) {
+    const double b = CheckedToDouble(base);
+    if (engine.errorCode) return 0;
+    const double e = CheckedToDouble(exponent);
+    if (engine.errorCode) return 0;
+    if (b == 0 && e < 0) {
+        engine.errorCode = kFloatDivideByZero;
+        return 0;
+    }
+    return Checked(std::pow(b, e));
+}
+
+}  // namespace vorbex

@@ -1,0 +1,97 @@
+#include "engine/request.h"
+
+#include <cstring>
+
+#include "engine/evaluator.h"
+#include "engine/scanner.h"
+#include "engine/state.h"
+#include "engine/syntax.h"
+#include "tables/tables.h"
+
+namespace vorbex {
+
+namespace {
+
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsAlnum(char c) { return IsLetter(c) || (c >= '0' && c <= '9'); }
+
+bool IsConstantName(const char* name) {
+    return std::strcmp(name, "PI") == 0 || std::strcmp(name, "Pi") == 0 || std::strcmp(name, "pi") == 0 ||
+           std::strcmp(name, "E") == 0 || std::strcmp(name, "e") == 0;
+}
+
+// Checks and creates the assignment target; false after reporting a code.
+bool PrepareAssignment(int equals, int p, CalcResult& result) {
+    const char* primer = engine.primer;
+    if (equals >= 2) {
+        RaiseError(kTooManyEquals);
+        return false;
+    }
+    if (p > 9) {
+        RaiseError(kNameTooLong);
+        return false;
+    }
+    if (!IsLetter(primer[0])) {
+        RaiseError(kNameNotLetterFirst);
+        return false;
+    }
+    for (int i = 1; i < p; ++i) {
+        if (!IsAlnum(primer[i])) {
+            RaiseError(kNameNotAlphanumeric);
+            return false;
+        }
+    }
+    std::memset(result.name, 0, sizeof result.name);
+    std::memcpy(result.name, primer, static_cast<std::size_t>(p));
+    if (IsConstantName(result.name)) {
+        RaiseError(kProtectedName);
+        return false;
+    }
+    result.varIndex = FindOrAddVariable(result.name);
+    // A full table yields the spare slot with code 21; the request ends there.
+    if (engine.errorCode) return false;
+    if (varTable.records[result.varIndex].kind == '1') {
+        RaiseError(kProtectedName);
+        return false;
+    }
+    engine.scanPos = p + 1;
+    return true;
+}
+
+}  // namespace
+
+void Calculate() {
+    CalcResult& result = engine.calcResult;
+    result = CalcResult{};
+    engine.callCount = 0;
+    const void* nul = std::memchr(engine.primer, 0, kPrimerLimit);
+    engine.primer_lenght = nul ? static_cast<int>(static_cast<const char*>(nul) - engine.primer) : kPrimerLimit;
+    engine.scanPos = 0;
+
+    int equals = 0;
+    int p = 0;
+    for (int i = 0; i < engine.primer_lenght; ++i) {
+        if (engine.primer[i] == '=') {
+            ++equals;
+            p = i;
+        }
+    }
+    result.assigned = equals;
+
+    long double value = 0;
+    if (equals == 0 || PrepareAssignment(equals, p, result)) {
+        Tokenize();
+        if (!engine.errorCode) CheckSyntax();
+        if (!engine.errorCode) value = virazenie(0, engine.stream.tokenCount);
+    }
+    result.error = engine.errorCode;
+    result.value = engine.errorCode ? 0 : value;
+}
+
+void PushResult(long double value) {
+    varTable.records[kZ].value = varTable.records[kY].value;
+    varTable.records[kY].value = varTable.records[kX].value;
+    varTable.records[kX].value = value;
+}
+
+}  // namespace vorbex

@@ -1,0 +1,25 @@
+// The calculation request: one command text in primer to a value or a code.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/errors.h"
+
+namespace vorbex {
+
+struct CalcResult {
+    ErrorCode error = kOk;
+    long double value = 0;
+    std::int32_t assigned = 0;  // the number of "=" in the text
+    std::int32_t varIndex = 0;
+    char name[10] = {};
+};
+
+// Reads primer (NUL-terminated, at most 100 characters read); the caller sets
+// errorCode to 0 first. Writes engine.calcResult whole.
+void Calculate();
+
+// Z takes Y, Y takes X, X takes value.
+void PushResult(long double value);
+
+}  // namespace vorbex

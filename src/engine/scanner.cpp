@@ -1,0 +1,249 @@
+#include "engine/scanner.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "engine/builtins.h"
+#include "engine/faults.h"
+#include "engine/state.h"
+#include "tables/tables.h"
+
+namespace vorbex {
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsAlnum(char c) { return IsDigit(c) || IsLetter(c); }
+
+// The character at pos, or NUL at and past the end of the text.
+char CharAt(int pos) { return pos < engine.primer_lenght ? engine.primer[pos] : '\0'; }
+
+// Records the whole UTF-8 character at scanPos for the "unknown symbol" message.
+void RaiseUnknownSymbol() {
+    const int start = engine.scanPos;
+    int end = start + 1;
+    if (static_cast<unsigned char>(engine.primer[start]) >= 0xC0) {
+        while (end < engine.primer_lenght && end - start < 4 &&
+               (static_cast<unsigned char>(engine.primer[end]) & 0xC0) == 0x80)
+            ++end;
+    }
+    std::memset(engine.errorChar, 0, sizeof engine.errorChar);
+    std::memcpy(engine.errorChar, engine.primer + start, static_cast<std::size_t>(end - start));
+    RaiseError(kUnknownSymbol);
+}
+
+int NextTokenImpl(bool body) {
+    for (;;) {
+        if (engine.scanPos >= engine.primer_lenght) return kEnd;
+        const char c = engine.primer[engine.scanPos];
+        switch (c) {
+            case '(': ++engine.scanPos; engine.operatorValue = 0; return kOpen;
+            case ')': ++engine.scanPos; engine.operatorValue = 0; return kClose;
+            case '+': ++engine.scanPos; engine.operatorValue = kPlus; return kAddSub;
+            case '-': ++engine.scanPos; engine.operatorValue = kMinus; return kAddSub;
+            case '*': ++engine.scanPos; engine.operatorValue = kMul; return kMulDiv;
+            case '/': ++engine.scanPos; engine.operatorValue = kDiv; return kMulDiv;
+            case '^': ++engine.scanPos; engine.operatorValue = 0; return kPower;
+            default: break;
+        }
+        if (body && c == 'x' && !IsAlnum(CharAt(engine.scanPos + 1))) {
+            ++engine.scanPos;
+            engine.scannedValue = varTable.records[kFParam1].value;
+            return kValue;
+        }
+        if (engine.primer[0] == '=') {
+            RaiseError(kTooManyEquals);
+            return kEnd;
+        }
+        if (IsDigit(c)) {
+            ScanNumber();
+            return kValue;
+        }
+        if (IsLetter(c)) {
+            const int r = RecognizeName();
+            return r == 0 ? kValue : (r == 1 ? kBuiltin : kUserFunction);
+        }
+        if (c == ' ') {
+            ++engine.scanPos;
+            continue;
+        }
+        RaiseUnknownSymbol();
+        return kEnd;
+    }
+}
+
+void TokenizeImpl(bool body) {
+    TokenStream& s = engine.stream;
+    s.tokenCount = 0;
+    int i = 0;
+    do {
+        const int k = NextTokenImpl(body);
+        if (engine.errorCode != kOk || k == kEnd) return;
+        // Every 100-character text fits; this only keeps the stream bounded.
+        const bool signAtStart = k == kOpen && i == 1 && s.tokenKind[0] == kAddSub;
+        const bool signAfterOpen =
+            k == kOpen && i > 1 && s.tokenKind[i - 1] == kAddSub && s.tokenKind[i - 2] == kOpen;
+        if (i + (signAtStart || signAfterOpen ? 1 : 0) >= kMaxTokens) {
+            RaiseError(kGeneralError);
+            return;
+        }
+        if (signAtStart) {
+            s.tokenKind[1] = kAddSub;
+            s.tokenValue[1] = s.tokenValue[0];
+            s.tokenKind[0] = kValue;
+            s.tokenValue[0] = 0;
+            s.tokenKind[2] = kOpen;
+            s.tokenValue[2] = 0;
+            i = 3;
+            s.tokenCount += 2;
+        } else if (signAfterOpen) {
+            s.tokenKind[i] = kAddSub;
+            s.tokenValue[i] = s.tokenValue[i - 1];
+            s.tokenKind[i - 1] = kValue;
+            s.tokenValue[i - 1] = 0;
+            s.tokenKind[i + 1] = kOpen;
+            s.tokenValue[i + 1] = 0;
+            i += 2;
+            s.tokenCount += 2;
+        } else if (k == kValue && i == 1 && s.tokenKind[0] == kAddSub) {
+            s.tokenKind[0] = kValue;
+            s.tokenValue[0] = s.tokenValue[0] == kPlus ? engine.scannedValue : -engine.scannedValue;
+        } else if (k == kValue && i > 1 && s.tokenKind[i - 1] == kAddSub && s.tokenKind[i - 2] != kValue &&
+                   s.tokenKind[i - 2] != kClose) {
+            s.tokenKind[i - 1] = kValue;
+            s.tokenValue[i - 1] = s.tokenValue[i - 1] == kPlus ? engine.scannedValue : -engine.scannedValue;
+        } else {
+            s.tokenKind[i] = static_cast<std::uint8_t>(k);
+            s.tokenValue[i] = k == kValue ? engine.scannedValue : engine.operatorValue;
+            ++i;
+            ++s.tokenCount;
+        }
+    } while (engine.scanPos < engine.primer_lenght);
+}
+
+}  // namespace
+
+int NextToken() { return NextTokenImpl(false); }
+int NextBodyToken() { return NextTokenImpl(true); }
+void Tokenize() { TokenizeImpl(false); }
+void TokenizeBody() { TokenizeImpl(true); }
+
+long double ScanNumber() {
+    long double value = engine.primer[engine.scanPos] - '0';
+    ++engine.scanPos;
+    bool fraction = false;
+    long double weight = 0.1L;
+    bool exponentFollows = false;
+    for (;;) {
+        const char c = CharAt(engine.scanPos);
+        if (IsDigit(c)) {
+            if (fraction) {
+                value = value + (c - '0') * weight;
+                weight = weight * 0.1L;
+            } else {
+                value = Checked(value * 10 + (c - '0'));
+                if (engine.errorCode) return engine.scannedValue = 0;
+            }
+        } else if (c == '.') {
+            fraction = true;
+            weight = 0.1L;
+        } else if (c == 'e' || c == 'E') {
+            ++engine.scanPos;
+            exponentFollows = true;
+            break;
+        } else {
+            break;
+        }
+        ++engine.scanPos;
+    }
+    if (exponentFollows) {
+        bool negative = false;
+        bool bracketed = false;
+        bool digits = false;
+        std::int32_t magnitude = 0;
+        char c = CharAt(engine.scanPos);
+        if (c == '(') {
+            bracketed = true;
+            c = CharAt(++engine.scanPos);
+        }
+        if (c == '+' || c == '-') {
+            negative = c == '-';
+            ++engine.scanPos;
+        }
+        for (;;) {
+            c = CharAt(engine.scanPos);
+            if (IsDigit(c)) {
+                digits = true;
+                // Far past the range of any number; the power overflows or underflows anyway.
+                if (magnitude < 100000000) magnitude = magnitude * 10 + (c - '0');
+                ++engine.scanPos;
+            } else if (c == '.') {
+                RaiseError(kIncorrectNumber);
+                return engine.scannedValue = 0;
+            } else if (c == ')' && bracketed) {
+                ++engine.scanPos;
+                if (!digits) magnitude = 1;
+                break;
+            } else {
+                if (!digits) {
+                    RaiseError(kIncorrectNumber);
+                    return engine.scannedValue = 0;
+                }
+                break;
+            }
+        }
+        const long double scale = Checked(std::pow(10.0L, static_cast<long double>(negative ? -magnitude : magnitude)));
+        if (engine.errorCode) return engine.scannedValue = 0;
+        value = Checked(value * scale);
+        if (engine.errorCode) return engine.scannedValue = 0;
+    }
+    return engine.scannedValue = value;
+}
+
+int RecognizeName() {
+    char* ident = engine.ident;
+    std::memset(ident, 0, sizeof engine.ident);
+    int n = 0;
+    while (n < kIdentSize && IsAlnum(CharAt(engine.scanPos))) {
+        ident[n++] = engine.primer[engine.scanPos++];
+    }
+    char key[kIdentSize] = {};
+    std::memcpy(key, ident, kIdentSize);
+    if (n < kIdentSize && CharAt(engine.scanPos) == '(') {
+        const char typed = key[0];
+        if (typed >= 'A' && typed <= 'Z') key[0] = static_cast<char>(typed - 'A' + 'a');
+        if (const int id = FindBuiltin(key)) {
+            engine.operatorValue = id;
+            return 1;
+        }
+        key[0] = typed;
+        for (int i = 0; i < funcTable.count; ++i) {
+            if (std::memcmp(funcTable.records[i].name, key, kNameSize) == 0) {
+                engine.operatorValue = i;
+                return 2;
+            }
+        }
+        engine.errorCode = kUnknownFunction;
+        return 0;
+    }
+    if (std::strcmp(ident, "PI") == 0 || std::strcmp(ident, "Pi") == 0 || std::strcmp(ident, "pi") == 0) {
+        engine.scannedValue = kPi;
+        return 0;
+    }
+    if (std::strcmp(ident, "E") == 0 || std::strcmp(ident, "e") == 0) {
+        engine.scannedValue = kE;
+        return 0;
+    }
+    for (int i = 0; i < varTable.count; ++i) {
+        if (std::memcmp(varTable.records[i].name, key, kNameSize) == 0) {
+            engine.scannedValue = varTable.records[i].value;
+            return 0;
+        }
+    }
+    ident[9] = '\0';
+    engine.errorCode = kUnknownVariable;
+    return 0;
+}
+
+}  // namespace vorbex

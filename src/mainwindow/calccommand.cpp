@@ -1,0 +1,53 @@
+#include "mainwindow/calccommand.h"
+
+#include "engine/numberformat.h"
+#include "engine/request.h"
+#include "engine/state.h"
+#include "tables/tables.h"
+
+namespace vorbex {
+
+CommandResult RunCalculation(std::string_view text, int digits, std::string& line) {
+    CommandResult outcome;
+    if (text.empty()) return outcome;
+    outcome.status = CommandStatus::Failed;
+    // Evaluating only a prefix would list the whole text with a wrong value.
+    if (text.size() > static_cast<std::size_t>(kPrimerLimit)) {
+        outcome.error = kCommandTooLong;
+        ReportError(outcome.error);
+        return outcome;
+    }
+    LoadPrimer(text.data(), static_cast<int>(text.size()));
+    engine.errorCode = kOk;
+    Calculate();
+    const CalcResult& result = engine.calcResult;
+    if (result.error != kOk) {
+        outcome.error = result.error;
+        ReportError(outcome.error);
+        return outcome;
+    }
+    // Formatting comes first, so a value beyond double range stores nothing.
+    char number[kFormatBufferSize];
+    const int length = FormatNumber(result.value, digits, number);
+    if (length < 0) {
+        outcome.error = engine.errorCode = kFloatOverflow;
+        ReportError(outcome.error);
+        return outcome;
+    }
+    ReportError(kOk);
+    outcome.status = CommandStatus::Done;
+    outcome.assigned = result.assigned != 0;
+    if (outcome.assigned) {
+        varTable.records[result.varIndex].value = result.value;
+        varTable.records[kVParam1].value = result.value;
+        line.assign(result.name);
+    } else {
+        PushResult(result.value);
+        line.assign(text);
+    }
+    line.append(" = ");
+    line.append(number, static_cast<std::size_t>(length));
+    return outcome;
+}
+
+}  // namespace vorbex

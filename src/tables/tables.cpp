@@ -1,0 +1,148 @@
+#include "tables/tables.h"
+
+#include <cstring>
+
+#include "engine/errors.h"
+#include "engine/state.h"
+
+namespace vorbex {
+
+VarTable varTable;
+FuncTable funcTable;
+
+namespace {
+
+const char* const kNoComments = " no comments ";
+
+void Normalise(char (&name)[kNameSize]) {
+    bool ended = false;
+    for (char& c : name) {
+        ended = ended || c == '\0';
+        if (ended) c = '\0';
+    }
+}
+
+template <typename Table>
+std::int32_t Find(const Table& table, const char* name) {
+    for (std::int32_t i = 0; i < table.count; ++i) {
+        if (std::strncmp(table.records[i].name, name, kNameSize) == 0) return i;
+    }
+    return -1;
+}
+
+template <typename Table>
+void Delete(Table& table, std::int32_t index) {
+    if (index < 0 || index >= table.count) return;
+    --table.count;
+    for (std::int32_t i = index; i < table.count; ++i) table.records[i] = table.records[i + 1];
+}
+
+}  // namespace
+
+void CopyField(char* field, int size, const char* text) {
+    int n = static_cast<int>(strnlen(text, static_cast<std::size_t>(size)));
+    if (n >= size) {
+        n = size - 1;
+        while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+    }
+    std::memset(field, 0, static_cast<std::size_t>(size));
+    std::memcpy(field, text, static_cast<std::size_t>(n));
+}
+
+void ResetTables() {
+    static const struct {
+        const char* name;
+        const char* comment;
+    } kSystem[kSystemVariables] = {
+        {"FParam1", "parametr of users' function"},
+        {"VParam1", "given value"},
+        {"X", "last result"},
+        {"Y", "previous X"},
+        {"Z", "previous Y"},
+    };
+    std::memset(&varTable, 0, sizeof varTable);
+    std::memset(&funcTable, 0, sizeof funcTable);
+    for (int i = 0; i < kSystemVariables; ++i) {
+        VarRecord& r = varTable.records[i];
+        CopyField(r.name, kNameSize, kSystem[i].name);
+        CopyField(r.comment, kCommentSize, kSystem[i].comment);
+        r.kind = '1';
+        r.value = 0;
+    }
+    varTable.count = kSystemVariables;
+    funcTable.count = 0;
+}
+
+void InitTables() { ResetTables(); }
+
+std::int32_t FindVariable(const char* name) { return Find(varTable, name); }
+std::int32_t FindFunction(const char* name) { return Find(funcTable, name); }
+
+std::int32_t FindOrAddVariable(char (&name)[kNameSize]) {
+    Normalise(name);
+    const std::int32_t found = Find(varTable, name);
+    if (found >= 0) return found;
+    if (varTable.count == kSpareSlot) {
+        RaiseError(kTooManyVariables);
+        return kSpareSlot;
+    }
+    VarRecord& r = varTable.records[varTable.count];
+    std::memcpy(r.name, name, kNameSize);
+    r.value = 0;
+    r.kind = '0';
+    CopyField(r.comment, kCommentSize, kNoComments);
+    return varTable.count++;
+}
+
+std::int32_t FindOrAddFunction(char (&name)[kNameSize]) {
+    Normalise(name);
+    const std::int32_t found = Find(funcTable, name);
+    if (found >= 0) return found;
+    if (funcTable.count == kSpareSlot) {
+        RaiseError(kTooManyFunctions);
+        return kSpareSlot;
+    }
+    FuncRecord& r = funcTable.records[funcTable.count];
+    std::memcpy(r.name, name, kNameSize);
+    CopyField(r.formula, kFormulaSize, "1");
+    r.kind = '0';
+    CopyField(r.comment, kCommentSize, kNoComments);
+    return funcTable.count++;
+}
+
+void DeleteVariable(std::int32_t index) { Delete(varTable, index); }
+void DeleteFunction(std::int32_t index) { Delete(funcTable, index); }
+
+void DuplicateFunction(std::int32_t index) {
+    if (index < 0 || index >= funcTable.count) return;
+    if (funcTable.count == kSpareSlot) {
+        RaiseError(kTooManyFunctions);
+        return;
+    }
+    for (std::int32_t i = funcTable.count; i > index; --i) funcTable.records[i] = funcTable.records[i - 1];
+    char* name = funcTable.records[index + 1].name;
+    const int length = static_cast<int>(strnlen(name, kNameSize));
+    if (length > 0 && length < 9) {
+        char& last = name[length - 1];
+        if (last >= '0' && last <= '8') {
+            ++last;
+        } else {
+            name[length] = '1';
+        }
+    }
+    name[kNameSize - 1] = '\0';
+    ++funcTable.count;
+}
+
+std::int32_t VariableCount() { return varTable.count; }
+std::int32_t FunctionCount() { return funcTable.count; }
+const char* VariableName(std::int32_t index) { return varTable.records[index].name; }
+const char* VariableComment(std::int32_t index) { return varTable.records[index].comment; }
+long double VariableValue(std::int32_t index) { return varTable.records[index].value; }
+char VariableKind(std::int32_t index) { return varTable.records[index].kind; }
+const char* FunctionName(std::int32_t index) { return funcTable.records[index].name; }
+const char* FunctionFormula(std::int32_t index) { return funcTable.records[index].formula; }
+const char* FunctionComment(std::int32_t index) { return funcTable.records[index].comment; }
+char FunctionKind(std::int32_t index) { return funcTable.records[index].kind; }
+
+}  // namespace vorbex

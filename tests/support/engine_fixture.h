@@ -1,0 +1,58 @@
+// A fresh engine and fresh tables for every test, with the status lines recorded.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/state.h"
+#include "tables/tables.h"
+
+namespace vorbex::testing {
+
+class RecordingStatus : public StatusLine {
+public:
+    void SetText(std::string_view text) override { texts.emplace_back(text); }
+    std::string Last() const { return texts.empty() ? std::string() : texts.back(); }
+    std::vector<std::string> texts;
+};
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine = EngineState{};
+        engine.mainStatus = &mainStatus;
+        engine.functionDialogStatus = &dialogStatus;
+        ResetTables();
+    }
+    void TearDown() override { engine = EngineState{}; }
+
+    // Runs the request on `text` as the Calculate command hands it over.
+    const CalcResult& Calc(const std::string& text) {
+        LoadPrimer(text.data(), static_cast<int>(text.size()));
+        engine.errorCode = kOk;
+        Calculate();
+        return engine.calcResult;
+    }
+
+    // Adds a user function directly to the table.
+    void DefineFunction(const char* name, const char* formula) {
+        char buf[kNameSize] = {};
+        CopyField(buf, kNameSize, name);
+        const int i = FindOrAddFunction(buf);
+        CopyField(funcTable.records[i].formula, kFormulaSize, formula);
+    }
+
+    // Adds or sets a user variable directly.
+    void DefineVariable(const char* name, long double value) {
+        char buf[kNameSize] = {};
+        CopyField(buf, kNameSize, name);
+        varTable.records[FindOrAddVariable(buf)].value = value;
+    }
+
+    RecordingStatus mainStatus;
+    RecordingStatus dialogStatus;
+};
+
+}  // namespace vorbex::testing
