@@ -100,6 +100,7 @@ long double FromRadians(long double v) {
 }
 
 std::int32_t Int32(long double a) {
+    if (a > -2147483648.0L && a < 2147483648.0L) return static_cast<std::int32_t>(a);
     // fmodl is exact, so this holds for values far beyond 64 bits.
     long double m = std::fmod(std::trunc(a), 4294967296.0L);
     if (m < 0) m += 4294967296.0L;

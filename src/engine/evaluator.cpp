@@ -41,6 +41,21 @@ bool BracketStructure(Index first, Index count, std::uint8_t* depthOf, bool& gro
     return true;
 }
 
+// An operand that a caller has split off already carries its bracket structure:
+// it starts and ends outside all brackets of a valid range, so the caller's depths
+// are its own. Any other range is walked anew.
+bool StructureOf(Index first, Index count, const std::uint8_t* known, std::uint8_t* own,
+                 const std::uint8_t*& depthOf, bool& grouped) {
+    if (!known) {
+        depthOf = own;
+        return BracketStructure(first, count, own, grouped);
+    }
+    depthOf = known;
+    grouped = true;
+    for (Index i = 0; i < count && grouped; ++i) grouped = known[i] != 0;
+    return true;
+}
+
 // For a range with no token outside brackets: the inside of its outer pair, or an error.
 bool DropOuterBrackets(Index& first, Index& count) {
     if (KindAt(first) != kOpen) {
@@ -95,6 +110,9 @@ private:
     bool done_ = false;
 };
 
+long double Term(Index first, Index count, const std::uint8_t* known);
+long double Factor(Index first, Index count, const std::uint8_t* known);
+
 bool IsFloatFault(ErrorCode code) { return code >= kFloatOverflow && code <= kFloatInvalid; }
 
 // "name ( argument )" exactly, with the bracket after the name closing last.
@@ -115,14 +133,24 @@ long double CallUserFunction(Index first, Index count) {
     if (engine.errorCode) return 0;
     varTable.records[kFParam1].value = argument;
     const int index = static_cast<int>(engine.stream.tokenValue[first]);
-    const TokenStream saved = engine.stream;
+    // Only the tokens in use are saved; nothing reads past tokenCount.
+    struct {
+        std::int32_t count;
+        std::uint8_t kind[kMaxTokens];
+        long double value[kMaxTokens];
+    } saved;
+    saved.count = engine.stream.tokenCount;
+    std::memcpy(saved.kind, engine.stream.tokenKind, static_cast<std::size_t>(saved.count));
+    std::memcpy(saved.value, engine.stream.tokenValue, sizeof(long double) * static_cast<std::size_t>(saved.count));
     const char* formula = funcTable.records[index].formula;
     LoadPrimer(formula, static_cast<int>(strnlen(formula, kFormulaSize)));
     engine.scanPos = 0;
     TokenizeBody();
     long double result = 0;
     if (!engine.errorCode) result = virazenie(0, engine.stream.tokenCount);
-    engine.stream = saved;
+    engine.stream.tokenCount = saved.count;
+    std::memcpy(engine.stream.tokenKind, saved.kind, static_cast<std::size_t>(saved.count));
+    std::memcpy(engine.stream.tokenValue, saved.value, sizeof(long double) * static_cast<std::size_t>(saved.count));
     return result;
 }
 
@@ -153,10 +181,10 @@ long double virazenie(Index first, Index count) {
     Index start, length;
     long double op;
     operands.Next(start, length, op);
-    long double result = term(start, length);
+    long double result = Term(start, length, depthOf + (start - first));
     if (engine.errorCode) return 0;
     while (operands.Next(start, length, op)) {
-        const long double v = term(start, length);
+        const long double v = Term(start, length, depthOf + (start - first));
         if (engine.errorCode) return 0;
         result = Checked(op == kPlus ? result + v : result - v);
         if (engine.errorCode) return 0;
@@ -164,15 +192,18 @@ long double virazenie(Index first, Index count) {
     return result;
 }
 
-long double term(Index first, Index count) {
+namespace {
+
+long double Term(Index first, Index count, const std::uint8_t* known) {
     if (count == 1) {
         if (engine.stream.tokenKind[first] == kValue) return engine.stream.tokenValue[first];
         engine.errorCode = kGeneralError;
         return 0;
     }
-    std::uint8_t depthOf[kMaxTokens];
+    std::uint8_t own[kMaxTokens];
+    const std::uint8_t* depthOf = nullptr;
     bool grouped = false;
-    if (!BracketStructure(first, count, depthOf, grouped)) return 0;
+    if (!StructureOf(first, count, known, own, depthOf, grouped)) return 0;
     if (grouped) {
         if (!DropOuterBrackets(first, count)) return 0;
         return virazenie(first, count);
@@ -186,10 +217,10 @@ long double term(Index first, Index count) {
     Index start, length;
     long double op;
     operands.Next(start, length, op);
-    long double result = factor(start, length);
+    long double result = Factor(start, length, depthOf + (start - first));
     if (engine.errorCode) return 0;
     while (operands.Next(start, length, op)) {
-        const long double v = factor(start, length);
+        const long double v = Factor(start, length, depthOf + (start - first));
         if (engine.errorCode) return 0;
         if (op == kMul) {
             result = Checked(result * v);
@@ -205,15 +236,16 @@ long double term(Index first, Index count) {
     return result;
 }
 
-long double factor(Index first, Index count) {
+long double Factor(Index first, Index count, const std::uint8_t* known) {
     if (count == 1) {
         if (engine.stream.tokenKind[first] == kValue) return engine.stream.tokenValue[first];
         engine.errorCode = kGeneralError;
         return 0;
     }
-    std::uint8_t depthOf[kMaxTokens];
+    std::uint8_t own[kMaxTokens];
+    const std::uint8_t* depthOf = nullptr;
     bool grouped = false;
-    if (!BracketStructure(first, count, depthOf, grouped)) return 0;
+    if (!StructureOf(first, count, known, own, depthOf, grouped)) return 0;
     if (grouped) {
         if (!DropOuterBrackets(first, count)) return 0;
         return virazenie(first, count);
@@ -252,5 +284,10 @@ long double factor(Index first, Index count) {
     RaiseError(kGeneralError);
     return 0;
 }
+
+}  // namespace
+
+long double term(Index first, Index count) { return Term(first, count, nullptr); }
+long double factor(Index first, Index count) { return Factor(first, count, nullptr); }
 
 }  // namespace vorbex

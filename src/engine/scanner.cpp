@@ -142,8 +142,7 @@ long double ScanNumber() {
                 value = value + (c - '0') * weight;
                 weight = weight * 0.1L;
             } else {
-                value = Checked(value * 10 + (c - '0'));
-                if (engine.errorCode) return engine.scannedValue = 0;
+                value = value * 10 + (c - '0');  // 100 digits stay far below overflow
             }
         } else if (c == '.') {
             fraction = true;
@@ -227,11 +226,11 @@ int RecognizeName() {
         engine.errorCode = kUnknownFunction;
         return 0;
     }
-    if (std::strcmp(ident, "PI") == 0 || std::strcmp(ident, "Pi") == 0 || std::strcmp(ident, "pi") == 0) {
+    if (n == 2 && ((ident[0] == 'P' && (ident[1] == 'I' || ident[1] == 'i')) || (ident[0] == 'p' && ident[1] == 'i'))) {
         engine.scannedValue = kPi;
         return 0;
     }
-    if (std::strcmp(ident, "E") == 0 || std::strcmp(ident, "e") == 0) {
+    if (n == 1 && (ident[0] == 'E' || ident[0] == 'e')) {
         engine.scannedValue = kE;
         return 0;
     }

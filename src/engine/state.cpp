@@ -13,7 +13,7 @@ void LoadPrimer(const char* text, int length) {
         while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
     }
     std::memcpy(engine.primer, text, static_cast<std::size_t>(n));
-    std::memset(engine.primer + n, 0, static_cast<std::size_t>(kPrimerSize - n));
+    engine.primer[n] = '\0';
     const void* nul = std::memchr(engine.primer, 0, static_cast<std::size_t>(n));
     engine.primer_lenght = nul ? static_cast<int>(static_cast<const char*>(nul) - engine.primer) : n;
 }

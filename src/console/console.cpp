@@ -1,0 +1,184 @@
+#include "console/console.h"
+
+#include <charconv>
+#include <cstring>
+
+#include "engine/state.h"
+#include "mainwindow/calccommand.h"
+#include "tables/tables.h"
+
+#ifndef VORBEX_VERSION
+#define VORBEX_VERSION "0.0.0"
+#endif
+
+namespace vorbex::console {
+
+namespace {
+
+constexpr std::string_view kSynopsis =
+    "usage: vorbex-console [-u rad|deg|grad] [-p DIGITS] [-e TEXT]... [--help] [--version]";
+
+constexpr std::string_view kUsage =
+    "usage: vorbex-console [-u rad|deg|grad] [-p DIGITS] [-e TEXT]... [--help] [--version]\n"
+    "Calculates one command line per line of standard input, or the -e texts in order,\n"
+    "and prints one results line (or \"error: ...\") for each.\n"
+    "  -u UNIT     angle unit: rad (default), deg or grad\n"
+    "  -p DIGITS   significant digits of results, 6 to 16 (default 16)\n"
+    "  -e TEXT     calculate TEXT instead of reading standard input; may be repeated\n"
+    "  --help      show this help and exit\n"
+    "  --version   show the version and exit\n"
+    "Exit status: 0 when every line succeeded, 1 when any failed, 2 for bad arguments.\n";
+
+constexpr std::string_view kVersion = "vorbex-console " VORBEX_VERSION "\n";
+
+// Output is gathered and written in blocks of about this size.
+constexpr std::size_t kOutBlock = 1 << 16;
+constexpr std::size_t kInBlock = 1 << 16;
+
+std::string UsageError(std::string_view what) {
+    std::string e = "vorbex-console: ";
+    e.append(what).append(" (").append(kSynopsis).append(")");
+    return e;
+}
+
+bool ParseUnit(std::string_view v, AngleUnit& unit) {
+    if (v == "rad") unit = kRad;
+    else if (v == "deg") unit = kDeg;
+    else if (v == "grad") unit = kGrad;
+    else return false;
+    return true;
+}
+
+bool ParseDigits(std::string_view v, int& digits) {
+    int n = 0;
+    const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+    if (v.empty() || ec != std::errc() || end != v.data() + v.size()) return false;
+    if (n < kMinDigits || n > kMaxDigits) return false;
+    digits = n;
+    return true;
+}
+
+bool Flush(std::string& out, std::FILE* file) {
+    const bool ok = out.empty() || std::fwrite(out.data(), 1, out.size(), file) == out.size();
+    out.clear();
+    return ok;
+}
+
+}  // namespace
+
+ParsedArguments ParseArguments(std::span<const char* const> args) {
+    ParsedArguments parsed;
+    Options& o = parsed.options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (arg == "--help") {
+            o.help = true;
+            continue;
+        }
+        if (arg == "--version") {
+            o.version = true;
+            continue;
+        }
+        const bool takesValue = arg.size() >= 2 && arg[0] == '-' &&
+                                (arg[1] == 'u' || arg[1] == 'p' || arg[1] == 'e');
+        if (!takesValue) {
+            parsed.error = UsageError(arg.starts_with('-') ? "unknown option '" + std::string(arg) + "'"
+                                                           : "unexpected argument '" + std::string(arg) + "'");
+            return parsed;
+        }
+        // Both "-p 6" and "-p6" are accepted, as getopt does.
+        const std::string_view option = arg.substr(0, 2);
+        std::string_view value;
+        if (arg.size() > 2) {
+            value = arg.substr(2);
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
+        } else {
+            parsed.error = UsageError("option " + std::string(option) + " needs a value");
+            return parsed;
+        }
+        if (option == "-e") {
+            o.texts.emplace_back(value);
+        } else if (option == "-u" && !ParseUnit(value, o.angleUnit)) {
+            parsed.error = UsageError("-u must be rad, deg or grad, not '" + std::string(value) + "'");
+            return parsed;
+        } else if (option == "-p" && !ParseDigits(value, o.digits)) {
+            parsed.error = UsageError("-p must be a number from 6 to 16, not '" + std::string(value) + "'");
+            return parsed;
+        }
+    }
+    return parsed;
+}
+
+std::string_view UsageText() { return kUsage; }
+
+std::string_view VersionText() { return kVersion; }
+
+Session::Session(const Options& options) : previousStatus(engine.mainStatus), digits(options.digits) {
+    engine.mainStatus = &status;
+    engine.currentAngleUnit = options.angleUnit;
+    InitTables();
+    status.last.reserve(128);
+    line.reserve(256);
+}
+
+Session::~Session() { engine.mainStatus = previousStatus; }
+
+bool Session::Run(std::string_view text, std::string& out) {
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    if (text.empty()) return true;
+    status.last.clear();
+    const CommandResult result = RunCalculation(text, digits, line);
+    if (result.status == CommandStatus::Done) {
+        out.append(line).push_back('\n');
+        return true;
+    }
+    out.append("error: ");
+    // A failure that never reached the status line still gets its message.
+    if (status.last.empty()) out.append(MessageOf(result.error).View());
+    else out.append(status.last);
+    out.push_back('\n');
+    return false;
+}
+
+int RunStream(std::FILE* in, std::FILE* out, Session& session) {
+    std::string pending;  // a line cut by the end of a block
+    std::string output;
+    output.reserve(kOutBlock + 512);
+    char block[kInBlock];
+    bool allGood = true;
+    bool writeOk = true;
+    std::size_t n;
+    while ((n = std::fread(block, 1, sizeof block, in)) > 0) {
+        const char* p = block;
+        const char* const end = block + n;
+        while (const void* found = std::memchr(p, '\n', static_cast<std::size_t>(end - p))) {
+            const char* nl = static_cast<const char*>(found);
+            std::string_view text(p, static_cast<std::size_t>(nl - p));
+            if (!pending.empty()) {
+                pending.append(text);
+                text = pending;
+            }
+            allGood &= session.Run(text, output);
+            pending.clear();
+            p = nl + 1;
+            if (output.size() >= kOutBlock) writeOk &= Flush(output, out);
+        }
+        pending.append(p, end);
+    }
+    if (!pending.empty()) allGood &= session.Run(pending, output);
+    writeOk &= Flush(output, out);
+    writeOk &= std::fflush(out) == 0;
+    return allGood && writeOk && !std::ferror(in) ? kExitOk : kExitFailed;
+}
+
+int RunTexts(const std::vector<std::string>& texts, std::FILE* out, Session& session) {
+    std::string output;
+    bool allGood = true;
+    for (const std::string& text : texts) allGood &= session.Run(text, output);
+    bool writeOk = Flush(output, out);
+    writeOk &= std::fflush(out) == 0;
+    return allGood && writeOk ? kExitOk : kExitFailed;
+}
+
+}  // namespace vorbex::console

@@ -1,0 +1,275 @@
+#include "console/console.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/state.h"
+#include "tables/tables.h"
+
+namespace vorbex::console {
+namespace {
+
+std::string ReadAll(std::FILE* f) {
+    std::string s;
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
+    return s;
+}
+
+// A fresh engine around every test, so state cannot leak from one to the next.
+class ConsoleTest : public ::testing::Test {
+protected:
+    void SetUp() override { engine = EngineState{}; }
+    void TearDown() override {
+        engine = EngineState{};
+        ResetTables();
+    }
+
+    static Options OptionsOf(const std::vector<const char*>& args) {
+        ParsedArguments parsed = ParseArguments(args);
+        EXPECT_EQ(parsed.error, "");
+        return parsed.options;
+    }
+
+    struct Outcome {
+        std::string output;
+        int exit;
+    };
+
+    static Outcome RunInput(const std::vector<const char*>& args, const std::string& input) {
+        std::FILE* in = std::tmpfile();
+        std::FILE* out = std::tmpfile();
+        std::fwrite(input.data(), 1, input.size(), in);
+        std::rewind(in);
+        int exit;
+        {
+            Session session(OptionsOf(args));
+            exit = RunStream(in, out, session);
+        }
+        std::rewind(out);
+        Outcome o{ReadAll(out), exit};
+        std::fclose(in);
+        std::fclose(out);
+        return o;
+    }
+};
+
+struct GoodArgs {
+    const char* name;
+    std::vector<const char*> args;
+    AngleUnit unit;
+    int digits;
+    std::vector<std::string> texts;
+    bool help;
+    bool version;
+};
+
+TEST_F(ConsoleTest, ParsesGoodArguments) {
+    const GoodArgs rows[] = {
+        {"defaults", {}, kRad, 16, {}, false, false},
+        {"unit deg", {"-u", "deg"}, kDeg, 16, {}, false, false},
+        {"unit grad joined", {"-ugrad"}, kGrad, 16, {}, false, false},
+        {"unit rad after deg", {"-u", "deg", "-u", "rad"}, kRad, 16, {}, false, false},
+        {"digits lowest", {"-p", "6"}, kRad, 6, {}, false, false},
+        {"digits highest joined", {"-p16"}, kRad, 16, {}, false, false},
+        {"digits middle", {"-p", "10"}, kRad, 10, {}, false, false},
+        {"texts in order", {"-e", "1+1", "-e", "r=2", "-e3*3"}, kRad, 16, {"1+1", "r=2", "3*3"}, false, false},
+        {"text that looks like an option", {"-e", "-u", "-e", "--help"}, kRad, 16, {"-u", "--help"}, false, false},
+        {"empty text", {"-e", ""}, kRad, 16, {""}, false, false},
+        {"everything", {"-u", "grad", "-p", "8", "-e", "2"}, kGrad, 8, {"2"}, false, false},
+        {"help", {"--help"}, kRad, 16, {}, true, false},
+        {"version", {"--version"}, kRad, 16, {}, false, true},
+    };
+    for (const GoodArgs& row : rows) {
+        SCOPED_TRACE(row.name);
+        const ParsedArguments parsed = ParseArguments(row.args);
+        EXPECT_EQ(parsed.error, "");
+        EXPECT_EQ(parsed.options.angleUnit, row.unit);
+        EXPECT_EQ(parsed.options.digits, row.digits);
+        EXPECT_EQ(parsed.options.texts, row.texts);
+        EXPECT_EQ(parsed.options.help, row.help);
+        EXPECT_EQ(parsed.options.version, row.version);
+    }
+}
+
+TEST_F(ConsoleTest, RefusesBadArgumentsWithOneLine) {
+    const std::vector<std::vector<const char*>> rows = {
+        {"-x"},        {"--verbose"},  {"stray"},     {"-u"},         {"-u", "degrees"},
+        {"-u", "DEG"}, {"-u", ""},     {"-p"},        {"-p", "5"},    {"-p", "17"},
+        {"-p", "1x"},  {"-p", ""},     {"-p", "-6"},  {"-p", "+8"},   {"-e"},
+        {"-"},         {"-p", "99999999999"},         {"-e", "1", "-p", "4"},
+    };
+    for (const auto& args : rows) {
+        std::string joined;
+        for (const char* a : args) joined.append(a).append(" ");
+        SCOPED_TRACE(joined);
+        const std::string error = ParseArguments(args).error;
+        EXPECT_TRUE(error.starts_with("vorbex-console: ")) << error;
+        EXPECT_NE(error.find("usage: vorbex-console"), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
+}
+
+struct StreamCase {
+    const char* name;
+    std::vector<const char*> args;
+    std::string input;
+    std::string output;
+    int exit;
+};
+
+TEST_F(ConsoleTest, RunsLinesFromAStream) {
+    const std::string longest = [] {
+        std::string s;
+        for (int i = 0; i < 49; ++i) s += "1+";
+        return s + "10";  // exactly 100 characters
+    }();
+    const StreamCase rows[] = {
+        {"state carries over", {}, "2*(3+4)\nr=X/4\n", "2*(3+4) = 14\nr = 3.5\n", kExitOk},
+        {"results shift through X and Y", {}, "1\n2\nY\nr=X+10\nX\n", "1 = 1\n2 = 2\nY = 1\nr = 11\nX = 1\n",
+         kExitOk},
+        {"error lines", {}, "foo+1\n1/0\n", "error: unknown variable: foo\nerror: divide by zero\n", kExitFailed},
+        {"one failure among successes", {}, "1+1\nfoo\n3*3\n", "1+1 = 2\nerror: unknown variable: foo\n3*3 = 9\n",
+         kExitFailed},
+        {"failed assignment stores nothing", {}, "a=5\na=foo\na\n",
+         "a = 5\nerror: unknown variable: foo\na = 5\n", kExitFailed},
+        {"empty lines print nothing", {}, "\n\n1+2\n\n\n", "1+2 = 3\n", kExitOk},
+        {"only empty lines", {}, "\n\r\n\n", "", kExitOk},
+        {"no input", {}, "", "", kExitOk},
+        {"CR LF line ends", {}, "1+2\r\n\r\nr=X*2\r\n", "1+2 = 3\nr = 6\n", kExitOk},
+        {"last line without line end", {}, "1+2\n2+2", "1+2 = 3\n2+2 = 4\n", kExitOk},
+        {"blanks kept in the results line", {}, " 1 + 2\n", " 1 + 2 = 3\n", kExitOk},
+        {"deg", {"-u", "deg"}, "sin(30)\nasin(1)\n", "sin(30) = 0.5\nasin(1) = 90\n", kExitOk},
+        {"grad", {"-u", "grad"}, "asin(1)\n", "asin(1) = 100\n", kExitOk},
+        {"rad by default", {}, "asin(1)*2\n", "asin(1)*2 = 3.141592653589793\n", kExitOk},
+        {"six digits", {"-p", "6"}, "1/3\n1234567\n", "1/3 = 0.333333\n1234567 = 1.23457e+06\n", kExitOk},
+        {"sixteen digits by default", {}, "1/3\n", "1/3 = 0.3333333333333333\n", kExitOk},
+        {"100 characters are calculated", {}, longest + "\n", longest + " = 59\n", kExitOk},
+        {"101 characters are refused", {}, longest + "0\n1\n",
+         "error: command line is longer than 100 characters\n1 = 1\n", kExitFailed},
+    };
+    for (const StreamCase& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Outcome o = RunInput(row.args, row.input);
+        EXPECT_EQ(o.output, row.output);
+        EXPECT_EQ(o.exit, row.exit);
+    }
+}
+
+// Lines cut by the ends of the read blocks must arrive whole, in order.
+TEST_F(ConsoleTest, KeepsLinesWholeAcrossReadBlocks) {
+    std::string input, expected;
+    for (int k = 0; k < 30000; ++k) {
+        const std::string text = std::to_string(k) + "+" + std::to_string(k % 7);
+        input += text + (k % 3 == 0 ? "\r\n" : "\n");
+        expected += text + " = " + std::to_string(k + k % 7) + "\n";
+        if (k == 15000) {
+            input += std::string(70000, '1') + "\n";  // longer than any read block
+            expected += "error: command line is longer than 100 characters\n";
+        }
+    }
+    const Outcome o = RunInput({}, input);
+    EXPECT_EQ(o.exit, kExitFailed);
+    EXPECT_TRUE(o.output == expected) << "first difference at byte "
+                                      << std::mismatch(o.output.begin(), o.output.end(), expected.begin(),
+                                                       expected.end()).first - o.output.begin();
+}
+
+TEST_F(ConsoleTest, RunsTextsInOrder) {
+    std::FILE* out = std::tmpfile();
+    int exit;
+    {
+        Session session(OptionsOf({"-p", "6"}));
+        exit = RunTexts({"2*(3+4)", "", "r=X/3", "2#3"}, out, session);
+    }
+    std::rewind(out);
+    EXPECT_EQ(ReadAll(out), "2*(3+4) = 14\nr = 4.66667\nerror: unknown symbol: #\n");
+    EXPECT_EQ(exit, kExitFailed);
+    std::fclose(out);
+}
+
+// The real program, as a script would run it.
+class ConsoleProgramTest : public ::testing::Test {
+protected:
+    struct Run {
+        std::string out;
+        std::string err;
+        int exit;
+    };
+
+    static Run Start(const std::string& args, const std::string& input) {
+        const char* program = std::getenv("VORBEX_CONSOLE");
+        if (!program) ADD_FAILURE() << "VORBEX_CONSOLE is not set";
+        char inPath[] = "/tmp/vorbex-console-in-XXXXXX";
+        char errPath[] = "/tmp/vorbex-console-err-XXXXXX";
+        const int inFd = mkstemp(inPath);
+        const int errFd = mkstemp(errPath);
+        EXPECT_EQ(write(inFd, input.data(), input.size()), static_cast<ssize_t>(input.size()));
+        close(inFd);
+        close(errFd);
+        const std::string command =
+            "'" + std::string(program ? program : "false") + "' " + args + " <" + inPath + " 2>" + errPath;
+        std::FILE* pipe = popen(command.c_str(), "r");
+        Run run;
+        run.out = ReadAll(pipe);
+        const int status = pclose(pipe);
+        run.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::ifstream errFile(errPath);
+        std::stringstream err;
+        err << errFile.rdbuf();
+        run.err = err.str();
+        unlink(inPath);
+        unlink(errPath);
+        return run;
+    }
+};
+
+TEST_F(ConsoleProgramTest, CalculatesTextsInsteadOfInput) {
+    const Run run = Start("-u deg -e 'sin(30)' -e 'r=X*3' -e ''", "7*7\n");
+    EXPECT_EQ(run.out, "sin(30) = 0.5\nr = 1.5\n");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.exit, 0);
+}
+
+TEST_F(ConsoleProgramTest, ReadsPipedInputWithoutPrompt) {
+    const Run run = Start("-p 6", "2*(3+4)\r\nr=X/4\n\nfoo\n1/3");
+    EXPECT_EQ(run.out, "2*(3+4) = 14\nr = 3.5\nerror: unknown variable: foo\n1/3 = 0.333333\n");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.exit, 1);
+}
+
+TEST_F(ConsoleProgramTest, BadOptionGivesOneLineOnStandardError) {
+    for (const char* args : {"-p 5", "-u turns", "-q", "-e"}) {
+        SCOPED_TRACE(args);
+        const Run run = Start(args, "1+1\n");
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.exit, 2);
+        ASSERT_FALSE(run.err.empty());
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+    }
+}
+
+TEST_F(ConsoleProgramTest, HelpAndVersion) {
+    const Run help = Start("--help", "");
+    EXPECT_EQ(help.exit, 0);
+    EXPECT_TRUE(help.out.starts_with(
+        "usage: vorbex-console [-u rad|deg|grad] [-p DIGITS] [-e TEXT]... [--help] [--version]\n"))
+        << help.out;
+    const Run version = Start("--version", "1+1\n");
+    EXPECT_EQ(version.exit, 0);
+    EXPECT_TRUE(std::regex_match(version.out, std::regex("vorbex-console [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << version.out;
+}
+
+}  // namespace
+}  // namespace vorbex::console
