@@ -51,15 +51,30 @@ constexpr NameKey KeyOfName(std::string_view name) {
     return k;
 }
 
-struct KeyTable {
-    NameKey keys[64];
+// Every built-in name fits in eight bytes, so a name is found by hashing its
+// first eight; an open-addressed table of 128 slots holds the 64 of them.
+constexpr int kHashSlots = 128;
+
+constexpr int HashOf(std::uint64_t head) { return static_cast<int>((head * 0x9E3779B97F4A7C15ull) >> 57); }
+
+struct HashTable {
+    std::uint64_t head[kHashSlots];
+    int id[kHashSlots];  // 0 marks a free slot
 };
 
-constexpr KeyTable MakeKeys() {
-    KeyTable t{};
-    for (int i = 0; i < 64; ++i) t.keys[i] = KeyOfName(kBuiltinNames[i].name);
+constexpr HashTable MakeHashTable() {
+    HashTable t{};
+    for (const BuiltinName& b : kBuiltinNames) {
+        const NameKey k = KeyOfName(b.name);
+        int slot = HashOf(k.head);
+        while (t.id[slot] != 0) slot = (slot + 1) % kHashSlots;
+        t.head[slot] = k.head;
+        t.id[slot] = b.id;
+    }
     return t;
 }
+
+constexpr HashTable kHash = MakeHashTable();
 
 long double Factorial(long double a) {
     if (a == 0) return 1;
@@ -110,9 +125,9 @@ std::int32_t Int32(long double a) {
 
 int FindBuiltin(const char (&name)[10]) {
     const NameKey key = KeyOf(name);
-    static constexpr KeyTable table = MakeKeys();
-    for (int i = 0; i < 64; ++i) {
-        if (table.keys[i] == key) return kBuiltinNames[i].id;
+    if (key.tail != 0) return 0;
+    for (int slot = HashOf(key.head); kHash.id[slot] != 0; slot = (slot + 1) % kHashSlots) {
+        if (kHash.head[slot] == key.head) return kHash.id[slot];
     }
     return 0;
 }

@@ -70,11 +70,11 @@ void Calculate() {
 
     int equals = 0;
     int p = 0;
-    for (int i = 0; i < engine.primer_lenght; ++i) {
-        if (engine.primer[i] == '=') {
-            ++equals;
-            p = i;
-        }
+    const char* const end = engine.primer + engine.primer_lenght;
+    for (const char* at = engine.primer;
+         (at = static_cast<const char*>(std::memchr(at, '=', static_cast<std::size_t>(end - at)))) != nullptr; ++at) {
+        ++equals;
+        p = static_cast<int>(at - engine.primer);
     }
     result.assigned = equals;
 

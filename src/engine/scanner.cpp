@@ -1,6 +1,7 @@
 #include "engine/scanner.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/builtins.h"
@@ -15,6 +16,18 @@ namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsAlnum(char c) { return IsDigit(c) || IsLetter(c); }
+
+// Both names are zero-padded 10-byte fields; comparing them as two integers
+// keeps the table search inline.
+bool SameName(const char* a, const char* b) {
+    std::uint64_t a8, b8;
+    std::uint16_t a2, b2;
+    std::memcpy(&a8, a, 8);
+    std::memcpy(&b8, b, 8);
+    std::memcpy(&a2, a + 8, 2);
+    std::memcpy(&b2, b + 8, 2);
+    return a8 == b8 && a2 == b2;
+}
 
 // The character at pos, or NUL at and past the end of the text.
 char CharAt(int pos) { return pos < engine.primer_lenght ? engine.primer[pos] : '\0'; }
@@ -218,7 +231,7 @@ int RecognizeName() {
         }
         key[0] = typed;
         for (int i = 0; i < funcTable.count; ++i) {
-            if (std::memcmp(funcTable.records[i].name, key, kNameSize) == 0) {
+            if (SameName(funcTable.records[i].name, key)) {
                 engine.operatorValue = i;
                 return 2;
             }
@@ -235,7 +248,7 @@ int RecognizeName() {
         return 0;
     }
     for (int i = 0; i < varTable.count; ++i) {
-        if (std::memcmp(varTable.records[i].name, key, kNameSize) == 0) {
+        if (SameName(varTable.records[i].name, key)) {
             engine.scannedValue = varTable.records[i].value;
             return 0;
         }

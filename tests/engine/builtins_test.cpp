@@ -1,0 +1,306 @@
+// Built-in functions: values per angle unit, domain codes, the int32 rule,
+// the 64 names and the conversion constants.
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "engine/builtins.h"
+#include "engine/errors.h"
+#include "engine/numberformat.h"
+#include "support/engine_fixture.h"
+
+namespace vorbex::testing {
+namespace {
+
+class BuiltinTest : public EngineTest {
+protected:
+    std::string Shown(const std::string& text) {
+        const CalcResult& r = Calc(text);
+        if (r.error != kOk) return "error " + std::to_string(r.error);
+        return FormatNumber(r.value, 16);
+    }
+};
+
+const char* UnitName(int unit) { return unit == kRad ? "Rad" : unit == kDeg ? "Deg" : "Grad"; }
+
+struct UnitCase {
+    int unit;
+    const char* text;
+    const char* shown;
+};
+void PrintTo(const UnitCase& c, std::ostream* os) { *os << '"' << c.text << "\" unit " << c.unit; }
+
+class AngleUnitTest : public BuiltinTest, public ::testing::WithParamInterface<UnitCase> {};
+
+TEST_P(AngleUnitTest, Evaluates) {
+    const UnitCase& c = GetParam();
+    engine.currentAngleUnit = c.unit;
+    EXPECT_EQ(Shown(c.text), c.shown) << c.text << " in " << UnitName(c.unit);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rad, AngleUnitTest,
+    ::testing::Values(UnitCase{kRad, "sin(30)", "-0.9880316240928618"},
+                      UnitCase{kRad, "cos(60)", "-0.9524129804151563"},
+                      UnitCase{kRad, "tan(30)", "-6.405331196646276"},
+                      UnitCase{kRad, "ctg(30)", "-0.1561199521616592"},
+                      UnitCase{kRad, "sec(60)", "-1.049964690279736"},
+                      UnitCase{kRad, "csc(30)", "-1.012113353070178"},
+                      UnitCase{kRad, "asin(0.5)", "0.5235987755982989"},
+                      UnitCase{kRad, "acos(0.5)", "1.047197551196598"},
+                      UnitCase{kRad, "atan(1)", "0.7853981633974483"},
+                      UnitCase{kRad, "arcctg(1)", "1.273239544735163"},
+                      UnitCase{kRad, "acos(-1)", "3.141592653589793"},
+                      UnitCase{kRad, "sinh(1)", "1.175201193643801"}));
+INSTANTIATE_TEST_SUITE_P(
+    Deg, AngleUnitTest,
+    ::testing::Values(UnitCase{kDeg, "sin(30)", "0.5"}, UnitCase{kDeg, "cos(60)", "0.5"},
+                      UnitCase{kDeg, "tan(30)", "0.5773502691896257"},
+                      UnitCase{kDeg, "tg(45)", "0.9999999999999999"},  // pi is the double
+                      UnitCase{kDeg, "ctg(30)", "1.732050807568877"},
+                      UnitCase{kDeg, "sec(60)", "2"}, UnitCase{kDeg, "csc(30)", "2"},
+                      UnitCase{kDeg, "sin(90)", "1"}, UnitCase{kDeg, "asin(1)", "90"},
+                      UnitCase{kDeg, "asin(0.5)", "30"}, UnitCase{kDeg, "acos(0.5)", "60"},
+                      UnitCase{kDeg, "acos(-1)", "180"}, UnitCase{kDeg, "atan(1)", "45"},
+                      UnitCase{kDeg, "atg(-1)", "-45"},
+                      // the reciprocal of the arc tangent, not the arc tangent of the reciprocal
+                      UnitCase{kDeg, "arcctg(1)", "0.02222222222222222"},
+                      UnitCase{kDeg, "cos(100)", "-0.1736481776669303"},
+                      UnitCase{kDeg, "sinh(1)", "1.175201193643801"}));
+INSTANTIATE_TEST_SUITE_P(
+    Grad, AngleUnitTest,
+    ::testing::Values(UnitCase{kGrad, "sin(30)", "0.4539904997395467"},
+                      UnitCase{kGrad, "cos(60)", "0.5877852522924731"},
+                      UnitCase{kGrad, "tan(30)", "0.5095254494944288"},
+                      UnitCase{kGrad, "ctg(30)", "1.962610505505151"},
+                      UnitCase{kGrad, "sec(60)", "1.70130161670408"},
+                      UnitCase{kGrad, "csc(30)", "2.202689264585266"},
+                      UnitCase{kGrad, "asin(1)", "100"}, UnitCase{kGrad, "acos(-1)", "200"},
+                      UnitCase{kGrad, "asin(0.5)", "33.33333333333334"},
+                      UnitCase{kGrad, "atan(1)", "50"}, UnitCase{kGrad, "arcctg(1)", "0.02"},
+                      UnitCase{kGrad, "sinh(1)", "1.175201193643801"}));
+
+TEST_F(BuiltinTest, UnitOnlyAffectsTrigonometry) {
+    for (const char* text : {"sinh(1)", "cosh(1)", "tanh(0.5)", "ctgh(1)", "arcsh(1)", "ath(0.5)",
+                             "ln(2)", "exp(1)", "sqrt(2)", "pi"}) {
+        engine.currentAngleUnit = kRad;
+        const long double rad = Calc(text).value;
+        for (int unit : {kDeg, kGrad}) {
+            engine.currentAngleUnit = unit;
+            EXPECT_EQ(Calc(text).value, rad) << text << " in " << UnitName(unit);
+        }
+    }
+}
+
+TEST_F(BuiltinTest, NearZerosOfCosineAreTinyNotExact) {
+    engine.currentAngleUnit = kGrad;
+    const CalcResult& c = Calc("cos(100)");
+    ASSERT_EQ(c.error, kOk);
+    EXPECT_LT(std::fabs(c.value), 1e-15L);
+    EXPECT_NE(c.value, 0);
+    engine.currentAngleUnit = kDeg;
+    // sec and csc only fail on an exact zero.
+    const CalcResult& s = Calc("sec(90)");
+    EXPECT_EQ(s.error, kOk);
+    EXPECT_GT(std::fabs(s.value), 1e15L);
+    const CalcResult& t = Calc("tan(90)");
+    EXPECT_EQ(t.error, kOk);
+    EXPECT_GT(std::fabs(t.value), 1e15L);
+}
+
+struct ValueCase {
+    const char* text;
+    const char* shown;
+};
+void PrintTo(const ValueCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+
+class ValueTest : public BuiltinTest, public ::testing::WithParamInterface<ValueCase> {};
+
+TEST_P(ValueTest, Evaluates) {
+    EXPECT_EQ(Shown(GetParam().text), GetParam().shown) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hyperbolic, ValueTest,
+    ::testing::Values(ValueCase{"sinh(1)", "1.175201193643801"}, ValueCase{"sh(0)", "0"},
+                      ValueCase{"cosh(1)", "1.543080634815244"}, ValueCase{"ch(0)", "1"},
+                      ValueCase{"tanh(0.5)", "0.4621171572600097"},
+                      ValueCase{"ctgh(1)", "1.313035285499331"},
+                      ValueCase{"arcsh(1)", "0.881373587019543"},
+                      ValueCase{"asinh(-2)", "-1.44363547517881"},
+                      ValueCase{"arcch(2)", "1.316957896924817"}, ValueCase{"acosh(1)", "0"},
+                      ValueCase{"ath(0.5)", "0.5493061443340549"},
+                      ValueCase{"ath(-0.5)", "-0.5493061443340549"},
+                      ValueCase{"acth(2)", "0.5493061443340549"}));
+INSTANTIATE_TEST_SUITE_P(
+    Factorial, ValueTest,
+    ::testing::Values(ValueCase{"fact(0)", "1"}, ValueCase{"fact(1)", "1"},
+                      ValueCase{"fact(5)", "120"}, ValueCase{"fac(10)", "3628800"},
+                      ValueCase{"fact(20)", "2.43290200817664e+18"},
+                      ValueCase{"fact(170)", "7.257415615307999e+306"}));
+INSTANTIATE_TEST_SUITE_P(
+    IntegerParts, ValueTest,
+    ::testing::Values(ValueCase{"int(-3.7)", "-3"}, ValueCase{"int(3.7)", "3"},
+                      ValueCase{"tail(-3.7)", "-0.7"}, ValueCase{"tail(2.25)", "0.25"},
+                      ValueCase{"int(2147483647)", "2147483647"},
+                      ValueCase{"int(2147483648)", "-2147483648"},
+                      ValueCase{"int(3000000000)", "-1294967296"},
+                      ValueCase{"int(-3000000000)", "1294967296"},
+                      ValueCase{"int(4294967296)", "0"},
+                      ValueCase{"int(1.5e20)", "345505792"},
+                      ValueCase{"int(-1.5e20)", "-345505792"},
+                      ValueCase{"tail(3000000000.5)", "4294967296.5"},
+                      ValueCase{"ceil(-3.7)", "-3"}, ValueCase{"ceil(3.2)", "4"},
+                      ValueCase{"floor(-3.7)", "-4"}, ValueCase{"floor(3.7)", "3"},
+                      ValueCase{"ceil(1e20)", "1e+20"}));
+INSTANTIATE_TEST_SUITE_P(
+    SignsAndParity, ValueTest,
+    ::testing::Values(ValueCase{"sign(0)", "0"}, ValueCase{"sign(-2)", "-1"},
+                      ValueCase{"sign(0.1)", "1"}, ValueCase{"posit(0)", "1"},
+                      ValueCase{"posit(-0.1)", "0"}, ValueCase{"posit(5)", "1"},
+                      ValueCase{"even(4)", "1"}, ValueCase{"even(-4)", "1"},
+                      ValueCase{"even(3)", "0"}, ValueCase{"even(0)", "1"},
+                      ValueCase{"even(2.5)", "0"},
+                      ValueCase{"even(1e10)", "0"},  // int32 of the half wraps
+                      ValueCase{"abs(-2.5)", "2.5"}, ValueCase{"abs(3)", "3"}));
+INSTANTIATE_TEST_SUITE_P(
+    PowersAndLogs, ValueTest,
+    ::testing::Values(ValueCase{"pow10(2.9)", "100"}, ValueCase{"pow10(-1)", "0.1"},
+                      ValueCase{"pow10(-2.9)", "0.01"}, ValueCase{"pow10(400)/pow10(399)", "10"},
+                      ValueCase{"pow10(4294967298)", "100"},  // the int32 of the argument
+                      ValueCase{"exp(1)", "2.718281828459045"},
+                      ValueCase{"exp(-1)", "0.3678794411714423"},
+                      ValueCase{"ln(10)", "2.302585092994046"}, ValueCase{"lg(1000)", "3"},
+                      ValueCase{"log(0.01)", "-2"}, ValueCase{"lg(2)", "0.3010299956639812"},
+                      ValueCase{"sqr(-3)", "9"}, ValueCase{"sqrt(2)", "1.414213562373095"},
+                      ValueCase{"sqrt(0)", "0"}, ValueCase{"Sqrt(4)", "2"},
+                      ValueCase{"recip(4)", "0.25"}, ValueCase{"recip(-0.5)", "-2"}));
+
+struct DomainCase {
+    const char* text;
+    ErrorCode code;
+};
+void PrintTo(const DomainCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+
+class DomainTest : public BuiltinTest, public ::testing::WithParamInterface<DomainCase> {};
+
+TEST_P(DomainTest, FailsWithItsCodeInEveryUnit) {
+    for (int unit : {kRad, kDeg, kGrad}) {
+        engine.currentAngleUnit = unit;
+        const CalcResult& r = Calc(GetParam().text);
+        EXPECT_EQ(r.error, GetParam().code) << GetParam().text << " in " << UnitName(unit);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, DomainTest,
+    ::testing::Values(DomainCase{"asin(1.5)", 28}, DomainCase{"arcsin(-1.0001)", 28},
+                      DomainCase{"acos(-1.5)", 28}, DomainCase{"arccos(2)", 28},
+                      DomainCase{"ctg(0)", 29}, DomainCase{"cat(0)", 29}, DomainCase{"csc(0)", 7},
+                      DomainCase{"fact(-1)", 30},
+                      DomainCase{"fact(-2.5)", 30},  // the sign is tested first
+                      DomainCase{"fac(-1)", 30}, DomainCase{"fact(2.5)", 31},
+                      DomainCase{"fact(3000000000)", 31}, DomainCase{"ln(0)", 32},
+                      DomainCase{"ln(-1)", 32}, DomainCase{"lg(0)", 32}, DomainCase{"log(-5)", 32},
+                      DomainCase{"sqrt(-1)", 33}, DomainCase{"sqrt(-0.0001)", 33},
+                      DomainCase{"recip(0)", 34}, DomainCase{"acosh(0.5)", 40},
+                      DomainCase{"arcch(-2)", 40}, DomainCase{"ath(1)", 41},
+                      DomainCase{"ath(-1)", 41}, DomainCase{"arctgh(2)", 41},
+                      DomainCase{"acth(1)", 42}, DomainCase{"acth(-1)", 42},
+                      DomainCase{"acth(0.5)", 42}, DomainCase{"acth(0)", 42},
+                      DomainCase{"arcctg(0)", 44}));
+
+TEST_F(BuiltinTest, DomainBoundariesAreAccepted) {
+    engine.currentAngleUnit = kDeg;
+    for (const char* text : {"asin(1)", "asin(-1)", "acos(1)", "acosh(1)", "sqrt(0)", "fact(0)",
+                             "ath(0.9999)", "acth(1.0001)", "acth(-1.0001)", "ctg(0.0001)"}) {
+        EXPECT_EQ(Calc(text).error, kOk) << text;
+    }
+}
+
+TEST_F(BuiltinTest, SqrtIsDoublePrecision) {
+    EXPECT_EQ(Calc("sqrt(2)").value, static_cast<long double>(std::sqrt(2.0)));
+    EXPECT_EQ(Calc("sqrt(1/3)").value, static_cast<long double>(std::sqrt(1.0 / 3.0)));
+}
+
+TEST_F(BuiltinTest, Int32KeepsTheLowBitsOfEveryFiniteValue) {
+    EXPECT_EQ(Int32(-3.7L), -3);
+    EXPECT_EQ(Int32(4294967295.0L), -1);
+    EXPECT_EQ(Int32(-2147483648.0L), -2147483647 - 1);
+    EXPECT_EQ(Int32(1.5e20L), 345505792);
+    EXPECT_EQ(Int32(0x1p80L + 0x1p31L + 0x1p17L), -2147483647 - 1 + 131072);
+}
+
+TEST_F(BuiltinTest, ConversionFactorsAreTheGivenExtendedValues) {
+    engine.currentAngleUnit = kRad;
+    EXPECT_EQ(ToRadians(1.25L), 1.25L);
+    EXPECT_EQ(FromRadians(1.25L), 1.25L);
+    engine.currentAngleUnit = kDeg;
+    EXPECT_EQ(ToRadians(1), 0.01745329251994329508812L);
+    EXPECT_EQ(FromRadians(1), 57.29577951308232311098L);
+    engine.currentAngleUnit = kGrad;
+    EXPECT_EQ(ToRadians(1), 0.01570796326794896558033L);
+    EXPECT_EQ(FromRadians(1), 63.66197723675813678959L);
+    engine.currentAngleUnit = 3;
+    EXPECT_EQ(ToRadians(1), 0);
+    EXPECT_EQ(FromRadians(1), 0);
+}
+
+struct NameId {
+    const char* name;
+    int id;
+};
+
+constexpr NameId kNames[64] = {
+    {"sin", 1},      {"cos", 2},      {"tan", 3},      {"tg", 3},      {"ctg", 4},
+    {"cat", 4},      {"asin", 5},     {"arcsin", 5},   {"acos", 6},    {"arccos", 6},
+    {"atg", 7},      {"arctan", 7},   {"atan", 7},     {"arctg", 7},   {"arcctg", 8},
+    {"actg", 8},     {"arccat", 8},   {"acat", 8},     {"sinh", 9},    {"sh", 9},
+    {"cosh", 10},    {"ch", 10},      {"tanh", 11},    {"th", 11},     {"tgh", 11},
+    {"ctgh", 12},    {"cath", 12},    {"cth", 12},     {"sec", 13},    {"csc", 14},
+    {"arcsh", 15},   {"arcsinh", 15}, {"ash", 15},     {"asinh", 15},  {"arcch", 16},
+    {"arccosh", 16}, {"ach", 16},     {"acosh", 16},   {"arctgh", 17}, {"arcth", 17},
+    {"atgh", 17},    {"ath", 17},     {"arccth", 18},  {"arcctgh", 18}, {"acth", 18},
+    {"actgh", 18},   {"fact", 20},    {"fac", 20},     {"ln", 25},     {"lg", 26},
+    {"log", 26},     {"pow10", 29},   {"exp", 30},     {"abs", 31},    {"int", 32},
+    {"tail", 33},    {"sqr", 40},     {"sqrt", 41},    {"recip", 42},  {"ceil", 44},
+    {"floor", 45},   {"sign", 46},    {"posit", 47},   {"even", 48},
+};
+
+TEST_F(BuiltinTest, EveryNameFindsItsFunction) {
+    std::map<std::string, int> listed;
+    for (const BuiltinName& b : kBuiltinNames) listed[std::string(b.name)] = b.id;
+    EXPECT_EQ(listed.size(), 64u);
+    for (const NameId& n : kNames) {
+        char buf[10] = {};
+        CopyField(buf, sizeof buf, n.name);
+        EXPECT_EQ(FindBuiltin(buf), n.id) << n.name;
+        EXPECT_EQ(listed[n.name], n.id) << n.name;
+    }
+    const char sinus[10] = "sinus";
+    const char upper[10] = "Sin";
+    EXPECT_EQ(FindBuiltin(sinus), 0);
+    EXPECT_EQ(FindBuiltin(upper), 0);
+}
+
+TEST_F(BuiltinTest, AliasesComputeTheSameAsTheirFirstName) {
+    engine.currentAngleUnit = kDeg;
+    std::map<int, std::string> first;
+    for (const NameId& n : kNames) first.emplace(n.id, n.name);
+    for (const NameId& n : kNames) {
+        const char* arg = (n.id == 16 || n.id == 18) ? "(2)" : n.id == 20 ? "(5)" : "(0.5)";
+        const CalcResult a = Calc(first[n.id] + arg);
+        const CalcResult b = Calc(std::string(n.name) + arg);
+        ASSERT_EQ(a.error, kOk) << first[n.id] << arg;
+        EXPECT_EQ(b.error, kOk) << n.name << arg;
+        EXPECT_EQ(b.value, a.value) << n.name << arg;
+    }
+}
+
+}  // namespace
+}  // namespace vorbex::testing

@@ -1,0 +1,227 @@
+// The recursive evaluator: precedence, brackets, the power chain, user functions,
+// the call limit and floating-point faults.
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <cmath>
+#include <string>
+
+#include "engine/errors.h"
+#include "engine/numberformat.h"
+#include "support/engine_fixture.h"
+
+namespace vorbex::testing {
+namespace {
+
+class EvaluatorTest : public EngineTest {
+protected:
+    std::string Shown(const std::string& text) {
+        const CalcResult& r = Calc(text);
+        if (r.error != kOk) return "error " + std::to_string(r.error);
+        return FormatNumber(r.value, 16);
+    }
+    long double FParam1() const { return varTable.records[kFParam1].value; }
+};
+
+struct ValueCase {
+    const char* text;
+    const char* shown;
+};
+void PrintTo(const ValueCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+
+class EvaluatorValueTest : public EvaluatorTest, public ::testing::WithParamInterface<ValueCase> {};
+
+TEST_P(EvaluatorValueTest, Evaluates) {
+    EXPECT_EQ(Shown(GetParam().text), GetParam().shown) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Precedence, EvaluatorValueTest,
+    ::testing::Values(ValueCase{"1+2*3", "7"}, ValueCase{"(1+2)*3", "9"},
+                      ValueCase{"1-2-3", "-4"}, ValueCase{"8/2/2", "2"}, ValueCase{"0/1", "0"},
+                      ValueCase{"10-2*3^2/(1+2)", "4"}, ValueCase{"2^(1+1)*3", "12"},
+                      ValueCase{"7-(2-(3-1))", "7"}));
+INSTANTIATE_TEST_SUITE_P(
+    PowerChain, EvaluatorValueTest,
+    ::testing::Values(ValueCase{"2^3^2", "64"}, ValueCase{"-2^2", "4"}, ValueCase{"2^-1", "0.5"},
+                      ValueCase{"(1+2^2)", "5"}, ValueCase{"3*(1+2^2)", "15"},
+                      ValueCase{"2*(3*2^2)", "24"}, ValueCase{"(2)^(3)", "8"},
+                      ValueCase{"4^0.5^2", "4"}));
+INSTANTIATE_TEST_SUITE_P(
+    Brackets, EvaluatorValueTest,
+    ::testing::Values(ValueCase{"((((5))))", "5"}, ValueCase{"2*(3)", "6"},
+                      ValueCase{"-(1+2)", "-3"}, ValueCase{"(-(1))", "-1"},
+                      ValueCase{"2-(-(3))", "5"}, ValueCase{"+(2)*3", "6"}));
+
+struct CodeCase {
+    const char* text;
+    ErrorCode code;
+};
+void PrintTo(const CodeCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+
+class EvaluatorCodeTest : public EvaluatorTest, public ::testing::WithParamInterface<CodeCase> {};
+
+TEST_P(EvaluatorCodeTest, Fails) {
+    EXPECT_EQ(Calc(GetParam().text).error, GetParam().code) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DivisionByZero, EvaluatorCodeTest,
+    ::testing::Values(CodeCase{"1/0", 7}, CodeCase{"1/(1-1)", 7}, CodeCase{"2*3/0*4", 7},
+                      CodeCase{"0/0", 7}));
+INSTANTIATE_TEST_SUITE_P(
+    EmptyOperands, EvaluatorCodeTest,
+    ::testing::Values(CodeCase{"2+", 1}, CodeCase{"2*", 1}, CodeCase{"2^", 1},
+                      CodeCase{"2*(3)+", 1}, CodeCase{"(2^)", 1},
+                      // after an operand that begins with "(" the empty one counts as lacking ")"
+                      CodeCase{"(1)+", 4}, CodeCase{"(2)*", 4}, CodeCase{"(2)^", 4},
+                      CodeCase{"1+(2)^", 4}));
+INSTANTIATE_TEST_SUITE_P(
+    MisplacedOperators, EvaluatorCodeTest,
+    ::testing::Values(CodeCase{"*2", 5}, CodeCase{"/2", 6}, CodeCase{"2*(*3)", 5},
+                      CodeCase{"2*(/3)", 6}, CodeCase{"-sin(1)", 9}, CodeCase{"+sin(1)", 10},
+                      CodeCase{"1+(-sin(1))", 9}, CodeCase{"2sin(1)", 2}));
+// The first fault stays: later levels see it and return at once.
+INSTANTIATE_TEST_SUITE_P(
+    FirstFaultStays, EvaluatorCodeTest,
+    ::testing::Values(CodeCase{"(1/0)^(ln(0))", 7}, CodeCase{"(ln(0))^(1/0)", 32},
+                      CodeCase{"2^(1/0)", 7}, CodeCase{"(1/0)^2", 7},
+                      CodeCase{"sqrt(0-1)^acosh(0)", 33}));
+// Apart from that, every operand of a power chain is evaluated and the last code raised stays.
+INSTANTIATE_TEST_SUITE_P(
+    PowerChainLastCode, EvaluatorCodeTest,
+    ::testing::Values(CodeCase{"(1/0)^(*2)", 5}, CodeCase{"(*2)^(/3)", 6},
+                      CodeCase{"(2^)^(1/0)", 1}));
+// Faults a trap would have caught end the request with their own code.
+INSTANTIATE_TEST_SUITE_P(
+    FloatingPointFaults, EvaluatorCodeTest,
+    ::testing::Values(CodeCase{"exp(20000)", 43}, CodeCase{"1e5000", 43},
+                      CodeCase{"fact(2000)", 43}, CodeCase{"fact(1755)", 43},
+                      CodeCase{"sinh(20000)", 43}, CodeCase{"cosh(0-20000)", 43},
+                      CodeCase{"pow10(5000)", 43}, CodeCase{"1e4000*1e4000", 43},
+                      CodeCase{"1e4000/1e-4000", 43}, CodeCase{"1e4932+1e4932", 43},
+                      CodeCase{"0-1e4932-1e4932", 43}, CodeCase{"sqr(1e3000)", 43},
+                      CodeCase{"recip(1e-4940)", 43},
+                      CodeCase{"sqrt(1e400)", 43}, CodeCase{"1e400^1", 43},  // no double holds it
+                      CodeCase{"ctgh(0)", 44}, CodeCase{"arcctg(0)", 44},
+                      CodeCase{"0^(0-1)", 44}, CodeCase{"(0-8)^(1/3)", 45},
+                      CodeCase{"exp(20000)+1/0", 43}, CodeCase{"1/0+exp(20000)", 7}));
+
+TEST_F(EvaluatorTest, EmptyFirstOperandOfAPowerChainFails) {
+    EXPECT_NE(Calc("^2").error, kOk);
+    EXPECT_NE(Calc("sin(^2)").error, kOk);
+    EXPECT_NE(Calc("1+(^2)").error, kOk);
+}
+
+TEST_F(EvaluatorTest, UnsplittableFactorIsReportedAtOnce) {
+    EXPECT_EQ(Calc("2sin(1)").error, 2);
+    EXPECT_EQ(mainStatus.Last(), "error!");
+}
+
+TEST_F(EvaluatorTest, BracketsAndSignsGiveTheExactValues) {
+    const long double sine = Calc("sin(1)").value;
+    EXPECT_EQ(Calc("-(sin(1))").value, -sine);
+    EXPECT_EQ(Calc("0-sin(1)").value, -sine);
+    EXPECT_EQ(Calc("sin(2^3)").value, Calc("sin(8)").value);
+}
+
+TEST_F(EvaluatorTest, ArithmeticIsExtendedButPowersAreDouble) {
+    EXPECT_EQ(Calc("1/3").value, 1.0L / 3.0L);
+    EXPECT_EQ(Calc("2^0.5").value, static_cast<long double>(std::pow(2.0, 0.5)));
+}
+
+TEST_F(EvaluatorTest, UserFunctionSetsFParam1ToItsArgument) {
+    DefineFunction("f", "x^2");
+    EXPECT_EQ(Calc("f(5)").value, 25);
+    EXPECT_EQ(FParam1(), 5);
+    EXPECT_EQ(Calc("f(1+2)*2").value, 18);
+    EXPECT_EQ(FParam1(), 3);
+}
+
+TEST_F(EvaluatorTest, NestedCallsScanEachBodyWithItsOwnArgument) {
+    DefineFunction("f", "x+1");
+    DefineFunction("g", "x*3");
+    EXPECT_EQ(Calc("f(g(2))").value, 7);
+    EXPECT_EQ(FParam1(), 6);
+    // The caller's stream is whole again after each call.
+    EXPECT_EQ(Calc("f(2)*g(2)+f(3)").value, 22);
+    EXPECT_EQ(FParam1(), 3);
+    EXPECT_EQ(Calc("f(1)^2+10").value, 14);
+}
+
+TEST_F(EvaluatorTest, FunctionBodyFaultEndsTheRequest) {
+    DefineFunction("d", "x/0");
+    DefineFunction("p", "x^");
+    EXPECT_EQ(Calc("d(1)+1").error, 7);
+    EXPECT_EQ(Calc("p(1)").error, 1);
+}
+
+TEST_F(EvaluatorTest, BodyThatNoLongerScansShowsItsOwnFault) {
+    DefineVariable("k", 2);
+    DefineFunction("fk", "k*x");
+    ASSERT_EQ(Calc("fk(3)").value, 6);
+    DeleteVariable(FindVariable("k"));
+    for (const char* text : {"fk(3)", "fk(3)^2", "2^fk(3)", "1+fk(3)"}) {
+        const CalcResult& r = Calc(text);
+        EXPECT_EQ(r.error, 16) << text;
+        EXPECT_EQ(std::string(MessageOf(r.error).View()), "unknown variable: k") << text;
+    }
+    // The caller's six tokens are back in place.
+    EXPECT_EQ(engine.stream.tokenCount, 6);
+}
+
+TEST_F(EvaluatorTest, BuiltinFactorOfTheWrongShapeInABodyFailsWithCode2) {
+    DefineFunction("w", "sin(1)2");
+    DefineFunction("v", "sin(1)(2)");
+    DefineFunction("u", "2 3");
+    EXPECT_EQ(Calc("w(0)").error, 2);
+    EXPECT_EQ(Calc("v(0)").error, 2);
+    EXPECT_EQ(Calc("u(0)").error, 2);
+}
+
+TEST_F(EvaluatorTest, SelfCallingFunctionStopsAtTheCallLimit) {
+    DefineFunction("f", "f(x)");
+    EXPECT_EQ(Calc("f(1)").error, 2);
+    EXPECT_EQ(mainStatus.Last(), "error!");
+    DefineFunction("a", "b(x)+1");
+    DefineFunction("b", "a(x)+1");
+    EXPECT_EQ(Calc("a(1)").error, 2);
+}
+
+TEST_F(EvaluatorTest, CallLimitFailsTheHundredthExpressionCall) {
+    // One call of g costs its argument, its body and 47 power operands: 49 calls.
+    std::string body = "x";
+    for (int i = 1; i < 47; ++i) body += "^x";
+    DefineFunction("g", body.c_str());
+    // The top level plus two calls of g: 99 calls.
+    const CalcResult& ok = Calc("g(1)+g(1)");
+    EXPECT_EQ(ok.error, kOk);
+    EXPECT_EQ(ok.value, 2);
+    // A bracket group adds the hundredth.
+    EXPECT_EQ(Calc("g(1)+g(1)+(1)").error, 2);
+    EXPECT_EQ(mainStatus.Last(), "error!");
+    // The count starts afresh with every request.
+    EXPECT_EQ(Calc("g(1)+g(1)").error, kOk);
+}
+
+TEST_F(EvaluatorTest, FaultInAnArgumentKeepsTheFunctionFromBeingCalled) {
+    DefineFunction("f", "x+1");
+    ASSERT_EQ(Calc("f(7)").value, 8);
+    EXPECT_EQ(Calc("f(exp(20000))").error, 43);
+    EXPECT_EQ(FParam1(), 7);
+    EXPECT_EQ(Calc("exp(20000)^f(2)").error, 43);
+    EXPECT_EQ(FParam1(), 7);
+    EXPECT_EQ(Calc("(1/0)^f(2)").error, 7);
+    EXPECT_EQ(FParam1(), 7);
+}
+
+TEST_F(EvaluatorTest, ExtendedRangeHoldsValuesBeyondDouble) {
+    const CalcResult& r = Calc("fact(1754)");
+    EXPECT_EQ(r.error, kOk);
+    EXPECT_TRUE(BeyondDoubleRange(r.value));
+    EXPECT_EQ(Shown("1e400/1e399"), "10");
+}
+
+}  // namespace
+}  // namespace vorbex::testing

@@ -1,0 +1,124 @@
+// Number formatting as the user sees it, and independence from the user's locale.
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <cfloat>
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "engine/numberformat.h"
+#include "mainwindow/calccommand.h"
+#include "support/engine_fixture.h"
+
+namespace vorbex::testing {
+namespace {
+
+struct FormatCase {
+    long double value;
+    int digits;
+    const char* text;
+};
+void PrintTo(const FormatCase& c, std::ostream* os) {
+    *os << static_cast<double>(c.value) << " digits " << c.digits;
+}
+
+class FormatNumberTest : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(FormatNumberTest, WritesLikePercentG) {
+    const FormatCase& c = GetParam();
+    EXPECT_EQ(FormatNumber(c.value, c.digits), c.text);
+    char buf[kFormatBufferSize];
+    const int n = FormatNumber(c.value, c.digits, buf);
+    ASSERT_EQ(n, static_cast<int>(std::strlen(c.text)));
+    EXPECT_EQ(std::string(buf, static_cast<std::size_t>(n)), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SixteenDigits, FormatNumberTest,
+    ::testing::Values(FormatCase{5, 16, "5"}, FormatCase{100, 16, "100"},
+                      FormatCase{0.125L, 16, "0.125"}, FormatCase{-2.5L, 16, "-2.5"},
+                      FormatCase{1.0L / 3, 16, "0.3333333333333333"},
+                      FormatCase{1.41421356237309504880L, 16, "1.414213562373095"},
+                      FormatCase{1e20L, 16, "1e+20"}, FormatCase{0.00001L, 16, "1e-05"},
+                      FormatCase{0.0001L, 16, "0.0001"},
+                      FormatCase{123456789012345678.0L, 16, "1.234567890123457e+17"},
+                      FormatCase{1e15L, 16, "1000000000000000"}, FormatCase{1e16L, 16, "1e+16"},
+                      FormatCase{1e100L, 16, "1e+100"}, FormatCase{-1e-300L, 16, "-1e-300"},
+                      FormatCase{0.1L, 16, "0.1"},
+                      // Rounded to double (1 + 2^-51) before the digits are taken.
+                      FormatCase{1.00000000000000051L, 16, "1"},
+                      FormatCase{DBL_MAX, 16, "1.797693134862316e+308"},
+                      FormatCase{static_cast<long double>(DBL_MAX) + 0x1p969L, 16,
+                                 "1.797693134862316e+308"},  // still rounds to the largest double
+                      FormatCase{0.0L, 16, "0"}, FormatCase{-0.0L, 16, "0"}));
+INSTANTIATE_TEST_SUITE_P(
+    SixDigits, FormatNumberTest,
+    ::testing::Values(FormatCase{1.0L / 3, 6, "0.333333"}, FormatCase{123456, 6, "123456"},
+                      FormatCase{1234567, 6, "1.23457e+06"},
+                      FormatCase{999999.5L, 6, "1e+06"},  // the exponent after rounding decides
+                      FormatCase{-0.000012345L, 6, "-1.2345e-05"}, FormatCase{2.5L, 6, "2.5"},
+                      FormatCase{-0.0L, 6, "0"}));
+
+TEST(FormatNumberRangeTest, ValuesBeyondDoubleRangeAreRefused) {
+    char buf[kFormatBufferSize];
+    EXPECT_TRUE(BeyondDoubleRange(1e400L));
+    EXPECT_TRUE(BeyondDoubleRange(-1e400L));
+    EXPECT_TRUE(BeyondDoubleRange(static_cast<long double>(DBL_MAX) + 0x1p970L));
+    EXPECT_FALSE(BeyondDoubleRange(static_cast<long double>(DBL_MAX)));
+    EXPECT_FALSE(BeyondDoubleRange(1e-400L));
+    EXPECT_EQ(FormatNumber(1e400L, 16, buf), -1);
+    EXPECT_EQ(FormatNumber(-1e400L, 6, buf), -1);
+    EXPECT_EQ(FormatNumber(1e400L, 16), "inf");
+    EXPECT_EQ(FormatNumber(-1e400L, 16), "-inf");
+    EXPECT_EQ(FormatNumber(1e-400L, 16), "0");
+}
+
+// Switches to a German locale, where "," is the decimal point, and back to "C".
+class CommaLocaleTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        char pattern[] = "/tmp/vorbex-locale-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        const std::string command =
+            "localedef -i de_DE -f UTF-8 " + dir_ + "/de_DE.UTF-8 >/dev/null 2>&1";
+        // localedef may warn and still write the locale; setlocale decides below.
+        (void)std::system(command.c_str());
+        setenv("LOCPATH", dir_.c_str(), 1);
+        ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "cannot set de_DE.UTF-8";
+        ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+    }
+    void TearDown() override {
+        std::setlocale(LC_ALL, "C");
+        unsetenv("LOCPATH");
+        std::error_code ignored;
+        if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
+        EngineTest::TearDown();
+    }
+    std::string dir_;
+};
+
+TEST_F(CommaLocaleTest, NumbersAreWrittenAndReadWithAPoint) {
+    EXPECT_EQ(FormatNumber(2.5L, 16), "2.5");
+    EXPECT_EQ(FormatNumber(-1.0L / 3, 6), "-0.333333");
+    EXPECT_EQ(FormatNumber(1234567, 6), "1.23457e+06");
+    EXPECT_EQ(FormatNumber(1234567.5L, 16), "1234567.5");
+    const CalcResult& r = Calc("1.5*2+0.25");
+    EXPECT_EQ(r.error, kOk);
+    EXPECT_EQ(r.value, 3.25L);
+    EXPECT_EQ(Calc("1,5").error, 26);
+    std::string line;
+    RunCalculation("w=0.5+1e3", 16, line);
+    EXPECT_EQ(line, "w = 1000.5");
+    RunCalculation("tail(-3.7)", 16, line);
+    EXPECT_EQ(line, "tail(-3.7) = -0.7");
+}
+
+}  // namespace
+}  // namespace vorbex::testing
