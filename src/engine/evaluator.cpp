@@ -113,6 +113,13 @@ private:
 long double Term(Index first, Index count, const std::uint8_t* known);
 long double Factor(Index first, Index count, const std::uint8_t* known);
 
+// A range may not begin with "*" or "/".
+bool RaisedLeadingMulDiv(Index first) {
+    if (KindAt(first) != kMulDiv) return false;
+    engine.errorCode = engine.stream.tokenValue[first] == kMul ? kMultiplyNotHere : kDivideNotHere;
+    return true;
+}
+
 bool IsFloatFault(ErrorCode code) { return code >= kFloatOverflow && code <= kFloatInvalid; }
 
 // "name ( argument )" exactly, with the bracket after the name closing last.
@@ -168,12 +175,8 @@ long double virazenie(Index first, Index count) {
         if (!grouped) break;
         if (!DropOuterBrackets(first, count)) return 0;
     }
-    const std::uint8_t head = KindAt(first);
-    if (head == kMulDiv) {
-        engine.errorCode = engine.stream.tokenValue[first] == kMul ? kMultiplyNotHere : kDivideNotHere;
-        return 0;
-    }
-    if (head == kAddSub) {
+    if (RaisedLeadingMulDiv(first)) return 0;
+    if (KindAt(first) == kAddSub) {
         engine.errorCode = engine.stream.tokenValue[first] == kPlus ? kExtraPlus : kExtraMinus;
         return 0;
     }
@@ -194,25 +197,30 @@ long double virazenie(Index first, Index count) {
 
 namespace {
 
-long double Term(Index first, Index count, const std::uint8_t* known) {
+// The steps term and factor share before they split their range: a single
+// token, a bracket group, a leading "*" or "/". True when `answer` is the result.
+bool AnsweredBeforeSplit(Index first, Index count, const std::uint8_t* known, std::uint8_t* own,
+                         const std::uint8_t*& depthOf, long double& answer) {
+    answer = 0;
     if (count == 1) {
-        if (engine.stream.tokenKind[first] == kValue) return engine.stream.tokenValue[first];
-        engine.errorCode = kGeneralError;
-        return 0;
+        if (engine.stream.tokenKind[first] == kValue) answer = engine.stream.tokenValue[first];
+        else engine.errorCode = kGeneralError;
+        return true;
     }
+    bool grouped = false;
+    if (!StructureOf(first, count, known, own, depthOf, grouped)) return true;
+    if (grouped) {
+        if (DropOuterBrackets(first, count)) answer = virazenie(first, count);
+        return true;
+    }
+    return RaisedLeadingMulDiv(first);
+}
+
+long double Term(Index first, Index count, const std::uint8_t* known) {
     std::uint8_t own[kMaxTokens];
     const std::uint8_t* depthOf = nullptr;
-    bool grouped = false;
-    if (!StructureOf(first, count, known, own, depthOf, grouped)) return 0;
-    if (grouped) {
-        if (!DropOuterBrackets(first, count)) return 0;
-        return virazenie(first, count);
-    }
-    const std::uint8_t head = KindAt(first);
-    if (head == kMulDiv) {
-        engine.errorCode = engine.stream.tokenValue[first] == kMul ? kMultiplyNotHere : kDivideNotHere;
-        return 0;
-    }
+    long double answer = 0;
+    if (AnsweredBeforeSplit(first, count, known, own, depthOf, answer)) return answer;
     Operands operands(first, count, depthOf, kMulDiv);
     Index start, length;
     long double op;
@@ -237,24 +245,11 @@ long double Term(Index first, Index count, const std::uint8_t* known) {
 }
 
 long double Factor(Index first, Index count, const std::uint8_t* known) {
-    if (count == 1) {
-        if (engine.stream.tokenKind[first] == kValue) return engine.stream.tokenValue[first];
-        engine.errorCode = kGeneralError;
-        return 0;
-    }
     std::uint8_t own[kMaxTokens];
     const std::uint8_t* depthOf = nullptr;
-    bool grouped = false;
-    if (!StructureOf(first, count, known, own, depthOf, grouped)) return 0;
-    if (grouped) {
-        if (!DropOuterBrackets(first, count)) return 0;
-        return virazenie(first, count);
-    }
+    long double answer = 0;
+    if (AnsweredBeforeSplit(first, count, known, own, depthOf, answer)) return answer;
     const std::uint8_t head = KindAt(first);
-    if (head == kMulDiv) {
-        engine.errorCode = engine.stream.tokenValue[first] == kMul ? kMultiplyNotHere : kDivideNotHere;
-        return 0;
-    }
     bool chain = false;
     for (Index i = 0; i < count && !chain; ++i) chain = depthOf[i] == 0 && engine.stream.tokenKind[first + i] == kPower;
     if (chain) {
