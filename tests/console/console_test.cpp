@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -268,7 +267,8 @@ TEST_F(ConsoleProgramTest, HelpAndVersion) {
         << help.out;
     const Run version = Start("--version", "1+1\n");
     EXPECT_EQ(version.exit, 0);
-    EXPECT_TRUE(std::regex_match(version.out, std::regex("vorbex-console [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << version.out;
+    EXPECT_EQ(version.out, std::string(VersionText()));
+    EXPECT_TRUE(version.out.starts_with("vorbex-console 1.")) << version.out;
 }
 
 }  // namespace
