@@ -85,6 +85,10 @@ void ReportError(ErrorCode code) {
     if (line) line->SetText(MessageOf(code).View());
 }
 
+void ShowStatus(std::string_view text) {
+    if (engine.mainStatus) engine.mainStatus->SetText(text);
+}
+
 void RaiseError(ErrorCode code) {
     engine.errorCode = code;
     ReportError(code);

@@ -87,4 +87,7 @@ void ReportError(ErrorCode code);
 // Sets errorCode and reports it.
 void RaiseError(ErrorCode code);
 
+// Writes a text of the program's own (such as "OK" or "Saving error!") on the main status line.
+void ShowStatus(std::string_view text);
+
 }  // namespace vorbex
