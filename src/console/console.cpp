@@ -5,6 +5,8 @@
 
 #include "engine/state.h"
 #include "mainwindow/calccommand.h"
+#include "mainwindow/filecommands.h"
+#include "tables/datafile.h"
 #include "tables/tables.h"
 
 #ifndef VORBEX_VERSION
@@ -15,19 +17,26 @@ namespace vorbex::console {
 
 namespace {
 
-constexpr std::string_view kSynopsis =
-    "usage: vorbex-console [-u rad|deg|grad] [-p DIGITS] [-e TEXT]... [--help] [--version]";
+#define VORBEX_SYNOPSIS \
+    "usage: vorbex-console [-u rad|deg|grad] [-p DIGITS] [-d FILE [-s]] [-e TEXT]... [--help] [--version]"
+
+constexpr std::string_view kSynopsis = VORBEX_SYNOPSIS;
 
 constexpr std::string_view kUsage =
-    "usage: vorbex-console [-u rad|deg|grad] [-p DIGITS] [-e TEXT]... [--help] [--version]\n"
+    VORBEX_SYNOPSIS "\n"
     "Calculates one command line per line of standard input, or the -e texts in order,\n"
     "and prints one results line (or \"error: ...\") for each.\n"
     "  -u UNIT     angle unit: rad (default), deg or grad\n"
     "  -p DIGITS   significant digits of results, 6 to 16 (default 16)\n"
+    "  -d FILE     load the variables and functions of data file FILE first;\n"
+    "              a loading problem is reported on standard error\n"
+    "  -s          with -d: write the variables and functions back to FILE at the end\n"
     "  -e TEXT     calculate TEXT instead of reading standard input; may be repeated\n"
     "  --help      show this help and exit\n"
     "  --version   show the version and exit\n"
-    "Exit status: 0 when every line succeeded, 1 when any failed, 2 for bad arguments.\n";
+    "Without -d no data file is read or written.\n"
+    "Exit status: 0 when every line succeeded, 1 when any failed or the data file\n"
+    "could not be saved, 2 for bad arguments.\n";
 
 constexpr std::string_view kVersion = "vorbex-console " VORBEX_VERSION "\n";
 
@@ -79,8 +88,12 @@ ParsedArguments ParseArguments(std::span<const char* const> args) {
             o.version = true;
             continue;
         }
+        if (arg == "-s") {
+            o.saveData = true;
+            continue;
+        }
         const bool takesValue = arg.size() >= 2 && arg[0] == '-' &&
-                                (arg[1] == 'u' || arg[1] == 'p' || arg[1] == 'e');
+                                (arg[1] == 'u' || arg[1] == 'p' || arg[1] == 'e' || arg[1] == 'd');
         if (!takesValue) {
             parsed.error = UsageError(arg.starts_with('-') ? "unknown option '" + std::string(arg) + "'"
                                                            : "unexpected argument '" + std::string(arg) + "'");
@@ -99,6 +112,12 @@ ParsedArguments ParseArguments(std::span<const char* const> args) {
         }
         if (option == "-e") {
             o.texts.emplace_back(value);
+        } else if (option == "-d") {
+            if (value.empty()) {
+                parsed.error = UsageError("-d needs a file name");
+                return parsed;
+            }
+            o.dataFile = value;
         } else if (option == "-u" && !ParseUnit(value, o.angleUnit)) {
             parsed.error = UsageError("-u must be rad, deg or grad, not '" + std::string(value) + "'");
             return parsed;
@@ -107,6 +126,7 @@ ParsedArguments ParseArguments(std::span<const char* const> args) {
             return parsed;
         }
     }
+    if (o.saveData && o.dataFile.empty()) parsed.error = UsageError("-s needs -d FILE");
     return parsed;
 }
 
@@ -114,12 +134,21 @@ std::string_view UsageText() { return kUsage; }
 
 std::string_view VersionText() { return kVersion; }
 
-Session::Session(const Options& options) : previousStatus(engine.mainStatus), digits(options.digits) {
+Session::Session(const Options& options, std::FILE* messages)
+    : previousStatus(engine.mainStatus), messages(messages), saveData(options.saveData), digits(options.digits) {
     engine.mainStatus = &status;
     engine.currentAngleUnit = options.angleUnit;
-    InitTables();
     status.last.reserve(128);
     line.reserve(256);
+    // Only the file named with -d is ever read.
+    ResetTables();
+    if (!options.dataFile.empty()) {
+        CurrentDataFile = options.dataFile;
+        LoadDataFile();
+        // What the status bar would show after the load.
+        if (!status.last.empty()) std::fprintf(messages, "%s\n", status.last.c_str());
+        status.last.clear();
+    }
 }
 
 Session::~Session() { engine.mainStatus = previousStatus; }
@@ -139,6 +168,15 @@ bool Session::Run(std::string_view text, std::string& out) {
     else out.append(status.last);
     out.push_back('\n');
     return false;
+}
+
+int Session::Finish(int exitStatus) {
+    if (!saveData) return exitStatus;
+    if (SaveCurrentDataFile()) {
+        std::fprintf(messages, "%s\n", status.last.c_str());
+        return kExitFailed;
+    }
+    return exitStatus;
 }
 
 int RunStream(std::FILE* in, std::FILE* out, Session& session) {

@@ -21,6 +21,8 @@ struct Options {
     AngleUnit angleUnit = kRad;
     int digits = kMaxDigits;
     std::vector<std::string> texts;  // the -e texts, in order
+    std::string dataFile;            // -d: loaded at start; empty for none
+    bool saveData = false;           // -s: the tables go back to dataFile at the end
     bool help = false;
     bool version = false;
 };
@@ -43,11 +45,13 @@ public:
     std::string last;
 };
 
-// One run of the calculator: the engine's status line and angle unit, set up once.
-// Not reentrant, like the engine it drives.
+// One run of the calculator: the engine's status line, angle unit and tables,
+// set up once; with -d the data file is loaded as start-up loads it, and what
+// the load reports goes to `messages` as one line. Not reentrant, like the
+// engine it drives.
 class Session {
 public:
-    explicit Session(const Options& options);
+    explicit Session(const Options& options, std::FILE* messages = stderr);
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -57,9 +61,15 @@ public:
     // Returns false when the calculation failed.
     bool Run(std::string_view text, std::string& out);
 
+    // Ends the run with the exit status of its lines: with -s the tables are
+    // saved, and a failed save prints "Saving error!" and gives kExitFailed.
+    int Finish(int exitStatus);
+
 private:
     StatusRecorder status;
     StatusLine* previousStatus;
+    std::FILE* messages;
+    bool saveData;
     int digits;
     std::string line;
 };

@@ -46,7 +46,9 @@ int main(int argc, char** argv) {
         return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
     }
     Session session(options);
-    if (!options.texts.empty()) return RunTexts(options.texts, stdout, session);
-    if (isatty(STDIN_FILENO)) return RunTerminal(session);
-    return RunStream(stdin, stdout, session);
+    int status;
+    if (!options.texts.empty()) status = RunTexts(options.texts, stdout, session);
+    else if (isatty(STDIN_FILENO)) status = RunTerminal(session);
+    else status = RunStream(stdin, stdout, session);
+    return session.Finish(status);
 }

@@ -4,6 +4,7 @@
 
 #include "engine/errors.h"
 #include "engine/state.h"
+#include "tables/datafile.h"
 
 namespace vorbex {
 
@@ -73,7 +74,10 @@ void ResetTables() {
     funcTable.count = 0;
 }
 
-void InitTables() { ResetTables(); }
+void InitTables() {
+    ResetTables();
+    LoadDataFile();
+}
 
 std::int32_t FindVariable(const char* name) { return Find(varTable, name); }
 std::int32_t FindFunction(const char* name) { return Find(funcTable, name); }

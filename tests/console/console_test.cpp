@@ -7,12 +7,16 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/state.h"
+#include "support/folder_fixture.h"
+#include "tables/datafile.h"
 #include "tables/tables.h"
 
 namespace vorbex::console {
@@ -33,6 +37,7 @@ protected:
     void TearDown() override {
         engine = EngineState{};
         ResetTables();
+        CurrentDataFile = kDefaultDataFile;
     }
 
     static Options OptionsOf(const std::vector<const char*>& args) {
@@ -102,12 +107,39 @@ TEST_F(ConsoleTest, ParsesGoodArguments) {
     }
 }
 
+struct DataFileArgs {
+    std::vector<const char*> args;
+    std::string dataFile;
+    bool saveData;
+};
+
+TEST_F(ConsoleTest, ParsesDataFileArguments) {
+    const DataFileArgs rows[] = {
+        {{}, "", false},
+        {{"-d", "my.clc"}, "my.clc", false},
+        {{"-dmy.clc"}, "my.clc", false},
+        {{"-d", "my.clc", "-s"}, "my.clc", true},
+        {{"-s", "-d", "../x/my data"}, "../x/my data", true},
+        {{"-d", "a.clc", "-d", "b.clc"}, "b.clc", false},
+        {{"-e", "-s", "-d", "-s"}, "-s", false},
+    };
+    for (const DataFileArgs& row : rows) {
+        SCOPED_TRACE(row.dataFile);
+        const ParsedArguments parsed = ParseArguments(row.args);
+        EXPECT_EQ(parsed.error, "");
+        EXPECT_EQ(parsed.options.dataFile, row.dataFile);
+        EXPECT_EQ(parsed.options.saveData, row.saveData);
+    }
+}
+
 TEST_F(ConsoleTest, RefusesBadArgumentsWithOneLine) {
     const std::vector<std::vector<const char*>> rows = {
         {"-x"},        {"--verbose"},  {"stray"},     {"-u"},         {"-u", "degrees"},
         {"-u", "DEG"}, {"-u", ""},     {"-p"},        {"-p", "5"},    {"-p", "17"},
         {"-p", "1x"},  {"-p", ""},     {"-p", "-6"},  {"-p", "+8"},   {"-e"},
         {"-"},         {"-p", "99999999999"},         {"-e", "1", "-p", "4"},
+        {"-s"},        {"-s", "-e", "1"},             {"-d"},         {"-d", ""},
+        {"-sx"},       {"-d", "f.clc", "-s1"},
     };
     for (const auto& args : rows) {
         std::string joined;
@@ -198,6 +230,71 @@ TEST_F(ConsoleTest, RunsTextsInOrder) {
     std::fclose(out);
 }
 
+// A session with a data file, run in a fresh folder of its own.
+class ConsoleDataFileTest : public vorbex::testing::FolderTest {
+protected:
+    void TearDown() override {
+        CurrentDataFile = kDefaultDataFile;
+        FolderTest::TearDown();
+    }
+
+    struct Outcome {
+        std::string output;
+        std::string messages;
+        int exit;
+    };
+
+    static Outcome RunTextsWith(const std::vector<const char*>& args, const std::vector<std::string>& texts) {
+        const ParsedArguments parsed = ParseArguments(args);
+        EXPECT_EQ(parsed.error, "");
+        std::FILE* out = std::tmpfile();
+        std::FILE* messages = std::tmpfile();
+        int exit;
+        {
+            Session session(parsed.options, messages);
+            exit = session.Finish(RunTexts(texts, out, session));
+        }
+        std::rewind(out);
+        std::rewind(messages);
+        Outcome o{ReadAll(out), ReadAll(messages), exit};
+        std::fclose(out);
+        std::fclose(messages);
+        return o;
+    }
+};
+
+TEST_F(ConsoleDataFileTest, SavedTablesAreThereInTheNextRun) {
+    const Outcome first = RunTextsWith({"-d", "my.clc", "-s"}, {"a=5", "rate=a/4"});
+    EXPECT_EQ(first.output, "a = 5\nrate = 1.25\n");
+    EXPECT_EQ(first.messages, "loading data error!\n");  // no file yet
+    EXPECT_EQ(first.exit, kExitOk);
+    EXPECT_EQ(ReadRaw("my.clc"),
+              "Vorbex Calculator data file\r\nPlease don't change!\r\n//V\r\n>a=5; \" no comments \"0\r\n"
+              ">rate=1.25; \" no comments \"0\r\n//\r\n//F\r\n//");
+
+    const Outcome second = RunTextsWith({"-d", "my.clc"}, {"a*rate", "b=1"});
+    EXPECT_EQ(second.output, "a*rate = 6.25\nb = 1\n");
+    EXPECT_EQ(second.messages, "");
+    EXPECT_EQ(second.exit, kExitOk);
+    // Without -s the file stays as it was.
+    EXPECT_EQ(ReadRaw("my.clc").find(">b="), std::string::npos);
+}
+
+TEST_F(ConsoleDataFileTest, DamagedFileReportsOneLineAndKeepsWhatItRead) {
+    WriteRaw("damaged.clc", "//V\n>k=3; \"\"0\n>toolongname=1; \"\"0\n//\n");
+    const Outcome o = RunTextsWith({"-d", "damaged.clc"}, {"k*2"});
+    EXPECT_EQ(o.output, "k*2 = 6\n");
+    EXPECT_EQ(o.messages, "loading data error!\n");
+    EXPECT_EQ(o.exit, kExitOk);
+}
+
+TEST_F(ConsoleDataFileTest, FailedSaveSaysSoAndFails) {
+    const Outcome o = RunTextsWith({"-d", "no-such-folder/my.clc", "-s"}, {"a=5"});
+    EXPECT_EQ(o.output, "a = 5\n");
+    EXPECT_EQ(o.messages, "loading data error!\nSaving error!\n");
+    EXPECT_EQ(o.exit, kExitFailed);
+}
+
 // The real program, as a script would run it.
 class ConsoleProgramTest : public ::testing::Test {
 protected:
@@ -207,7 +304,8 @@ protected:
         int exit;
     };
 
-    static Run Start(const std::string& args, const std::string& input) {
+    // Runs the program in `folder` (the current one when empty).
+    static Run Start(const std::string& args, const std::string& input, const std::string& folder = "") {
         const char* program = std::getenv("VORBEX_CONSOLE");
         if (!program) ADD_FAILURE() << "VORBEX_CONSOLE is not set";
         char inPath[] = "/tmp/vorbex-console-in-XXXXXX";
@@ -217,8 +315,9 @@ protected:
         EXPECT_EQ(write(inFd, input.data(), input.size()), static_cast<ssize_t>(input.size()));
         close(inFd);
         close(errFd);
-        const std::string command =
-            "'" + std::string(program ? program : "false") + "' " + args + " <" + inPath + " 2>" + errPath;
+        const std::string command = (folder.empty() ? "" : "cd '" + folder + "' && ") + "'" +
+                                    std::string(program ? program : "false") + "' " + args + " <" + inPath +
+                                    " 2>" + errPath;
         std::FILE* pipe = popen(command.c_str(), "r");
         Run run;
         run.out = ReadAll(pipe);
@@ -249,7 +348,7 @@ TEST_F(ConsoleProgramTest, ReadsPipedInputWithoutPrompt) {
 }
 
 TEST_F(ConsoleProgramTest, BadOptionGivesOneLineOnStandardError) {
-    for (const char* args : {"-p 5", "-u turns", "-q", "-e"}) {
+    for (const char* args : {"-p 5", "-u turns", "-q", "-e", "-s", "-s -e 1", "-d"}) {
         SCOPED_TRACE(args);
         const Run run = Start(args, "1+1\n");
         EXPECT_EQ(run.out, "");
@@ -262,13 +361,78 @@ TEST_F(ConsoleProgramTest, BadOptionGivesOneLineOnStandardError) {
 TEST_F(ConsoleProgramTest, HelpAndVersion) {
     const Run help = Start("--help", "");
     EXPECT_EQ(help.exit, 0);
-    EXPECT_TRUE(help.out.starts_with(
-        "usage: vorbex-console [-u rad|deg|grad] [-p DIGITS] [-e TEXT]... [--help] [--version]\n"))
+    EXPECT_TRUE(help.out.starts_with("usage: vorbex-console [-u rad|deg|grad] [-p DIGITS] [-d FILE [-s]] "
+                                     "[-e TEXT]... [--help] [--version]\n"))
         << help.out;
+    EXPECT_NE(help.out.find("  -d FILE "), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("  -s "), std::string::npos) << help.out;
     const Run version = Start("--version", "1+1\n");
     EXPECT_EQ(version.exit, 0);
     EXPECT_EQ(version.out, std::string(VersionText()));
     EXPECT_TRUE(version.out.starts_with("vorbex-console 1.")) << version.out;
+}
+
+// The program with a data file, each test in a fresh folder.
+class ConsoleProgramDataTest : public ConsoleProgramTest {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vorbex-console-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+    std::string Read(const std::string& name) const {
+        std::ifstream file(folder + "/" + name, std::ios::binary);
+        std::stringstream bytes;
+        bytes << file.rdbuf();
+        return bytes.str();
+    }
+    void Write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(folder + "/" + name, std::ios::binary) << bytes;
+    }
+    std::string folder;
+};
+
+TEST_F(ConsoleProgramDataTest, AssignmentsTypedInComeBackInTheNextRun) {
+    const Run first = Start("-d my.clc -s", "a=5\nsq=a*a\n", folder);
+    EXPECT_EQ(first.out, "a = 5\nsq = 25\n");
+    EXPECT_EQ(first.err, "loading data error!\n");
+    EXPECT_EQ(first.exit, 0);
+    EXPECT_NE(Read("my.clc").find(">a=5; \" no comments \"0\r\n>sq=25; \" no comments \"0\r\n"), std::string::npos);
+
+    const Run second = Start("-d my.clc -s", "sq-a\nb=1\n", folder);
+    EXPECT_EQ(second.out, "sq-a = 20\nb = 1\n");
+    EXPECT_EQ(second.err, "");
+    EXPECT_EQ(second.exit, 0);
+    EXPECT_NE(Read("my.clc").find(">b=1; "), std::string::npos);
+}
+
+TEST_F(ConsoleProgramDataTest, HandEditedFunctionIsCallable) {
+    Write("hand.clc", "//V\n>k=3; \"offset\"0\n//\n//F\n>sq(x)=x^2+k; \"square plus k\"0\n//\n");
+    const Run run = Start("-d hand.clc -e 'sq(4)' -e 'k'", "", folder);
+    EXPECT_EQ(run.out, "sq(4) = 19\nk = 3\n");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.exit, 0);
+}
+
+TEST_F(ConsoleProgramDataTest, WithoutDataFileNothingIsReadOrWritten) {
+    const std::string saved = "//V\r\n>a=5; \"x\"0\r\n//\r\n//F\r\n//";
+    Write("data.clc", saved);
+    const Run run = Start("-e 'a' -e 'b=2'", "", folder);
+    EXPECT_EQ(run.out, "error: unknown variable: a\nb = 2\n");
+    EXPECT_EQ(run.exit, 1);
+    EXPECT_EQ(Read("data.clc"), saved);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+}
+
+TEST_F(ConsoleProgramDataTest, FailedSaveGivesExitStatusOne) {
+    const Run run = Start("-d missing/my.clc -s -e '1+1'", "", folder);
+    EXPECT_EQ(run.out, "1+1 = 2\n");
+    EXPECT_EQ(run.err, "loading data error!\nSaving error!\n");
+    EXPECT_EQ(run.exit, 1);
 }
 
 }  // namespace

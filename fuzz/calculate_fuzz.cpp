@@ -1,0 +1,52 @@
+// Any bytes as a command text: the request must end with a code or a value and
+// never read or write outside its buffers.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "engine/formula.h"
+#include "engine/numberformat.h"
+#include "engine/request.h"
+#include "engine/state.h"
+#include "tables/tables.h"
+
+namespace {
+
+using namespace vorbex;
+
+void Define(const char* name, const char* formula) {
+    char buf[kNameSize] = {};
+    CopyField(buf, kNameSize, name);
+    CopyField(funcTable.records[FindOrAddFunction(buf)].formula, kFormulaSize, formula);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    engine = EngineState{};
+    ResetTables();
+    Define("f", "x^2+1");
+    Define("g", "f(x)*2-x");
+    Define("loop", "loop(x)");
+    Define("bad", "k+1");  // names a variable that does not exist
+    char v[kNameSize] = "v";
+    varTable.records[FindOrAddVariable(v)].value = 3;
+
+    // The first byte picks the angle unit and whether the bytes are a body.
+    const std::uint8_t mode = size ? data[0] : 0;
+    const std::size_t n = size ? std::min<std::size_t>(size - 1, kPrimerSize) : 0;
+    engine.currentAngleUnit = mode % 3;
+    if (mode & 0x80) {
+        CheckFormula(std::string_view(reinterpret_cast<const char*>(data + 1), n));
+        return 0;
+    }
+    std::memcpy(engine.primer, data + 1, n);
+    if (n < static_cast<std::size_t>(kPrimerSize)) engine.primer[n] = '\0';
+    engine.errorCode = kOk;
+    Calculate();
+    char text[kFormatBufferSize];
+    if (engine.calcResult.error == kOk) FormatNumber(engine.calcResult.value, 6 + mode % 11, text);
+    return 0;
+}

@@ -1,0 +1,35 @@
+// Any bytes as a settings or layout file: the reader must fail cleanly or give
+// numbers that write back to a file it reads the same way, and the start-up
+// checks must leave the options in their ranges.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "settings/settings.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace vorbex;
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    // The screen size comes from the last byte, so that small and odd screens are tried too.
+    const int pick = size ? data[size - 1] : 0;
+    const ScreenSize screen{(pick & 0x0F) * 160, (pick >> 4) * 90};
+    const SettingsSource source =
+        pick & 1 ? SettingsSource::kLayoutFile : SettingsSource::kSettingsFile;
+
+    SettingsFileData read;
+    if (ParseSettingsFile(bytes, source, screen, read)) {
+        if (!(read == SettingsFileData{})) __builtin_trap();
+        return 0;
+    }
+    SettingsFileData again;
+    if (ParseSettingsFile(EncodeSettingsFile(read), source, screen, again) || !(again == read)) {
+        __builtin_trap();
+    }
+    Settings s = read.settings;
+    CheckStartupSettings(s);
+    if (s.angleUnit < 0 || s.angleUnit > 2 || s.decimalPlaces < 5 || s.decimalPlaces > 16 ||
+        (s.boldFont != 0 && s.boldFont != 1)) {
+        __builtin_trap();
+    }
+    return 0;
+}

@@ -1,0 +1,44 @@
+#include "mainwindow/filecommands.h"
+
+#include "engine/errors.h"
+#include "tables/datafile.h"
+#include "tables/tables.h"
+
+namespace vorbex {
+
+void OpenDataFile(const std::string& path, HistoryLists& lists) {
+    ShowStatus("OK");
+    CurrentDataFile = path;
+    CloseAll(lists);
+    LoadDataFile();
+}
+
+void MergeDataFile(const std::string& path) {
+    ShowStatus("OK");
+    CurrentDataFile = path;
+    LoadDataFile();
+}
+
+bool SaveCurrentDataFile() {
+    const bool failed = SaveDataFile();
+    if (failed) ShowStatus("Saving error!");
+    return failed;
+}
+
+bool SaveDataFileAs(const std::string& path) {
+    CurrentDataFile = path;
+    return SaveCurrentDataFile();
+}
+
+void CloseAll(HistoryLists& lists) {
+    // From the end down, so a deletion never moves a record still to be visited.
+    for (std::int32_t i = VariableCount() - 1; i >= 0; --i) {
+        if (VariableKind(i) == '0') DeleteVariable(i);
+    }
+    for (std::int32_t i = FunctionCount() - 1; i >= 0; --i) {
+        if (FunctionKind(i) == '0') DeleteFunction(i);
+    }
+    ClearHistory(lists);
+}
+
+}  // namespace vorbex

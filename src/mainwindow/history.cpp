@@ -1,0 +1,123 @@
+#include "mainwindow/history.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "engine/errors.h"
+#include "tables/filestore.h"
+
+namespace vorbex {
+
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+
+// The history data as read: CR bytes dropped, cut at the first byte 26.
+std::string CleanData(std::string_view bytes) {
+    const std::size_t stop = bytes.find('\x1a');
+    if (stop != std::string_view::npos) bytes = bytes.substr(0, stop);
+    std::string data;
+    data.reserve(bytes.size());
+    for (std::size_t cr; (cr = bytes.find('\r')) != std::string_view::npos; bytes.remove_prefix(cr + 1)) {
+        data.append(bytes.substr(0, cr));
+    }
+    data.append(bytes);
+    return data;
+}
+
+// The position after the line end that follows `pos`, or the end of the data.
+std::size_t PastLineEnd(std::string_view data, std::size_t pos) {
+    const std::size_t end = data.find('\n', pos);
+    return end == std::string_view::npos ? data.size() : end + 1;
+}
+
+// <section> = [line {line}] "/"-line, read from just after the marker's line.
+// The first line is taken even when it begins with "/", unless it begins with
+// "//". Returns the position after the line that ended the section.
+std::size_t ReadSection(std::string_view data, std::size_t pos, std::vector<std::string>& lines) {
+    if (data.substr(pos, 2) == "//") return PastLineEnd(data, pos);
+    while (pos < data.size()) {
+        const std::size_t end = data.find('\n', pos);
+        const std::size_t stop = end == std::string_view::npos ? data.size() : end;
+        lines.emplace_back(data.substr(pos, stop - pos));
+        pos = end == std::string_view::npos ? data.size() : end + 1;
+        if (pos < data.size() && data[pos] == '/') return PastLineEnd(data, pos);
+    }
+    return data.size();
+}
+
+void SelectLastResult(HistoryLists& lists) {
+    lists.selectedResult = static_cast<int>(lists.results.size()) - 1;
+}
+
+}  // namespace
+
+std::string BuildHistoryText(const HistoryLists& lists) {
+    std::size_t size = 16;
+    for (const std::string& line : lists.results) size += line.size() + kLineEnd.size();
+    for (const std::string& item : lists.commands) size += item.size() + kLineEnd.size();
+    std::string text;
+    text.reserve(size);
+    text.append("/L").append(kLineEnd);
+    for (const std::string& line : lists.results) text.append(line).append(kLineEnd);
+    text.append("//").append(kLineEnd);
+    text.append("/C").append(kLineEnd);
+    for (const std::string& item : lists.commands) text.append(item).append(kLineEnd);
+    text.append("//");
+    return text;
+}
+
+bool SaveHistoryFile(const HistoryLists& lists, const std::string& path) {
+    ShowStatus("OK");
+    return !WriteFileAtomically(path, BuildHistoryText(lists));
+}
+
+bool ParseHistoryText(std::string_view bytes, HistoryLists& lists) {
+    ClearHistory(lists);
+    const std::string cleaned = CleanData(bytes);
+    const std::string_view data = cleaned;
+
+    const std::size_t resultsMark = data.find("/L");
+    if (resultsMark == std::string_view::npos) return true;
+    const std::size_t afterResults = ReadSection(data, PastLineEnd(data, resultsMark + 2), lists.results);
+    SelectLastResult(lists);
+
+    const std::size_t commandsMark = data.find("/C", afterResults);
+    if (commandsMark == std::string_view::npos) return true;
+    ReadSection(data, PastLineEnd(data, commandsMark + 2), lists.commands);
+    return false;
+}
+
+bool LoadHistoryFile(HistoryLists& lists, const std::string& path) {
+    ShowStatus("OK");
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes)) return true;
+    return ParseHistoryText(bytes, lists);
+}
+
+void ClearHistory(HistoryLists& lists) {
+    lists.results.clear();
+    lists.commands.clear();
+    lists.selectedResult = -1;
+}
+
+void RecordCalculation(HistoryLists& lists, const std::string& commandText, const std::string& line,
+                       int commandHistoryLength, int resultsHistoryLength) {
+    lists.results.push_back(line);
+    lists.commands.insert(lists.commands.begin(), commandText);
+
+    // Deleting at index `length` drops the oldest items one by one.
+    const std::size_t commandLimit = static_cast<std::size_t>(std::max(commandHistoryLength, 0));
+    while (lists.commands.size() > commandLimit) {
+        lists.commands.erase(lists.commands.begin() + static_cast<std::ptrdiff_t>(commandLimit));
+    }
+
+    const std::size_t resultsLimit = static_cast<std::size_t>(std::max(resultsHistoryLength, 0));
+    if (lists.results.size() > resultsLimit) {
+        lists.results.erase(lists.results.begin(),
+                            lists.results.begin() + static_cast<std::ptrdiff_t>(lists.results.size() - resultsLimit));
+    }
+    SelectLastResult(lists);
+}
+
+}  // namespace vorbex

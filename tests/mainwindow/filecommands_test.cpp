@@ -1,0 +1,154 @@
+// The File menu's commands as operations on the tables, the history lists and
+// the current data file.
+#include "mainwindow/filecommands.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "mainwindow/calccommand.h"
+#include "support/folder_fixture.h"
+#include "tables/datafile.h"
+#include "tables/tables.h"
+
+namespace vorbex::testing {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// A data file with the variables b and c, b commented "file b", and the function g.
+const std::string kFileBC =
+    "Vorbex Calculator data file\r\nPlease don't change!\r\n//V\r\n>b=2; \"file b\"0\r\n>c=3; \"file c\"0\r\n"
+    "//\r\n//F\r\n>g(x)=x*2; \"double\"0\r\n//";
+
+class FileCommandsTest : public FolderTest {
+protected:
+    void SetUp() override {
+        FolderTest::SetUp();
+        CurrentDataFile = kDefaultDataFile;
+        std::string line;
+        // The user's session so far: a result in X, a variable a and a function f.
+        ASSERT_EQ(RunCalculation("6*7", 16, line).status, CommandStatus::Done);
+        RecordCalculation(lists, "6*7", line, 20, 300);
+        ASSERT_EQ(RunCalculation("a=5", 16, line).status, CommandStatus::Done);
+        RecordCalculation(lists, "a=5", line, 20, 300);
+        DefineFunction("f", "x+a");
+        mainStatus.texts.clear();
+    }
+    void TearDown() override {
+        CurrentDataFile = kDefaultDataFile;
+        FolderTest::TearDown();
+    }
+
+    static Lines Names() {
+        Lines names;
+        for (int i = 0; i < VariableCount(); ++i) names.emplace_back(VariableName(i));
+        for (int i = 0; i < FunctionCount(); ++i) names.push_back(std::string(FunctionName(i)) + "()");
+        return names;
+    }
+    void ExpectHistoryEmpty() const {
+        EXPECT_EQ(lists.results, Lines{});
+        EXPECT_EQ(lists.commands, Lines{});
+    }
+
+    HistoryLists lists;
+};
+
+TEST_F(FileCommandsTest, CloseAllLeavesTheSystemVariablesAndEmptyHistory) {
+    // A record whose kind mark was changed by hand is not the user's and stays.
+    DefineVariable("kept", 1);
+    varTable.records[FindVariable("kept")].kind = 'h';
+    DefineVariable("b", 2);
+    DefineFunction("g", "x");
+    CloseAll(lists);
+    EXPECT_EQ(Names(), (Lines{"FParam1", "VParam1", "X", "Y", "Z", "kept"}));
+    EXPECT_EQ(VariableValue(kX), 42);
+    EXPECT_EQ(VariableValue(kVParam1), 5);
+    ExpectHistoryEmpty();
+    EXPECT_EQ(CurrentDataFile, kDefaultDataFile);
+    EXPECT_EQ(mainStatus.texts, Lines{});
+}
+
+TEST_F(FileCommandsTest, OpenReplacesTheTablesAndClearsTheHistory) {
+    WriteRaw("bc.clc", kFileBC);
+    OpenDataFile("bc.clc", lists);
+    EXPECT_EQ(Names(), (Lines{"FParam1", "VParam1", "X", "Y", "Z", "b", "c", "g()"}));
+    EXPECT_EQ(VariableValue(kX), 42);
+    ExpectHistoryEmpty();
+    EXPECT_EQ(CurrentDataFile, "bc.clc");
+    EXPECT_EQ(mainStatus.texts, Lines{"OK"});
+}
+
+TEST_F(FileCommandsTest, OpenOfAnUnreadableFileStillClearsAndMakesItCurrent) {
+    OpenDataFile("absent.clc", lists);
+    EXPECT_EQ(Names(), (Lines{"FParam1", "VParam1", "X", "Y", "Z"}));
+    ExpectHistoryEmpty();
+    EXPECT_EQ(CurrentDataFile, "absent.clc");
+    EXPECT_EQ(mainStatus.texts, (Lines{"OK", "loading data error!"}));
+    EXPECT_EQ(engine.errorCode, kLoadingData);
+}
+
+TEST_F(FileCommandsTest, MergeAddsToTheTablesAndReplacesRecordsOfTheSameName) {
+    WriteRaw("bc.clc", kFileBC + "\r\n");
+    MergeDataFile("bc.clc");
+    EXPECT_EQ(Names(), (Lines{"FParam1", "VParam1", "X", "Y", "Z", "a", "b", "c", "f()", "g()"}));
+    EXPECT_EQ(lists.results.size(), 2u);
+    EXPECT_EQ(CurrentDataFile, "bc.clc");
+    EXPECT_EQ(mainStatus.texts, Lines{"OK"});
+
+    WriteRaw("a.clc", "//V\r\n>a=-1; \"from the file\"0\r\n//\r\n//F\r\n//");
+    MergeDataFile("a.clc");
+    const int a = FindVariable("a");
+    EXPECT_EQ(a, 5);
+    EXPECT_EQ(VariableValue(a), -1);
+    EXPECT_STREQ(VariableComment(a), "from the file");
+    EXPECT_EQ(VariableCount(), 8);
+}
+
+TEST_F(FileCommandsTest, SaveAfterMergeWritesTheCombinedTablesIntoTheMergedFile) {
+    WriteRaw("bc.clc", kFileBC);
+    MergeDataFile("bc.clc");
+    EXPECT_FALSE(SaveCurrentDataFile());
+    EXPECT_EQ(ReadRaw("bc.clc"),
+              "Vorbex Calculator data file\r\nPlease don't change!\r\n//V\r\n>a=5; \" no comments \"0\r\n"
+              ">b=2; \"file b\"0\r\n>c=3; \"file c\"0\r\n//\r\n//F\r\n>f(x)=x+a; \" no comments \"0\r\n"
+              ">g(x)=x*2; \"double\"0\r\n//");
+    EXPECT_EQ(FolderEntries(), Lines{"bc.clc"});
+}
+
+TEST_F(FileCommandsTest, SaveWritesTheCurrentFileAndARestartReadsItBack) {
+    EXPECT_FALSE(SaveCurrentDataFile());
+    EXPECT_EQ(mainStatus.texts, Lines{"OK"});
+    EXPECT_EQ(FolderEntries(), Lines{"data.clc"});
+    ResetTables();
+    LoadDataFile();
+    EXPECT_EQ(Names(), (Lines{"FParam1", "VParam1", "X", "Y", "Z", "a", "f()"}));
+    EXPECT_EQ(VariableValue(5), 5);
+    EXPECT_STREQ(FunctionFormula(0), "x+a");
+}
+
+TEST_F(FileCommandsTest, FailedSaveShowsSavingError) {
+    CurrentDataFile = "no-such-folder/data.clc";
+    EXPECT_TRUE(SaveCurrentDataFile());
+    EXPECT_EQ(mainStatus.texts, (Lines{"OK", "Saving error!"}));
+    EXPECT_EQ(Names(), (Lines{"FParam1", "VParam1", "X", "Y", "Z", "a", "f()"}));
+}
+
+TEST_F(FileCommandsTest, SaveAsTakesThePathAsTypedAndMakesItCurrent) {
+    EXPECT_FALSE(SaveDataFileAs("mydata"));
+    EXPECT_EQ(CurrentDataFile, "mydata");
+    EXPECT_EQ(FolderEntries(), Lines{"mydata"});
+    EXPECT_EQ(mainStatus.texts, Lines{"OK"});
+    EXPECT_NE(ReadRaw("mydata").find(">a=5; \" no comments \"0\r\n"), std::string::npos);
+}
+
+TEST_F(FileCommandsTest, FailedSaveAsKeepsTheNewPath) {
+    EXPECT_TRUE(SaveDataFileAs("no-such-folder/new.clc"));
+    EXPECT_EQ(CurrentDataFile, "no-such-folder/new.clc");
+    EXPECT_EQ(mainStatus.texts, (Lines{"OK", "Saving error!"}));
+    EXPECT_EQ(FolderEntries(), Lines{});
+}
+
+}  // namespace
+}  // namespace vorbex::testing

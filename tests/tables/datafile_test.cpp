@@ -1,0 +1,499 @@
+// The data file: the writer byte for byte, the reader step by step with what it
+// keeps and reports on damage, and the stored-number reader.
+#include "tables/datafile.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <cfloat>
+#include <cmath>
+#include <csignal>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/errors.h"
+#include "engine/numberformat.h"
+#include "support/folder_fixture.h"
+#include "tables/tables.h"
+
+namespace vorbex::testing {
+namespace {
+
+using namespace std::string_literals;
+using Lines = std::vector<std::string>;
+
+const std::string kLoadError = "loading data error!";
+
+// Lines joined with CR LF, the last without a line end, as the writer does.
+std::string Join(const Lines& lines, const std::string& end = "\r\n") {
+    std::string s;
+    for (std::size_t i = 0; i < lines.size(); ++i) s += (i ? end : "") + lines[i];
+    return s;
+}
+
+const std::string kWorkedExample = Join({
+    "Vorbex Calculator data file",
+    "Please don't change!",
+    "//V",
+    ">a=2.5; \" no comments \"0",
+    ">rate=0.000125; \"interest\"0",
+    ">big=1.5e+20; \"distance\"0",
+    "//",
+    "//F",
+    ">sq(x)=x^2; \"square\"0",
+    "//",
+});
+
+class DataFileTest : public FolderTest {
+protected:
+    void SetUp() override {
+        FolderTest::SetUp();
+        CurrentDataFile = kDefaultDataFile;
+    }
+    void TearDown() override {
+        CurrentDataFile = kDefaultDataFile;
+        FolderTest::TearDown();
+    }
+
+    static void SetComment(const char* name, const char* comment) {
+        const int v = FindVariable(name);
+        if (v >= 0) CopyField(varTable.records[v].comment, kCommentSize, comment);
+        const int f = FindFunction(name);
+        if (f >= 0) CopyField(funcTable.records[f].comment, kCommentSize, comment);
+    }
+
+    void FillWorkedExample() {
+        DefineVariable("a", 2.5L);
+        DefineVariable("rate", 0.000125L);
+        SetComment("rate", "interest");
+        DefineVariable("big", 1.5e20L);
+        SetComment("big", "distance");
+        DefineFunction("sq", "x^2");
+        SetComment("sq", "square");
+    }
+
+    // "name=value|comment|kind" for each variable from index `from` on.
+    static Lines Variables(int from = kSystemVariables) {
+        Lines rows;
+        for (int i = from; i < VariableCount(); ++i) {
+            rows.push_back(std::string(VariableName(i)) + "=" + FormatNumber(VariableValue(i), 16) + "|" +
+                           VariableComment(i) + "|" + VariableKind(i));
+        }
+        return rows;
+    }
+    static Lines Functions() {
+        Lines rows;
+        for (int i = 0; i < FunctionCount(); ++i) {
+            rows.push_back(std::string(FunctionName(i)) + "=" + FunctionFormula(i) + "|" + FunctionComment(i) +
+                           "|" + FunctionKind(i));
+        }
+        return rows;
+    }
+
+    // Fresh tables and status, then the text through the file.
+    void Load(const std::string& text) {
+        ResetTables();
+        engine.errorCode = kOk;
+        mainStatus.texts.clear();
+        WriteRaw(CurrentDataFile, text);
+        LoadDataFile();
+    }
+
+    // Whatever the bytes were: the counts are in range and every field that the
+    // loader may have written is still terminated inside itself.
+    static void ExpectTablesSound() {
+        ASSERT_GE(varTable.count, kSystemVariables);
+        ASSERT_LE(varTable.count, kSpareSlot);
+        ASSERT_GE(funcTable.count, 0);
+        ASSERT_LE(funcTable.count, kSpareSlot);
+        for (int i = 0; i < kTableSlots; ++i) {
+            if (i >= varTable.count && i != kSpareSlot) continue;
+            const VarRecord& v = varTable.records[i];
+            EXPECT_NE(std::memchr(v.name, 0, kNameSize), nullptr);
+            EXPECT_NE(std::memchr(v.comment, 0, kCommentSize), nullptr);
+            EXPECT_TRUE(std::isfinite(v.value));
+        }
+        for (int i = 0; i < kTableSlots; ++i) {
+            if (i >= funcTable.count && i != kSpareSlot) continue;
+            const FuncRecord& f = funcTable.records[i];
+            EXPECT_NE(std::memchr(f.name, 0, kNameSize), nullptr);
+            EXPECT_NE(std::memchr(f.comment, 0, kCommentSize), nullptr);
+            EXPECT_NE(std::memchr(f.formula, 0, kFormulaSize), nullptr);
+        }
+    }
+};
+
+TEST_F(DataFileTest, WorkedExampleIsWrittenByteForByte) {
+    FillWorkedExample();
+    EXPECT_FALSE(SaveDataFile());
+    EXPECT_EQ(mainStatus.texts, Lines{"OK"});
+    EXPECT_EQ(ReadRaw("data.clc"), kWorkedExample);
+    EXPECT_EQ(FolderEntries(), Lines{"data.clc"});
+}
+
+TEST_F(DataFileTest, WorkedExampleIsReadBackIntoTheSameTables) {
+    Load(kWorkedExample);
+    EXPECT_EQ(Variables(), (Lines{"a=2.5| no comments |0", "rate=0.000125|interest|0", "big=1.5e+20|distance|0"}));
+    EXPECT_EQ(Functions(), Lines{"sq=x^2|square|0"});
+    EXPECT_EQ(Variables(0)[0], "FParam1=0|parametr of users' function|1");
+    EXPECT_EQ(VariableCount(), 8);
+    EXPECT_EQ(mainStatus.texts, Lines{});
+    EXPECT_EQ(engine.errorCode, kOk);
+    // And written again, the same bytes.
+    EXPECT_FALSE(SaveDataFile());
+    EXPECT_EQ(ReadRaw("data.clc"), kWorkedExample);
+}
+
+TEST_F(DataFileTest, SystemRecordsAloneGiveTheBannerAndEmptySections) {
+    varTable.records[kX].value = 42;
+    EXPECT_FALSE(SaveDataFile());
+    EXPECT_EQ(ReadRaw("data.clc"), "Vorbex Calculator data file\r\nPlease don't change!\r\n//V\r\n//\r\n//F\r\n//");
+}
+
+TEST_F(DataFileTest, OnlyUserRecordsAreWrittenAndTheirKindMarkIsZero) {
+    FillWorkedExample();
+    varTable.records[FindVariable("rate")].kind = 'h';
+    funcTable.records[FindFunction("sq")].kind = '1';
+    EXPECT_EQ(DataFileText(), Join({"Vorbex Calculator data file", "Please don't change!", "//V",
+                                    ">a=2.5; \" no comments \"0", ">big=1.5e+20; \"distance\"0", "//", "//F", "//"}));
+}
+
+struct ValueCase {
+    const char* name;
+    long double value;
+    const char* text;
+};
+
+// Each value is written as its text and read back to the same 16 digits.
+TEST_F(DataFileTest, ValuesRoundTripThroughTheirTexts) {
+    const ValueCase rows[] = {
+        {"small in exponent form", 0.00001L, "1e-05"},
+        {"large in exponent form", 1.5e20L, "1.5e+20"},
+        {"negative", -2.5L, "-2.5"},
+        {"sixteen digits", -10.0L / 3, "-3.333333333333333"},
+        {"fraction", 0.000125L, "0.000125"},
+        {"zero", 0, "0"},
+        {"negative zero", -0.0L, "0"},
+        {"eighteen digits rounded", 123456789012345678.0L, "1.234567890123457e+17"},
+        {"smallest double exponent", 2.5e-300L, "2.5e-300"},
+        {"beyond double range", 1e400L, "1e+400"},
+        {"beyond double range negative", -1e400L, "-1e+400"},
+        {"beyond double range, sixteen digits", 7.886578673647905e374L, "7.886578673647905e+374"},
+        {"largest extended value, fifteen digits", -LDBL_MAX, "-1.18973149535723e+4932"},
+    };
+    for (const ValueCase& row : rows) {
+        SCOPED_TRACE(row.name);
+        ResetTables();
+        DefineVariable("v", row.value);
+        const std::string text = DataFileText();
+        EXPECT_NE(text.find(">v="s + row.text + "; \" no comments \"0\r\n"), std::string::npos) << text;
+        mainStatus.texts.clear();
+        ResetTables();
+        ParseDataFile(text);
+        EXPECT_EQ(mainStatus.texts, Lines{});
+        ASSERT_EQ(FindVariable("v"), 5);
+        const long double back = VariableValue(5);
+        if (BeyondDoubleRange(row.value)) {
+            EXPECT_LT(std::fabs(back / row.value - 1), 1e-14L);
+        } else {
+            EXPECT_EQ(FormatNumber(back, 16), FormatNumber(row.value, 16));
+        }
+    }
+}
+
+struct NumberCase {
+    const char* text;
+    long double value;  // ignored when damaged
+    bool damaged;
+};
+
+TEST_F(DataFileTest, StoredNumberReaderFollowsItsRule) {
+    const NumberCase rows[] = {
+        {"2.5", 2.5L, false},
+        {"-2.5", -2.5L, false},
+        {"0", 0, false},
+        {"5.", 5, false},
+        {"1.2.3", 1.5L, false},
+        {"1e-05", 0.00001L, false},
+        {"1.5e+20", 1.5e20L, false},
+        {"2E3", 2000, false},
+        {"2e(3)", 2000, false},
+        {"2e(-3)", 0.002L, false},
+        {"2e(+3", 2000, false},
+        {"2e()", 20, false},
+        {"2e(-)", 0.2L, false},
+        {"2e(", 0, true},
+        {"2e(3)4", 0, true},
+        {"2e3)", 0, true},
+        {"2e", 0, true},
+        {"2e+", 0, true},
+        {"2e+-3", 0, true},
+        {"2e-(3)", 0, true},
+        {"2e1.5", 0, true},
+        {"2e3e4", 0, true},
+        {"", 0, true},
+        {"-", 0, true},
+        {"+5", 0, true},
+        {".5", 0, true},
+        {"-.5", 0, true},
+        {"--5", 0, true},
+        {"1,5", 0, true},
+        {"1 ", 0, true},
+        {" 1", 0, true},
+        {"1x", 0, true},
+        {"inf", 0, true},
+        {"1e400", 1e400L, false},
+        {"-1e4932", -1e4932L, false},
+        {"1e5000", 0, true},
+        {"-1e99999999999", 0, true},
+        {"1e-99999999999", 0, false},
+        {"0e5000", 0, true},
+    };
+    for (const NumberCase& row : rows) {
+        SCOPED_TRACE(row.text);
+        const StoredNumber n = ParseStoredNumber(row.text);
+        EXPECT_EQ(n.damaged, row.damaged);
+        if (row.damaged) {
+            EXPECT_EQ(n.value, 0);
+        } else if (row.value == 0) {
+            EXPECT_EQ(n.value, 0);
+        } else {
+            EXPECT_LT(std::fabs(n.value / row.value - 1), 1e-17L) << static_cast<double>(n.value);
+        }
+    }
+}
+
+TEST_F(DataFileTest, StoredNumberReaderTakesLongDigitStrings) {
+    const StoredNumber thousand = ParseStoredNumber(std::string(1000, '1'));
+    EXPECT_FALSE(thousand.damaged);
+    EXPECT_LT(std::fabs(thousand.value / 1.111111111111111111e999L - 1), 1e-15L);
+    EXPECT_TRUE(ParseStoredNumber(std::string(5000, '9')).damaged);
+    const StoredNumber tiny = ParseStoredNumber("0." + std::string(5000, '0') + "1");
+    EXPECT_FALSE(tiny.damaged);
+    EXPECT_EQ(tiny.value, 0);
+}
+
+struct LoadCase {
+    const char* name;
+    std::string text;
+    Lines variables;  // the user records afterwards
+    Lines functions;
+    Lines messages;
+    ErrorCode error;
+};
+
+const std::string kFunctions = Join({"//", "//F", ">f(x)=x+1; \"c\"0", "//"});
+
+TEST_F(DataFileTest, ReaderKeepsAndReportsAsItsStepsSay) {
+    const std::string a = ">a=1; \"x\"0";
+    const LoadCase rows[] = {
+        {"no banner", Join({"//V", a, kFunctions}), {"a=1|x|0"}, {"f=x+1|c|0"}, {}, kOk},
+        {"any text before the marker", "garbage >b=2; \"y\"0\r\n//V\r\n" + a + "\r\n" + kFunctions, {"a=1|x|0"},
+         {"f=x+1|c|0"}, {}, kOk},
+        {"LF line ends", Join({"//V", a, "//", "//F", ">f(x)=x+1; \"c\"0", "//"}, "\n"), {"a=1|x|0"}, {"f=x+1|c|0"},
+         {}, kOk},
+        {"(y)= instead of (x)=", Join({"//V", "//", "//F", ">g(y)=y*2; \"c\"0", "//"}), {}, {"g=y*2|c|0"}, {},
+         kOk},
+        {"empty fields", Join({"//V", ">e=3; \"\"0", "//", "//F", ">h(x)=; \"\"0", "//"}), {"e=3||0"}, {"h=||0"},
+         {}, kOk},
+        {"kind mark from the file", Join({"//V", ">a=1; \"x\"7", kFunctions}), {"a=1|x|7"}, {"f=x+1|c|0"}, {},
+         kOk},
+        {"comment with a double quote", Join({"//V", ">q=1; \"say \"hi\"\"0", ">r=2; \"y\"0", kFunctions}),
+         {"q=1|say |h", "r=2|y|0"}, {"f=x+1|c|0"}, {}, kOk},
+        {"bytes 0 and 26", Join({"//V", ">p=1; \"a\x1a" "b\"0", ">z=2; \"c\0d\"0"s, "//", "//F",
+                                 ">f(x)=x\x1a; \"c\"0", ">g(x)=x\0+1; \"e\"0"s, "//"}),
+         {"p=1|a\x1a" "b|0", "z=2|c|0"}, {"f=x\x1a|c|0", "g=x|e|0"}, {}, kOk},
+        {"nine-character names", Join({"//V", ">abcdefghi=1; \"x\"0", "//", "//F", ">ninechars(x)=x; \"c\"0", "//"}),
+         {"abcdefghi=1|x|0"}, {"ninechars=x|c|0"}, {}, kOk},
+        {"longest fields", Join({"//V", ">v=1." + std::string(57, '0') + "; \"" + std::string(39, 'c') + "\"0",
+                                 "//", "//F", ">f(x)=" + std::string(99, '1') + "; \"" + std::string(39, 'd') + "\"0",
+                                 "//"}),
+         {"v=1|" + std::string(39, 'c') + "|0"}, {"f=" + std::string(99, '1') + "|" + std::string(39, 'd') + "|0"},
+         {}, kOk},
+        {"empty file", "", {}, {}, {kLoadError}, kLoadingData},
+        {"no //V", Join({a, kFunctions}), {}, {}, {kLoadError}, kLoadingData},
+        {"no //F", Join({"//V", a, "//"}), {"a=1|x|0"}, {}, {kLoadError}, kLoadingData},
+        {"slash right after > ends the variables", Join({"//V", a, ">/", ">b=2; \"y\"0", kFunctions}),
+         {"a=1|x|0"}, {"f=x+1|c|0"}, {}, kOk},
+        {"variable name of ten characters", Join({"//V", a, ">abcdefghij=2; \"y\"0", ">b=3; \"z\"0", kFunctions}),
+         {"a=1|x|0"}, {"f=x+1|c|0"}, {kLoadError}, kOk},
+        {"unparseable value", Join({"//V", a, ">b=1x; \"y\"0", ">c=3; \"z\"0", kFunctions}),
+         {"a=1|x|0", "b=0| no comments |0"}, {"f=x+1|c|0"}, {kLoadError}, kOk},
+        {"value text of 60 characters", Join({"//V", a, ">b=1." + std::string(58, '0') + "; \"y\"0", kFunctions}),
+         {"a=1|x|0", "b=0| no comments |0"}, {"f=x+1|c|0"}, {kLoadError}, kOk},
+        {"value text of 1000 digits", Join({"//V", a, ">b=" + std::string(1000, '7') + "; \"y\"0", kFunctions}),
+         {"a=1|x|0", "b=0| no comments |0"}, {"f=x+1|c|0"}, {kLoadError}, kOk},
+        {"value beyond the extended range", Join({"//V", a, ">b=1e9999; \"y\"0", ">c=3; \"z\"0", kFunctions}),
+         {"a=1|x|0", "b=0| no comments |0"}, {"f=x+1|c|0"}, {kLoadError}, kOk},
+        {"comment of 40 characters", Join({"//V", ">b=2; \"" + std::string(40, 'c') + "\"0", ">c=3; \"z\"0", kFunctions}),
+         {"b=2|" + std::string(39, 'c') + "|0"}, {"f=x+1|c|0"}, {kLoadError}, kOk},
+        {"comment of 40 bytes ending inside a character",
+         Join({"//V", ">b=2; \"" + std::string(38, 'c') + "\xc3\xa9\"0", kFunctions}),
+         {"b=2|" + std::string(38, 'c') + "|0"}, {"f=x+1|c|0"}, {kLoadError}, kOk},
+        {"comment far over its limit", Join({"//V", ">b=2; \"" + std::string(5000, 'c'), kFunctions}),
+         {"b=2|" + std::string(39, 'c') + "|0"}, {"f=x+1|c|0"}, {kLoadError}, kOk},
+        {"text ends inside a name", Join({"//V", a, ">bb"}), {"a=1|x|0"}, {}, {kLoadError, kLoadError},
+         kLoadingData},
+        {"text ends inside a comment", Join({"//V", a, ">b=2; \"unfini"}), {"a=1|x|0", "b=2|unfini|0"}, {},
+         {kLoadError, kLoadError}, kLoadingData},
+        {"text ends before the kind mark", Join({"//V", a, ">b=2; \"y\""}), {"a=1|x|0", "b=2|y|0"}, {},
+         {kLoadError, kLoadError}, kLoadingData},
+        {"function name of ten characters",
+         Join({"//V", "//", "//F", ">f(x)=x; \"c\"0", ">abcdefghij(x)=1; \"d\"0", ">g(x)=2; \"e\"0", "//"}), {},
+         {"f=x|c|0"}, {kLoadError}, kOk},
+        {"formula of 100 characters",
+         Join({"//V", "//", "//F", ">f(x)=" + std::string(100, '1') + "; \"d\"0", ">g(x)=2; \"e\"0", "//"}), {},
+         {"f=" + std::string(99, '1') + "| no comments |0"}, {kLoadError}, kOk},
+        {"function comment of 40 characters",
+         Join({"//V", "//", "//F", ">f(x)=x; \"" + std::string(40, 'd') + "\"0", ">g(x)=2; \"e\"0", "//"}), {},
+         {"f=x|" + std::string(39, 'd') + "|0"}, {kLoadError}, kOk},
+        {"text ends inside a formula", Join({"//V", "//", "//F", ">f(x)=x; \"c\"0", ">g(x)=x*"}), {},
+         {"f=x|c|0", "g=x*| no comments |0"}, {kLoadError}, kOk},
+        {"text ends before the =", Join({"//V", "//", "//F", ">g(x"}), {}, {"g=1| no comments |0"}, {kLoadError},
+         kOk},
+        {"text ends after a function", Join({"//V", "//", "//F", ">f(x)=x; \"c\"0"}), {}, {"f=x|c|0"}, {}, kOk},
+    };
+    for (const LoadCase& row : rows) {
+        SCOPED_TRACE(row.name);
+        Load(row.text);
+        EXPECT_EQ(Variables(), row.variables);
+        EXPECT_EQ(Functions(), row.functions);
+        EXPECT_EQ(mainStatus.texts, row.messages);
+        EXPECT_EQ(engine.errorCode, row.error);
+        EXPECT_EQ(dialogStatus.texts, Lines{});
+        ExpectTablesSound();
+    }
+}
+
+TEST_F(DataFileTest, MissingOrUnreadableFileLeavesTheTablesAlone) {
+    DefineVariable("a", 3);
+    for (const char* path : {"absent.clc", ".", "no-such-folder/data.clc"}) {
+        SCOPED_TRACE(path);
+        CurrentDataFile = path;
+        mainStatus.texts.clear();
+        engine.errorCode = kOk;
+        LoadDataFile();
+        EXPECT_EQ(mainStatus.texts, Lines{kLoadError});
+        EXPECT_EQ(engine.errorCode, kLoadingData);
+        EXPECT_EQ(Variables(), Lines{"a=3| no comments |0"});
+    }
+}
+
+TEST_F(DataFileTest, StartUpPutsTheSystemVariablesFirstThenLoadsTheDefaultFile) {
+    DefineVariable("stale", 1);
+    InitTables();
+    EXPECT_EQ(VariableCount(), kSystemVariables);
+    EXPECT_EQ(mainStatus.Last(), kLoadError);
+
+    WriteRaw(kDefaultDataFile, kWorkedExample);
+    InitTables();
+    ASSERT_EQ(VariableCount(), kSystemVariables + 3);
+    EXPECT_STREQ(VariableName(0), "FParam1");
+    EXPECT_STREQ(VariableName(kSystemVariables), "a");
+    EXPECT_EQ(FunctionCount(), 1);
+}
+
+TEST_F(DataFileTest, ExistingNamesAreUpdatedInPlace) {
+    DefineVariable("a", 7);
+    SetComment("a", "old");
+    DefineVariable("k", 1);
+    DefineFunction("sq", "x*3");
+    SetComment("sq", "old");
+    ParseDataFile(kWorkedExample);
+    EXPECT_EQ(Variables(), (Lines{"a=2.5| no comments |0", "k=1| no comments |0", "rate=0.000125|interest|0",
+                                  "big=1.5e+20|distance|0"}));
+    EXPECT_EQ(Functions(), Lines{"sq=x^2|square|0"});
+}
+
+TEST_F(DataFileTest, RecordNamedLikeASystemVariableOverwritesIt) {
+    Load(Join({"//V", ">X=4; \"mine\"0", ">FParam1=-1; \"p\"1", kFunctions}));
+    EXPECT_EQ(Variables(0), (Lines{"FParam1=-1|p|1", "VParam1=0|given value|1", "X=4|mine|0", "Y=0|previous X|1",
+                                   "Z=0|previous Y|1"}));
+    EXPECT_EQ(mainStatus.texts, Lines{});
+}
+
+TEST_F(DataFileTest, FullTablesDropNewNamesAndStillUpdateExistingOnes) {
+    for (int i = 1; i <= 94; ++i) DefineVariable(("v" + std::to_string(i)).c_str(), i);
+    for (int i = 1; i <= 99; ++i) DefineFunction(("f" + std::to_string(i)).c_str(), "x");
+    ASSERT_EQ(VariableCount(), 99);
+    ASSERT_EQ(FunctionCount(), 99);
+    ParseDataFile(Join({"//V", ">v1=-1; \"one\"0", ">n1=5; \"new\"0", ">n2=6; \"newer\"0", ">v94=-94; \"last\"0",
+                        "//", "//F", ">g(x)=x*2; \"new\"0", ">f99(x)=x^3; \"last\"0", "//"}));
+    EXPECT_EQ(mainStatus.texts, (Lines{"maximum quantity of variables - 100", "maximum quantity of variables - 100",
+                                       "maximum quantitiy of functions - 100"}));
+    EXPECT_EQ(VariableCount(), 99);
+    EXPECT_EQ(FunctionCount(), 99);
+    EXPECT_EQ(FindVariable("n1"), -1);
+    EXPECT_EQ(FindFunction("g"), -1);
+    EXPECT_EQ(Variables(5).front(), "v1=-1|one|0");
+    EXPECT_EQ(Variables(5).back(), "v94=-94|last|0");
+    EXPECT_EQ(Functions().back(), "f99=x^3|last|0");
+    // The dropped records went to the spare slot, which nothing counts.
+    EXPECT_STREQ(varTable.records[kSpareSlot].comment, "newer");
+    EXPECT_EQ(varTable.records[kSpareSlot].value, 6);
+    EXPECT_STREQ(funcTable.records[kSpareSlot].formula, "x*2");
+}
+
+TEST_F(DataFileTest, CutFilesAndRandomBytesNeverBreakTheTables) {
+    const std::string damaged = kWorkedExample.substr(0, kWorkedExample.size() - 2) + ">long(x)=" +
+                                std::string(150, 'x') + "; \"" + std::string(60, 'c') + "\"0\r\n//";
+    for (const std::string& whole : {kWorkedExample, damaged}) {
+        for (std::size_t n = 0; n <= whole.size(); ++n) {
+            ResetTables();
+            ParseDataFile(std::string_view(whole).substr(0, n));
+            ExpectTablesSound();
+        }
+    }
+    // Bytes drawn mostly from the format's own characters, so the reader goes deep.
+    const std::string alphabet = ">/VF=;\"(x)0123456789.e-+\r\nab\0\x1a\xc3\xa9\xff"s;
+    std::mt19937 random(20240611);
+    for (int round = 0; round < 3000; ++round) {
+        std::string bytes(random() % 400, '\0');
+        for (char& c : bytes) {
+            c = random() % 4 ? alphabet[random() % alphabet.size()] : static_cast<char>(random() % 256);
+        }
+        if (round % 2) bytes = "//V" + bytes;
+        ResetTables();
+        ParseDataFile(bytes);
+        ExpectTablesSound();
+    }
+}
+
+// A write that really fails: the file size limit stops it after a few bytes.
+TEST_F(DataFileTest, FailedSaveLeavesTheOldFileAsItWas) {
+    for (int i = 0; i < 60; ++i) DefineVariable(("old" + std::to_string(i)).c_str(), i);
+    ASSERT_FALSE(SaveDataFile());
+    const std::string old = ReadRaw("data.clc");
+    ASSERT_GT(old.size(), 1000u);
+    ResetTables();
+    FillWorkedExample();
+    mainStatus.texts.clear();
+
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 64;
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool failed = SaveDataFile();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(mainStatus.texts, Lines{"OK"});
+    EXPECT_EQ(ReadRaw("data.clc"), old);
+    EXPECT_EQ(FolderEntries(), Lines{"data.clc"});
+}
+
+TEST_F(DataFileTest, SaveIntoAMissingFolderFails) {
+    FillWorkedExample();
+    CurrentDataFile = "no-such-folder/data.clc";
+    EXPECT_TRUE(SaveDataFile());
+    EXPECT_EQ(mainStatus.texts, Lines{"OK"});
+    EXPECT_EQ(FolderEntries(), Lines{});
+}
+
+}  // namespace
+}  // namespace vorbex::testing
