@@ -1,0 +1,129 @@
+#include "mainwindow/aboutbox.h"
+
+#include <QFrame>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+
+#include "platform/widgets.h"
+
+namespace vorbex {
+
+namespace {
+
+// The colours the box is drawn in.
+const QColor kBackground(192, 192, 168);
+const QColor kMaroon(128, 0, 0);
+// The background is fixed, so the text must not take a dark theme's light colour.
+const QColor kText(Qt::black);
+
+QPixmap Banner() {
+    QPixmap banner(263, 26);
+    banner.fill(Qt::transparent);
+    QPainter painter(&banner);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setPen(kMaroon);
+    painter.setFont(platform::DesignFont(true, 22));
+    painter.drawText(banner.rect(), Qt::AlignCenter, QStringLiteral("Vorbex Calculator"));
+    return banner;
+}
+
+// A ring with a "V" over an equals sign.
+QPixmap Emblem() {
+    QPixmap emblem(65, 65);
+    emblem.fill(Qt::transparent);
+    QPainter painter(&emblem);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(kMaroon, 3));
+    painter.drawEllipse(QRectF(3, 3, 59, 59));
+    QPainterPath vee;
+    vee.moveTo(19, 14);
+    vee.lineTo(32.5, 38);
+    vee.lineTo(46, 14);
+    painter.setPen(QPen(kText, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPath(vee);
+    painter.setPen(QPen(kMaroon, 3, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QLineF(22, 45, 43, 45));
+    painter.drawLine(QLineF(22, 52, 43, 52));
+    return emblem;
+}
+
+QLabel* Picture(const QPixmap& pixmap, QPoint at, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setPixmap(pixmap);
+    label->setGeometry(QRect(at, pixmap.size()));  // sized to its picture
+    return label;
+}
+
+}  // namespace
+
+AboutBox::AboutBox(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+    setWindowTitle(QStringLiteral("About"));
+    setFixedSize(367, 231);
+    setFont(platform::DesignFont(false, 14));
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, kBackground);
+    colours.setColor(QPalette::WindowText, kText);
+    setPalette(colours);
+    setAutoFillBackground(true);
+    platform::SetHelpContext(this, 10);
+
+    auto* panel = new QFrame(this);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel->setLineWidth(2);
+    panel->setGeometry(10, 9, 346, 156);
+    platform::SetHelpContext(panel, 10);
+
+    Picture(Banner(), {42, 11}, panel);
+    auto* version = new QLabel(QStringLiteral("Version 1.1"), panel);
+    version->setFont(platform::DesignFont(true));
+    QPalette maroon = version->palette();
+    maroon.setColor(QPalette::WindowText, kMaroon);
+    version->setPalette(maroon);
+    // The desktop font is wider than the one the box was laid out for, so the label is
+    // sized to its text and kept centred on its place (132, 43, 78 wide).
+    version->adjustSize();
+    version->move(132 + (78 - version->width()) / 2, 43);
+    Picture(Emblem(), {275, 83}, panel);
+
+    const char* credits[] = {
+        "An expression calculator with",
+        "variables and user functions.",
+        "Made by the Vorbex team.",
+        "Free to use, copy and share.",
+    };
+    int top = 70;
+    for (const char* text : credits) {
+        auto* line = new QLabel(QString::fromLatin1(text), panel);
+        line->setGeometry(16, top, 255, 18);
+        top += 20;
+    }
+
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setGeometry(129, 202, 103, 26);
+    ok->setDefault(true);
+    ok->setFont(platform::DesignFont(true));
+    platform::SetHelpContext(ok, 10);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->geometry().center() - rect().center());
+    }
+}
+
+void AboutBox::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+}  // namespace vorbex

@@ -1,0 +1,494 @@
+#include "mainwindow/mainwindow.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "engine/state.h"
+#include "mainwindow/aboutbox.h"
+#include "mainwindow/calccommand.h"
+#include "mainwindow/filecommands.h"
+#include "mainwindow/resultclick.h"
+#include "platform/dialogs.h"
+#include "tables/datafile.h"
+#include "tables/tables.h"
+#include "tablewindows/funcform.h"
+#include "tablewindows/sysvarform.h"
+#include "tablewindows/varform.h"
+
+namespace vorbex {
+
+MainForm* Form1 = nullptr;
+VarForm* varform = nullptr;
+SysVarForm* sysvarform = nullptr;
+FuncForm* funcform = nullptr;
+
+namespace {
+
+constexpr int kCommandLength = 100;  // characters the user can type into the command line
+constexpr int kItemHeight = 16;
+constexpr int kStatusHeight = 19;
+constexpr int kCommandHeight = 24;
+const QString kDataFileFilter = QStringLiteral("Variables and Functions (*.clc)");
+
+// Lists whose items are 16 pixels high, whatever the font.
+class FixedHeightDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), kItemHeight};
+    }
+};
+
+bool IsEnter(const QKeyEvent& key) {
+    return key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+}
+
+std::optional<std::string> AskDataFile(QWidget* parent, platform::FileDialogRequest::Kind kind) {
+    const auto path = platform::ShowFileDialog(
+        parent, {kind, QString::fromStdString(CurrentDataFile), kDataFileFilter});
+    if (!path) return std::nullopt;
+    return path->toStdString();
+}
+
+}  // namespace
+
+void StatusBarLine::SetText(std::string_view text) {
+    if (bar) bar->SetSimpleText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+MainForm::MainForm() {
+    setWindowTitle(QStringLiteral("Vorbex Calculator   v1.1"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    platform::SetHelpContext(this, 10);
+    BuildControls();
+    BuildMenu();
+    statusLine_.bar = widgets_.StatusBar1;
+    engine.mainStatus = &statusLine_;
+    settings_ = Settings{};
+    setFont(platform::DesignFont(settings_.boldFont == 1));
+    SetOuterBounds(48, 180, 501, 332);
+    ApplySizeLimits();
+    InitTables();
+}
+
+MainForm::~MainForm() {
+    if (engine.mainStatus == &statusLine_) engine.mainStatus = nullptr;
+}
+
+void MainForm::BuildControls() {
+    auto* client = new QWidget(this);
+    setCentralWidget(client);
+    client->installEventFilter(this);
+    Controls& c = widgets_;
+
+    c.ListBox1 = new QListWidget(client);
+    c.ListBox1->setGeometry(1, 1, 409, 240);
+    c.ListBox1->setItemDelegate(new FixedHeightDelegate(c.ListBox1));
+    c.ListBox1->setUniformItemSizes(true);
+    c.ListBox1->installEventFilter(this);
+    c.ListBox1->viewport()->installEventFilter(this);
+    connect(c.ListBox1, &QListWidget::currentRowChanged, this, [this](int row) { history_.selectedResult = row; });
+
+    c.CBox1 = new QComboBox(client);
+    c.CBox1->setEditable(true);
+    c.CBox1->setGeometry(1, 243, 411, kCommandHeight);
+    // What Enter calculates must be exactly what was typed.
+    c.CBox1->setCompleter(nullptr);
+    c.CBox1->setInsertPolicy(QComboBox::NoInsert);
+    c.CBox1->setDuplicatesEnabled(true);
+    c.CBox1->setItemDelegate(new FixedHeightDelegate(c.CBox1));
+    c.CBox1->lineEdit()->setMaxLength(kCommandLength);
+    c.CBox1->installEventFilter(this);
+    c.CBox1->lineEdit()->installEventFilter(this);
+    // A text put in by a result click may be longer than the user can type; it is kept whole.
+    connect(c.CBox1->lineEdit(), &QLineEdit::textChanged, this, [this](const QString& text) {
+        widgets_.CBox1->lineEdit()->setMaxLength(std::max<int>(kCommandLength, text.size()));
+    });
+    connect(c.CBox1, &QComboBox::activated, this,
+            [this](int index) { SetCommandText(widgets_.CBox1->itemText(index)); });
+
+    c.Button2 = new QPushButton(QStringLiteral("Calculate"), client);
+    c.Button2->setGeometry(417, 216, 72, 49);
+    connect(c.Button2, &QPushButton::clicked, this, &MainForm::Button2Click);
+
+    c.metr = new platform::RadioGroup(QStringLiteral("Metric"),
+                                      {QStringLiteral("Rad"), QStringLiteral("Deg"), QStringLiteral("Grad")}, client);
+    c.metr->setGeometry(416, 120, 73, 89);
+    c.metr->SetItemIndex(0);
+    connect(c.metr, &platform::RadioGroup::Clicked, this, &MainForm::metrClick);
+
+    c.StatusBar1 = new platform::SimpleStatusBar(client);
+    c.StatusBar1->setSizeGripEnabled(false);
+    c.StatusBar1->setFont(platform::DesignFont(true));
+    c.StatusBar1->setGeometry(0, 267, 493, kStatusHeight);
+
+    for (QWidget* control : {static_cast<QWidget*>(c.ListBox1), static_cast<QWidget*>(c.CBox1),
+                             static_cast<QWidget*>(c.Button2), static_cast<QWidget*>(c.metr)}) {
+        platform::SetHelpContext(control, 10);
+    }
+}
+
+void MainForm::BuildMenu() {
+    MenuItems& m = menu_;
+    // Adds an item with its handler and, when it has one of its own, its help context.
+    auto item = [this](QMenu* menu, const char* caption, void (MainForm::*handler)(), int helpContext = 0) {
+        QAction* action = menu->addAction(QString::fromLatin1(caption));
+        if (handler) connect(action, &QAction::triggered, this, handler);
+        if (helpContext) platform::SetHelpContext(action, helpContext);
+        return action;
+    };
+
+    m.File1 = menuBar()->addMenu(QStringLiteral("&File"));
+    platform::SetHelpContext(m.File1, 10);
+    m.Open1 = item(m.File1, "&Open...", &MainForm::Open1Click, 30);
+    m.Merge1 = item(m.File1, "&Merge...", &MainForm::Merge1Click);
+    m.File1->addSeparator();
+    m.Save1 = item(m.File1, "&Save", &MainForm::Save1Click);
+    m.SaveAs1 = item(m.File1, "Save &As...", &MainForm::SaveAs1Click);
+    m.File1->addSeparator();
+    m.Openhistory1 = item(m.File1, "Open &history", &MainForm::Openhistory1Click, 30);
+    m.Savehistory1 = item(m.File1, "Save h&istory", &MainForm::Savehistory1Click);
+    m.Clearhistory1 = item(m.File1, "&Clear history", &MainForm::Clearhistory1Click, 10);
+    m.File1->addSeparator();
+    m.Close1 = item(m.File1, "C&lose All", &MainForm::Close1Click, 10);
+    m.File1->addSeparator();
+    m.Exit1 = item(m.File1, "E&xit", &MainForm::Exit1Click, 10);
+
+    m.View1 = menuBar()->addMenu(QStringLiteral("&View"));
+    m.Variables1 = item(m.View1, "&Variables", &MainForm::Variables1Click);
+    m.Functions1 = item(m.View1, "&Functions", &MainForm::Functions1Click, 10);
+    m.SystemVars1 = item(m.View1, "&System Vars", &MainForm::SystemVars1Click);
+    for (QAction* mark : {m.Variables1, m.Functions1, m.SystemVars1}) {
+        mark->setCheckable(true);
+        mark->setChecked(true);
+    }
+    m.View1->addSeparator();
+    m.ShowAll1 = item(m.View1, "Show &All", &MainForm::ShowAll1Click);
+    m.HideAll1 = item(m.View1, "&Hide All", &MainForm::HideAll1Click, 10);
+    m.View1->addSeparator();
+    m.OriginalSize1 = item(m.View1, "&Original Size", &MainForm::OriginalSize1Click);
+
+    // The Options dialog comes later; its items open nothing yet.
+    m.Options1 = menuBar()->addMenu(QStringLiteral("&Options"));
+    m.opt1 = item(m.Options1, "&General", nullptr);
+    m.History1 = item(m.Options1, "&History", nullptr, 10);
+
+    m.Help1 = menuBar()->addMenu(QStringLiteral("&Help"));
+    platform::SetHelpContext(m.Help1, 10);
+    m.About1 = item(m.Help1, "&About...", &MainForm::About1Click, 10);
+}
+
+void MainForm::AttachSideWindows() {
+    connect(varform, &SideWindow::Hidden, this, [this] { menu_.Variables1->setChecked(false); });
+    connect(funcform, &SideWindow::Hidden, this, [this] { menu_.Functions1->setChecked(false); });
+    connect(sysvarform, &SideWindow::Hidden, this, [this] { menu_.SystemVars1->setChecked(false); });
+}
+
+void MainForm::ApplyStartupSettings() {
+    widgets_.metr->SetItemIndex(settings_.angleUnit);
+    engine.currentAngleUnit = settings_.angleUnit;
+    if (settings_.autoLoadHistory == 1) {
+        if (LoadHistoryFile(history_)) ShowStatus(kHistoryStartupError);
+        ShowHistory();
+    }
+}
+
+void MainForm::FormDestroy() {
+    if (settings_.autoSaveHistory == 1) Savehistory1Click();
+    if (settings_.autoSaveData == 1) Save1Click();
+}
+
+// The Calculate command.
+void MainForm::Button2Click() {
+    const std::string text = widgets_.CBox1->currentText().toStdString();
+    std::string line;
+    const CommandResult result = RunCalculation(text, settings_.decimalPlaces, line);
+    if (result.status != CommandStatus::Done) return;
+    if (result.assigned) varform->RefreshGrid();
+    sysvarform->RefreshGrid();
+    RecordCalculation(history_, text, line, settings_.commandHistoryLength, settings_.resultsHistoryLength);
+    ShowHistory();
+    ApplyEnterMode();
+}
+
+bool MainForm::CBox1KeyDown(const QKeyEvent& key) {
+    if (!IsEnter(key)) return false;
+    Button2Click();
+    return true;
+}
+
+void MainForm::ListBox1DblClick() {
+    const QListWidgetItem* line = widgets_.ListBox1->currentItem();
+    if (!line) return;
+    SetCommandText(QString::fromStdString(TakeResultLine(settings_.clickOnResultMode, line->text().toStdString(),
+                                                         widgets_.CBox1->currentText().toStdString())));
+    widgets_.CBox1->setFocus();
+}
+
+bool MainForm::ListBox1KeyDown(const QKeyEvent& key) {
+    if (!IsEnter(key)) return false;
+    ListBox1DblClick();
+    return true;
+}
+
+void MainForm::Open1Click() {
+    ShowStatus("OK");
+    if (const auto path = AskDataFile(this, platform::FileDialogRequest::Kind::Open)) {
+        OpenDataFile(*path, history_);
+        ShowHistory();
+    }
+    RefreshAllGrids();
+}
+
+void MainForm::Merge1Click() {
+    ShowStatus("OK");
+    if (const auto path = AskDataFile(this, platform::FileDialogRequest::Kind::Open)) MergeDataFile(*path);
+    RefreshAllGrids();
+}
+
+void MainForm::Save1Click() {
+    SaveCurrentDataFile();
+}
+
+void MainForm::SaveAs1Click() {
+    if (const auto path = AskDataFile(this, platform::FileDialogRequest::Kind::Save)) SaveDataFileAs(*path);
+    RefreshAllGrids();
+}
+
+void MainForm::Openhistory1Click() {
+    if (LoadHistoryFile(history_)) ShowStatus(kHistoryLoadingError);
+    ShowHistory();
+}
+
+void MainForm::Savehistory1Click() {
+    if (SaveHistoryFile(history_)) ShowStatus(kHistorySavingError);
+}
+
+void MainForm::Clearhistory1Click() {
+    ClearHistory(history_);
+    ShowHistory();
+}
+
+void MainForm::Close1Click() {
+    CloseAll(history_);
+    ShowHistory();
+    // The system variables have not changed, so their window is left alone.
+    varform->RefreshGrid();
+    funcform->RefreshGrid();
+}
+
+void MainForm::Exit1Click() {
+    close();
+}
+
+void MainForm::Variables1Click() {
+    // A checkable item has already flipped its mark when it is chosen.
+    SetSideWindowShown(menu_.Variables1, varform, menu_.Variables1->isChecked());
+}
+
+void MainForm::Functions1Click() {
+    SetSideWindowShown(menu_.Functions1, funcform, menu_.Functions1->isChecked());
+}
+
+void MainForm::SystemVars1Click() {
+    SetSideWindowShown(menu_.SystemVars1, sysvarform, menu_.SystemVars1->isChecked());
+}
+
+void MainForm::ShowAll1Click() {
+    SetSideWindowShown(menu_.Functions1, funcform, true);
+    SetSideWindowShown(menu_.SystemVars1, sysvarform, true);
+    SetSideWindowShown(menu_.Variables1, varform, true);
+}
+
+void MainForm::HideAll1Click() {
+    SetSideWindowShown(menu_.Functions1, funcform, false);
+    SetSideWindowShown(menu_.SystemVars1, sysvarform, false);
+    SetSideWindowShown(menu_.Variables1, varform, false);
+}
+
+void MainForm::OriginalSize1Click() {
+    const QSize screen = platform::ScreenSize();
+    SettingsFileData layout;
+    if (LoadSettingsFile(kLayoutFile, SettingsSource::kLayoutFile, {screen.width(), screen.height()}, layout)) {
+        ShowStatus("Can't open file '" + kLayoutFile + "'");
+        return;
+    }
+    const WindowBounds& main = layout.mainWindow;
+    SetOuterBounds(main.left, main.top, main.width, main.height);
+    varform->ApplyLayout(layout.variables);
+    sysvarform->ApplyLayout(layout.systemVariables);
+    funcform->ApplyLayout(layout.functions);
+}
+
+void MainForm::metrClick(int index) {
+    engine.currentAngleUnit = index;
+    settings_.angleUnit = index;
+}
+
+void MainForm::About1Click() {
+    AboutBox box(this);
+    platform::ShowModal(box);
+}
+
+void MainForm::FormActivate() {
+    widgets_.CBox1->setFocus();
+}
+
+void MainForm::FormResize() {
+    const Controls& c = widgets_;
+    if (!c.StatusBar1) return;
+    const int w = centralWidget()->width();
+    const int h = centralWidget()->height();
+    const QRect list = c.ListBox1->geometry();
+    const int metrWidth = c.metr->width(), metrHeight = c.metr->height();
+    const int buttonWidth = c.Button2->width(), buttonHeight = c.Button2->height();
+    const int listWidth = w - metrWidth - 8;
+    const int listHeight = h - kCommandHeight - kStatusHeight - 3;
+    const int column = list.left() + listWidth + 5;
+    c.ListBox1->setGeometry(list.left(), list.top(), listWidth, listHeight);
+    c.CBox1->setGeometry(c.CBox1->x(), list.top() + listHeight + 3, listWidth, kCommandHeight);
+    c.metr->setGeometry(column, h - metrHeight - buttonHeight - kStatusHeight - 4, metrWidth, metrHeight);
+    c.Button2->setGeometry(column, h - buttonHeight - kStatusHeight, buttonWidth, buttonHeight);
+    // Docked along the bottom edge.
+    c.StatusBar1->setGeometry(0, h - kStatusHeight, w, kStatusHeight);
+}
+
+void MainForm::closeEvent(QCloseEvent* e) {
+    e->accept();
+    // The loop ends after this message; the saves follow in ShutDown.
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+bool MainForm::eventFilter(QObject* watched, QEvent* e) {
+    const Controls& c = widgets_;
+    switch (e->type()) {
+    case QEvent::KeyPress: {
+        const auto& key = static_cast<const QKeyEvent&>(*e);
+        if (watched == c.CBox1 || watched == c.CBox1->lineEdit()) return CBox1KeyDown(key);
+        if (watched == c.ListBox1) return ListBox1KeyDown(key);
+        break;
+    }
+    case QEvent::MouseButtonDblClick:
+        if (watched == c.ListBox1->viewport()) {
+            ListBox1DblClick();
+            return true;
+        }
+        break;
+    case QEvent::Resize:
+        // The client area is laid out only once the frame has been; take its final size.
+        if (watched == centralWidget()) FormResize();
+        break;
+    default:
+        break;
+    }
+    return Form::eventFilter(watched, e);
+}
+
+void MainForm::ShowHistory() {
+    const int selected = history_.selectedResult;
+    QStringList results;
+    results.reserve(static_cast<qsizetype>(history_.results.size()));
+    for (const std::string& line : history_.results) results.append(QString::fromStdString(line));
+    QListWidget* list = widgets_.ListBox1;
+    list->clear();
+    list->addItems(results);
+    if (selected >= 0 && selected < list->count()) {
+        list->setCurrentRow(selected);
+        list->scrollToItem(list->item(selected));
+    }
+
+    QStringList commands;
+    commands.reserve(static_cast<qsizetype>(history_.commands.size()));
+    for (const std::string& item : history_.commands) commands.append(QString::fromStdString(item));
+    QComboBox* box = widgets_.CBox1;
+    // Refilling the items replaces the edit text, which must stay.
+    const QString text = box->currentText();
+    box->clear();
+    box->addItems(commands);
+    box->setCurrentIndex(-1);
+    SetCommandText(text);
+}
+
+void MainForm::SetCommandText(const QString& text) {
+    QLineEdit* edit = widgets_.CBox1->lineEdit();
+    edit->setMaxLength(std::max<int>(kCommandLength, text.size()));
+    edit->setText(text);
+}
+
+void MainForm::ApplyEnterMode() {
+    switch (settings_.onEnterMode) {
+    case 0:
+        widgets_.CBox1->lineEdit()->selectAll();
+        break;
+    case 1:
+        SetCommandText(QString());
+        break;
+    default:
+        break;
+    }
+}
+
+void MainForm::ApplySizeLimits() {
+    const QSize screen = platform::ScreenSize();
+    SetOuterSizeLimits({200, widgets_.metr->height() + widgets_.Button2->height() + 48},
+                       {screen.width() - 40, screen.height() - 50});
+}
+
+void MainForm::SetSideWindowShown(QAction* item, SideWindow* window, bool shown) {
+    item->setChecked(shown);
+    window->setVisible(shown);
+}
+
+void MainForm::RefreshAllGrids() {
+    varform->RefreshGrid();
+    funcform->RefreshGrid();
+    sysvarform->RefreshGrid();
+}
+
+void StartUp() {
+    Form1 = new MainForm();
+    const Settings& settings = Form1->CurrentSettings();
+    varform = new VarForm(settings);
+    varform->show();
+    sysvarform = new SysVarForm(settings);
+    sysvarform->show();
+    funcform = new FuncForm(settings);
+    funcform->show();
+    Form1->AttachSideWindows();
+    Form1->ApplyStartupSettings();
+    // The frame is known only once the window is shown; the outer bounds are meant with it.
+    const QRect bounds = Form1->OuterBounds();
+    Form1->show();
+    Form1->SetOuterBounds(bounds);
+    Form1->ApplySizeLimits();
+    Form1->activateWindow();
+    Form1->Widgets().CBox1->setFocus();
+}
+
+void ShutDown() {
+    if (!Form1) return;
+    Form1->FormDestroy();
+    delete funcform;
+    funcform = nullptr;
+    delete sysvarform;
+    sysvarform = nullptr;
+    delete varform;
+    varform = nullptr;
+    delete Form1;
+    Form1 = nullptr;
+}
+
+}  // namespace vorbex

@@ -1,0 +1,145 @@
+// The main window: the command line, the results list, the status line, the
+// angle-unit group and the menus; and the program's start-up and shutdown.
+#pragma once
+
+#include <string_view>
+
+#include "engine/errors.h"
+#include "mainwindow/history.h"
+#include "platform/form.h"
+#include "platform/widgets.h"
+#include "settings/settings.h"
+
+class QAction;
+class QComboBox;
+class QKeyEvent;
+class QListWidget;
+class QMenu;
+class QPushButton;
+
+namespace vorbex {
+
+class SideWindow;
+class VarForm;
+class SysVarForm;
+class FuncForm;
+
+// The engine's main status line, written into the status bar.
+class StatusBarLine : public StatusLine {
+public:
+    void SetText(std::string_view text) override;
+    platform::SimpleStatusBar* bar = nullptr;
+};
+
+class MainForm : public platform::Form {
+    Q_OBJECT
+
+public:
+    struct Controls {
+        QListWidget* ListBox1 = nullptr;
+        QComboBox* CBox1 = nullptr;
+        QPushButton* Button2 = nullptr;
+        platform::SimpleStatusBar* StatusBar1 = nullptr;
+        platform::RadioGroup* metr = nullptr;
+    };
+    struct MenuItems {
+        QMenu* File1 = nullptr;
+        QAction* Open1 = nullptr;
+        QAction* Merge1 = nullptr;
+        QAction* Save1 = nullptr;
+        QAction* SaveAs1 = nullptr;
+        QAction* Openhistory1 = nullptr;
+        QAction* Savehistory1 = nullptr;
+        QAction* Clearhistory1 = nullptr;
+        QAction* Close1 = nullptr;
+        QAction* Exit1 = nullptr;
+        QMenu* View1 = nullptr;
+        QAction* Variables1 = nullptr;
+        QAction* Functions1 = nullptr;
+        QAction* SystemVars1 = nullptr;
+        QAction* ShowAll1 = nullptr;
+        QAction* HideAll1 = nullptr;
+        QAction* OriginalSize1 = nullptr;
+        QMenu* Options1 = nullptr;
+        QAction* opt1 = nullptr;
+        QAction* History1 = nullptr;
+        QMenu* Help1 = nullptr;
+        QAction* About1 = nullptr;
+    };
+
+    // Builds the window, gives the settings their defaults and runs InitTables.
+    MainForm();
+    ~MainForm() override;
+
+    const Controls& Widgets() const { return widgets_; }
+    const MenuItems& Menu() const { return menu_; }
+    Settings& CurrentSettings() { return settings_; }
+    const HistoryLists& History() const { return history_; }
+
+    // Connects the View menu to the side windows once they exist.
+    void AttachSideWindows();
+    // The settings step of start-up: the angle unit, then the history autoload.
+    void ApplyStartupSettings();
+    // The saving steps of shutdown, while all windows still exist.
+    void FormDestroy();
+    // Minimum and maximum outer size; again once the frame is known.
+    void ApplySizeLimits();
+
+    void Button2Click();
+    void ListBox1DblClick();
+    void Open1Click();
+    void Merge1Click();
+    void Save1Click();
+    void SaveAs1Click();
+    void Openhistory1Click();
+    void Savehistory1Click();
+    void Clearhistory1Click();
+    void Close1Click();
+    void Exit1Click();
+    void Variables1Click();
+    void Functions1Click();
+    void SystemVars1Click();
+    void ShowAll1Click();
+    void HideAll1Click();
+    void OriginalSize1Click();
+    void metrClick(int index);
+    void About1Click();
+
+protected:
+    void FormActivate() override;
+    void FormResize() override;
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void BuildControls();
+    void BuildMenu();
+    // Each takes the Enter key, with any modifiers, and leaves every other key alone.
+    bool CBox1KeyDown(const QKeyEvent& key);
+    bool ListBox1KeyDown(const QKeyEvent& key);
+    // Shows the results list and the command-line history as history_ holds them.
+    void ShowHistory();
+    // Puts a text into the command line; a text set here may exceed what the user can type.
+    void SetCommandText(const QString& text);
+    void ApplyEnterMode();
+    void SetSideWindowShown(QAction* item, SideWindow* window, bool shown);
+    void RefreshAllGrids();
+
+    Controls widgets_;
+    MenuItems menu_;
+    StatusBarLine statusLine_;
+    Settings settings_;
+    HistoryLists history_;
+};
+
+extern MainForm* Form1;
+extern VarForm* varform;
+extern SysVarForm* sysvarform;
+extern FuncForm* funcform;
+
+// The start-up steps up to the main window shown with the focus in the command line.
+void StartUp();
+// The shutdown steps: the saves while all windows exist, then the windows go.
+void ShutDown();
+
+}  // namespace vorbex

@@ -1,0 +1,64 @@
+#include "platform/dialogs.h"
+
+#include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace vorbex::platform {
+
+namespace {
+DialogSeam* dialogSeam = nullptr;
+}
+
+void SetDialogSeam(DialogSeam* seam) {
+    dialogSeam = seam;
+}
+
+std::optional<QString> ShowFileDialog(QWidget* parent, const FileDialogRequest& request) {
+    if (dialogSeam)
+        return dialogSeam->AnswerFileDialog(request);
+    QFileDialog dialog(parent);
+    dialog.setNameFilter(request.filter);
+    dialog.selectFile(request.fileName);
+    if (request.kind == FileDialogRequest::Kind::Open) {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        // ExistingFile also requires the folder to exist.
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    }
+    // Names are taken as typed: no extension is added.
+    dialog.setDefaultSuffix(QString());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+int ShowModal(QDialog& dialog) {
+    if (!dialogSeam)
+        return dialog.exec();
+    // Shown modally as exec() would, so its show and activate handlers have run.
+    const bool wasShowModal = dialog.testAttribute(Qt::WA_ShowModal);
+    dialog.setAttribute(Qt::WA_ShowModal, true);
+    dialog.setResult(0);
+    dialog.show();
+    const int result = dialogSeam->AnswerModal(dialog);
+    if (dialog.isVisible())
+        dialog.hide();
+    dialog.setAttribute(Qt::WA_ShowModal, wasShowModal);
+    dialog.setResult(result);
+    return result;
+}
+
+void ShowErrorBox(QWidget* parent, const QString& text) {
+    const QString title = QStringLiteral("Vorbex Calculator");
+    if (dialogSeam) {
+        dialogSeam->AnswerMessageBox(title, text);
+        return;
+    }
+    QMessageBox::critical(parent, title, text);
+}
+
+}  // namespace vorbex::platform

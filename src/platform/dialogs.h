@@ -1,0 +1,39 @@
+// Modal dialogs, file dialogs and message boxes, with a seam through which a test
+// answers them instead of a person.
+#pragma once
+
+#include <QString>
+#include <optional>
+
+class QDialog;
+class QWidget;
+
+namespace vorbex::platform {
+
+struct FileDialogRequest {
+    enum class Kind { Open, Save } kind = Kind::Open;
+    QString fileName;  // shown at start
+    QString filter;    // e.g. "Variables and Functions (*.clc)"
+};
+
+class DialogSeam {
+public:
+    virtual ~DialogSeam() = default;
+    // The chosen path, or nothing when cancelled.
+    virtual std::optional<QString> AnswerFileDialog(const FileDialogRequest& request) = 0;
+    // The dialog's result code (QDialog::Accepted or Rejected); the dialog is
+    // fully built and may be inspected or changed before answering.
+    virtual int AnswerModal(QDialog& dialog) = 0;
+    virtual void AnswerMessageBox(const QString& title, const QString& text) = 0;
+};
+
+// nullptr (the default) shows the real dialogs.
+void SetDialogSeam(DialogSeam* seam);
+
+// Open: path and file must exist; Save: no overwrite prompt. No default extension.
+std::optional<QString> ShowFileDialog(QWidget* parent, const FileDialogRequest& request);
+int ShowModal(QDialog& dialog);
+// An error box titled "Vorbex Calculator".
+void ShowErrorBox(QWidget* parent, const QString& text);
+
+}  // namespace vorbex::platform

@@ -1,0 +1,105 @@
+#include "platform/form.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QHideEvent>
+#include <QResizeEvent>
+#include <QScreen>
+
+namespace vorbex::platform {
+
+Form::Form(QWidget* parent) : QMainWindow(parent) {}
+
+QRect Form::OuterBounds() const {
+    return frameGeometry();
+}
+
+QSize Form::FrameExtra() const {
+    const QRect frame = frameGeometry();
+    const QRect client = geometry();
+    return {frame.width() - client.width(), frame.height() - client.height()};
+}
+
+void Form::SetOuterBounds(int left, int top, int width, int height) {
+    const QSize extra = FrameExtra();
+    // For a window, move() places the frame's top-left corner while resize() sizes the client.
+    move(left, top);
+    resize(qMax(0, width - extra.width()), qMax(0, height - extra.height()));
+    // Before the window is shown its frame is not known yet.
+    if (isVisible()) {
+        pendingOuterBounds_.reset();
+    } else {
+        pendingOuterBounds_ = QRect(left, top, width, height);
+        boundsFrameExtra_ = extra;
+    }
+}
+
+void Form::SetOuterSizeLimits(QSize minimum, QSize maximum) {
+    outerMinimum_ = minimum;
+    outerMaximum_ = maximum;
+    hasOuterLimits_ = true;
+    ApplyOuterSizeLimits();
+}
+
+void Form::ApplyOuterSizeLimits() {
+    const QSize extra = FrameExtra();
+    appliedFrameExtra_ = extra;
+    const auto client = [&extra](QSize outer) {
+        return QSize(qBound(0, outer.width() - extra.width(), QWIDGETSIZE_MAX),
+                     qBound(0, outer.height() - extra.height(), QWIDGETSIZE_MAX));
+    };
+    setMinimumSize(client(outerMinimum_));
+    setMaximumSize(client(outerMaximum_));
+}
+
+bool Form::event(QEvent* e) {
+    const bool handled = QMainWindow::event(e);
+    switch (e->type()) {
+    case QEvent::WindowActivate:
+        FormActivate();
+        break;
+    case QEvent::WindowDeactivate:
+        FormDeactivate();
+        break;
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::Resize:
+        FollowFrameChange();
+        break;
+    default:
+        break;
+    }
+    return handled;
+}
+
+// The window manager reports the frame only after mapping the window; bounds and limits given
+// before then are in outer pixels and are mapped again.
+void Form::FollowFrameChange() {
+    const QSize extra = FrameExtra();
+    if (hasOuterLimits_ && extra != appliedFrameExtra_)
+        ApplyOuterSizeLimits();
+    if (pendingOuterBounds_ && isVisible() && extra != boundsFrameExtra_) {
+        const QRect bounds = *pendingOuterBounds_;
+        pendingOuterBounds_.reset();
+        SetOuterBounds(bounds);
+    }
+}
+
+void Form::hideEvent(QHideEvent* e) {
+    QMainWindow::hideEvent(e);
+    // Minimizing sends a spontaneous hide; only hiding the window counts.
+    if (!e->spontaneous())
+        FormHide();
+}
+
+void Form::resizeEvent(QResizeEvent* e) {
+    QMainWindow::resizeEvent(e);
+    FormResize();
+}
+
+QSize ScreenSize() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->size() : QSize();
+}
+
+}  // namespace vorbex::platform

@@ -1,0 +1,53 @@
+// A top-level window with the bounds and events the windows are written against.
+#pragma once
+
+#include <QMainWindow>
+#include <QRect>
+#include <optional>
+
+namespace vorbex::platform {
+
+// Outer bounds are the frame's Left, Top, Width and Height; the client area lies
+// below the menu bar. The virtual hooks run at the moments their names say.
+class Form : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit Form(QWidget* parent = nullptr);
+
+    QRect OuterBounds() const;
+    void SetOuterBounds(int left, int top, int width, int height);
+    void SetOuterBounds(const QRect& bounds) { SetOuterBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height()); }
+
+    // Size limits of the outer frame, as the user may drag it.
+    void SetOuterSizeLimits(QSize minimum, QSize maximum);
+
+protected:
+    virtual void FormActivate() {}
+    virtual void FormDeactivate() {}
+    virtual void FormHide() {}
+    virtual void FormResize() {}
+
+    bool event(QEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    // Width and height the frame adds to the widget; zero until the window manager tells.
+    QSize FrameExtra() const;
+    void ApplyOuterSizeLimits();
+    void FollowFrameChange();
+
+    // Kept in outer pixels, so they can be mapped again once the frame is known.
+    std::optional<QRect> pendingOuterBounds_;
+    QSize boundsFrameExtra_;
+    QSize outerMinimum_;
+    QSize outerMaximum_;
+    QSize appliedFrameExtra_;
+    bool hasOuterLimits_ = false;
+};
+
+// The screen's size in pixels.
+QSize ScreenSize();
+
+}  // namespace vorbex::platform

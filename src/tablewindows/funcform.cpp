@@ -1,0 +1,63 @@
+#include "tablewindows/funcform.h"
+
+namespace vorbex {
+
+FuncForm::FuncForm(const Settings& settings, QWidget* parent)
+    : SideWindow(settings, QStringLiteral("Functions"),
+                 {QStringLiteral("Names:"), QStringLiteral("Formulas:"), QStringLiteral("Comments:")},
+                 {64, 150, 171}, QRect(476, 9, 311, 152), 10, parent) {
+    items_.add = AddPopupItem(QStringLiteral("Add New Func."), QKeySequence(Qt::Key_Insert), 10);
+    items_.edit = AddPopupItem(QStringLiteral("Edit Function"), QKeySequence(Qt::CTRL | Qt::Key_E), 10);
+    items_.dublicate = AddPopupItem(QStringLiteral("Dublicate Func."), QKeySequence(Qt::CTRL | Qt::Key_D), 10);
+    items_.del = AddPopupItem(QStringLiteral("Delete Func."), QKeySequence(Qt::Key_Delete), 10);
+    connect(items_.add, &QAction::triggered, this, &FuncForm::Add1Click);
+    connect(items_.edit, &QAction::triggered, this, &FuncForm::Edit1Click);
+    connect(items_.dublicate, &QAction::triggered, this, &FuncForm::Dublicate1Click);
+    connect(items_.del, &QAction::triggered, this, &FuncForm::Delete1Click);
+    connect(Grid(), &platform::StringGrid::DoubleClicked, this, &FuncForm::StringGrid1DblClick);
+    connect(Grid(), &platform::StringGrid::EnterPressed, this, &FuncForm::StringGrid1KeyDown);
+    RefreshGrid();
+}
+
+void FuncForm::RefreshGrid() {
+    std::vector<std::array<QString, 3>> rows;
+    rowMap_.fill(-1);
+    for (std::int32_t i = 0; i < FunctionCount(); ++i) {
+        if (FunctionKind(i) == '1') continue;
+        rows.push_back({QString::fromUtf8(FunctionName(i)), QString::fromUtf8(FunctionFormula(i)),
+                        QString::fromUtf8(FunctionComment(i))});
+        rowMap_[rows.size()] = i;
+    }
+    FillRows(rows);
+    for (QAction* item : {items_.edit, items_.dublicate, items_.del}) item->setEnabled(!rows.empty());
+}
+
+std::int32_t FuncForm::RowMap(int row) const {
+    return row >= 0 && row < static_cast<int>(rowMap_.size()) ? rowMap_[static_cast<std::size_t>(row)] : -1;
+}
+
+void FuncForm::Add1Click() {
+    // The Add/Edit Function dialog opens here in Add mode.
+}
+
+void FuncForm::Edit1Click() {
+    // Double-click and Enter reach here also while only the header row is listed.
+    if (RowMap(Grid()->TopSelectedRow()) < 0) return;
+    // The Add/Edit Function dialog opens here in Edit mode for that record.
+}
+
+void FuncForm::Dublicate1Click() {
+    const std::int32_t index = RowMap(Grid()->TopSelectedRow());
+    if (index < 0) return;
+    DuplicateFunction(index);
+    RefreshGrid();
+}
+
+void FuncForm::Delete1Click() {
+    const std::int32_t index = RowMap(Grid()->TopSelectedRow());
+    if (index < 0) return;
+    DeleteFunction(index);
+    RefreshGrid();
+}
+
+}  // namespace vorbex

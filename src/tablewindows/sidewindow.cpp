@@ -1,0 +1,97 @@
+#include "tablewindows/sidewindow.h"
+
+#include <QHeaderView>
+#include <QMenu>
+#include <algorithm>
+
+#include "engine/numberformat.h"
+
+namespace vorbex {
+
+namespace {
+
+constexpr int kRowHeight = 18;
+constexpr int kPopupHelpContext = 10;
+
+}  // namespace
+
+SideWindow::SideWindow(const Settings& settings, const QString& caption, const QStringList& headers,
+                       std::array<int, 3> columnWidths, QRect designBounds, int helpContext, QWidget* parent)
+    : Form(parent), settings_(settings), grid_(new platform::StringGrid(3, this)), headers_(headers) {
+    // A close box and a sizeable border, but no minimise or maximise box.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    setWindowTitle(caption);
+    setFont(platform::DesignFont(settings.boldFont == 1));
+    platform::SetHelpContext(this, helpContext);
+    platform::SetHelpContext(grid_, helpContext);
+    grid_->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    setCentralWidget(grid_);
+    for (int column = 0; column < 3; ++column) grid_->SetColumnWidth(column, columnWidths[column]);
+    SetOuterBounds(designBounds);
+    layout_.bounds = {designBounds.x(), designBounds.y(), designBounds.width(), designBounds.height()};
+    layout_.columnWidths = columnWidths;
+    layout_.gridWidth = designBounds.width();
+    connect(grid_, &platform::StringGrid::MouseReleased, this, &SideWindow::StringGrid1MouseUp);
+}
+
+void SideWindow::ApplyLayout(const SideWindowLayout& layout) {
+    layout_ = layout;
+    SetOuterBounds(layout.bounds.left, layout.bounds.top, layout.bounds.width, layout.bounds.height);
+    for (int column = 0; column < 3; ++column) grid_->SetColumnWidth(column, layout.columnWidths[column]);
+}
+
+void SideWindow::FormResize() { FitLastColumn(); }
+
+void SideWindow::FormHide() { emit Hidden(); }
+
+void SideWindow::FormDeactivate() {
+    layout_.gridWidth = grid_->width();
+    for (int column = 0; column < 3; ++column) layout_.columnWidths[column] = grid_->ColumnWidth(column);
+    if (RecordsBounds()) {
+        const QRect outer = OuterBounds();
+        layout_.bounds = {outer.x(), outer.y(), outer.width(), outer.height()};
+    }
+}
+
+void SideWindow::FitLastColumn() {
+    const int outerWidth = OuterBounds().width();
+    // The grid fills the client area, so this passes after every resize (also where
+    // the frame adds no width, as under the offscreen platform).
+    if (outerWidth < grid_->width()) return;
+    grid_->SetColumnWidth(2, std::max(0, outerWidth - grid_->ColumnWidth(0) - grid_->ColumnWidth(1)));
+}
+
+void SideWindow::FillRows(const std::vector<std::array<QString, 3>>& rows) {
+    grid_->SetRowCount(static_cast<int>(rows.size()) + 1);
+    for (int column = 0; column < 3; ++column) {
+        // Rewriting an unchanged header would rebuild the header items on every refresh.
+        if (grid_->Cell(column, 0) != headers_.value(column)) grid_->SetCell(column, 0, headers_.value(column));
+    }
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        for (int column = 0; column < 3; ++column) {
+            grid_->SetCell(column, static_cast<int>(row) + 1, rows[row][static_cast<std::size_t>(column)]);
+        }
+    }
+}
+
+QString SideWindow::ValueText(long double value) const {
+    return QString::fromStdString(FormatNumber(value, settings_.decimalPlaces));
+}
+
+QAction* SideWindow::AddPopupItem(const QString& caption, const QKeySequence& shortcut, int helpContext) {
+    if (!popup_) {
+        popup_ = new QMenu(this);
+        platform::SetHelpContext(popup_, kPopupHelpContext);
+        grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(grid_, &QWidget::customContextMenuRequested, this,
+                [this](const QPoint& at) { popup_->popup(grid_->viewport()->mapToGlobal(at)); });
+    }
+    QAction* item = popup_->addAction(caption);
+    item->setShortcut(shortcut);
+    platform::SetHelpContext(item, helpContext);
+    grid_->addAction(item);
+    return item;
+}
+
+}  // namespace vorbex

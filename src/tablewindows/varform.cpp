@@ -1,0 +1,55 @@
+#include "tablewindows/varform.h"
+
+namespace vorbex {
+
+VarForm::VarForm(const Settings& settings, QWidget* parent)
+    : SideWindow(settings, QStringLiteral("Variables"),
+                 {QStringLiteral("Names:"), QStringLiteral("Values:"), QStringLiteral("Comments:")}, {64, 64, 106},
+                 QRect(565, 189, 207, 161), 10, parent) {
+    items_.add = AddPopupItem(QStringLiteral("Add New Var"), QKeySequence(Qt::Key_Insert), 50);
+    items_.edit = AddPopupItem(QStringLiteral("Edit Var"), QKeySequence(Qt::CTRL | Qt::Key_E), 10);
+    items_.del = AddPopupItem(QStringLiteral("Delete Var"), QKeySequence(Qt::Key_Delete), 10);
+    connect(items_.add, &QAction::triggered, this, &VarForm::Add1Click);
+    connect(items_.edit, &QAction::triggered, this, &VarForm::Edit1Click);
+    connect(items_.del, &QAction::triggered, this, &VarForm::Delete1Click);
+    connect(Grid(), &platform::StringGrid::DoubleClicked, this, &VarForm::StringGrid1DblClick);
+    connect(Grid(), &platform::StringGrid::EnterPressed, this, &VarForm::StringGrid1KeyDown);
+    RefreshGrid();
+}
+
+void VarForm::RefreshGrid() {
+    std::vector<std::array<QString, 3>> rows;
+    rowMap_.fill(-1);
+    for (std::int32_t i = 0; i < VariableCount(); ++i) {
+        if (VariableKind(i) == '1') continue;
+        rows.push_back({QString::fromUtf8(VariableName(i)), ValueText(VariableValue(i)),
+                        QString::fromUtf8(VariableComment(i))});
+        rowMap_[rows.size()] = i;
+    }
+    FillRows(rows);
+    items_.edit->setEnabled(!rows.empty());
+    items_.del->setEnabled(!rows.empty());
+}
+
+std::int32_t VarForm::RowMap(int row) const {
+    return row >= 0 && row < static_cast<int>(rowMap_.size()) ? rowMap_[static_cast<std::size_t>(row)] : -1;
+}
+
+void VarForm::Add1Click() {
+    // The Add/Edit Variable dialog opens here in Add mode.
+}
+
+void VarForm::Edit1Click() {
+    // Double-click and Enter reach here also while only the header row is listed.
+    if (RowMap(Grid()->TopSelectedRow()) < 0) return;
+    // The Add/Edit Variable dialog opens here in Edit mode for that record.
+}
+
+void VarForm::Delete1Click() {
+    const std::int32_t index = RowMap(Grid()->TopSelectedRow());
+    if (index < 0) return;
+    DeleteVariable(index);
+    RefreshGrid();
+}
+
+}  // namespace vorbex

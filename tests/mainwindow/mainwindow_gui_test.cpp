@@ -1,0 +1,767 @@
+// The main window driven as a user would: typing, Enter, clicks and menu
+// commands on the real widgets, each test in a fresh folder.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <clocale>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <ostream>
+#include <optional>
+#include <string>
+
+#include "engine/errors.h"
+#include "engine/state.h"
+#include "mainwindow/aboutbox.h"
+#include "mainwindow/mainwindow.h"
+#include "platform/dialogs.h"
+#include "settings/settings.h"
+#include "support/folder_fixture.h"
+#include "tables/datafile.h"
+#include "tables/tables.h"
+#include "tablewindows/funcform.h"
+#include "tablewindows/sysvarform.h"
+#include "tablewindows/varform.h"
+
+// Lets failures print texts.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+namespace vorbex::testing {
+namespace {
+
+// Answers the file dialogs from a queue and the modal dialogs with a test's function.
+class ScriptedSeam : public platform::DialogSeam {
+public:
+    std::optional<QString> AnswerFileDialog(const platform::FileDialogRequest& request) override {
+        requests.push_back(request);
+        if (answers.empty()) return std::nullopt;
+        const std::optional<QString> answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    int AnswerModal(QDialog& dialog) override { return modal ? modal(dialog) : QDialog::Rejected; }
+    void AnswerMessageBox(const QString&, const QString& text) override { messages.push_back(text); }
+
+    std::deque<std::optional<QString>> answers;
+    std::vector<platform::FileDialogRequest> requests;
+    std::function<int(QDialog&)> modal;
+    std::vector<QString> messages;
+};
+
+// Name to value text, as a side window's grid lists them.
+std::map<QString, QString> GridValues(const SideWindow* window) {
+    std::map<QString, QString> values;
+    const platform::StringGrid* grid = window->Grid();
+    for (int row = 1; row < grid->RowCount(); ++row) values[grid->Cell(0, row)] = grid->Cell(1, row);
+    return values;
+}
+
+class MainWindowTest : public FolderTest {
+protected:
+    void SetUp() override {
+        FolderTest::SetUp();
+        CurrentDataFile = kDefaultDataFile;
+        platform::SetDialogSeam(&seam);
+        StartUp();
+    }
+    void TearDown() override {
+        StopQuietly();
+        platform::SetDialogSeam(nullptr);
+        CurrentDataFile = kDefaultDataFile;
+        FolderTest::TearDown();
+    }
+
+    // Shuts down without the saves, so that nothing is written unless a test says so.
+    static void StopQuietly() {
+        if (!Form1) return;
+        Form1->CurrentSettings().autoSaveHistory = 0;
+        Form1->CurrentSettings().autoSaveData = 0;
+        ShutDown();
+    }
+    static const MainForm::Controls& W() { return Form1->Widgets(); }
+    static const MainForm::MenuItems& M() { return Form1->Menu(); }
+    static Settings& S() { return Form1->CurrentSettings(); }
+    static QLineEdit* Edit() { return W().CBox1->lineEdit(); }
+    static QString Status() { return W().StatusBar1->SimpleText(); }
+    static QString CommandText() { return W().CBox1->currentText(); }
+    // The combo box takes the focus for its edit field.
+    static bool FocusInCommandLine() {
+        const QWidget* focus = Form1->focusWidget();
+        return focus == W().CBox1 || focus == Edit();
+    }
+
+    static void SetText(const QString& text) {
+        Edit()->clear();
+        QTest::keyClicks(Edit(), text);
+    }
+    static void Enter(Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(Edit(), Qt::Key_Return, modifiers);
+    }
+    static void Calculate(const QString& text) {
+        SetText(text);
+        Enter();
+    }
+    static QStringList Lines() {
+        QStringList lines;
+        for (int i = 0; i < W().ListBox1->count(); ++i) lines.append(W().ListBox1->item(i)->text());
+        return lines;
+    }
+    static QStringList Commands() {
+        QStringList items;
+        for (int i = 0; i < W().CBox1->count(); ++i) items.append(W().CBox1->itemText(i));
+        return items;
+    }
+
+    ScriptedSeam seam;
+};
+
+// ---- Calculate ----
+
+enum class Trigger { Enter, ShiftEnter, CtrlAltEnter, KeypadEnter, Button };
+
+class MainWindowCalculate : public MainWindowTest, public ::testing::WithParamInterface<Trigger> {
+protected:
+    void Run(const QString& text) {
+        SetText(text);
+        switch (GetParam()) {
+        case Trigger::Enter: Enter(); break;
+        case Trigger::ShiftEnter: Enter(Qt::ShiftModifier); break;
+        case Trigger::CtrlAltEnter: Enter(Qt::ControlModifier | Qt::AltModifier); break;
+        case Trigger::KeypadEnter: QTest::keyClick(Edit(), Qt::Key_Enter, Qt::KeypadModifier); break;
+        case Trigger::Button: QTest::mouseClick(W().Button2, Qt::LeftButton); break;
+        }
+    }
+};
+
+const char* Name(Trigger trigger) {
+    const char* names[] = {"Enter", "ShiftEnter", "CtrlAltEnter", "KeypadEnter", "Button"};
+    return names[static_cast<int>(trigger)];
+}
+void PrintTo(Trigger trigger, std::ostream* out) { *out << Name(trigger); }
+std::string TriggerName(const ::testing::TestParamInfo<Trigger>& info) { return Name(info.param); }
+
+TEST_P(MainWindowCalculate, ListsStoresAndRefreshesTheSideWindows) {
+    Run("2*(3+4)");
+    EXPECT_EQ(Status(), "OK");
+    EXPECT_EQ(Lines(), QStringList{"2*(3+4) = 14"});
+    EXPECT_EQ(W().ListBox1->currentRow(), 0);
+    EXPECT_EQ(Commands(), QStringList{"2*(3+4)"});
+    EXPECT_EQ(GridValues(sysvarform)["X"], "14");
+
+    Run("r=X/4");
+    EXPECT_EQ(Status(), "OK");
+    EXPECT_EQ(Lines(), (QStringList{"2*(3+4) = 14", "r = 3.5"}));
+    EXPECT_EQ(W().ListBox1->currentRow(), 1);
+    EXPECT_EQ(Commands(), (QStringList{"r=X/4", "2*(3+4)"}));
+    const auto system = GridValues(sysvarform);
+    EXPECT_EQ(system.at("VParam1"), "3.5");
+    EXPECT_EQ(system.at("X"), "14");
+    EXPECT_EQ(GridValues(varform)["r"], "3.5");
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, MainWindowCalculate,
+                         ::testing::Values(Trigger::Enter, Trigger::ShiftEnter, Trigger::CtrlAltEnter,
+                                           Trigger::KeypadEnter, Trigger::Button),
+                         TriggerName);
+
+TEST_F(MainWindowTest, AnErrorShowsItsMessageAndChangesNothingElse) {
+    S().onEnterMode = 1;
+    Calculate("5");
+    for (const char* text : {"1/", "nosuch+1", "a=(2"}) {
+        SCOPED_TRACE(text);
+        SetText(text);
+        Enter();
+        ASSERT_NE(engine.errorCode, kOk);
+        EXPECT_EQ(Status().toStdString(), MessageOf(engine.errorCode).View());
+        EXPECT_EQ(Lines(), QStringList{"5 = 5"});
+        EXPECT_EQ(Commands(), QStringList{"5"});
+        EXPECT_EQ(CommandText(), text);
+        EXPECT_EQ(GridValues(sysvarform)["X"], "5");
+    }
+    // An empty command line does nothing, not even to the last message.
+    const QString message = Status();
+    Calculate("");
+    QTest::mouseClick(W().Button2, Qt::LeftButton);
+    EXPECT_EQ(Status(), message);
+    EXPECT_EQ(Lines().size(), 1);
+}
+
+TEST_F(MainWindowTest, TheCommandLineNeverCompletesTypedText) {
+    // A completer works only in the focused field of the active window.
+    Form1->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+    ASSERT_TRUE(Edit()->hasFocus() || W().CBox1->hasFocus());
+    Calculate("2*(3+4)");
+    Calculate("2");
+    EXPECT_EQ(Lines().last(), "2 = 2");
+    // The history is offered through the arrow keys.
+    SetText("");
+    QTest::keyClick(Edit(), Qt::Key_Down);
+    EXPECT_EQ(CommandText(), "2");
+    QTest::keyClick(Edit(), Qt::Key_Down);
+    EXPECT_EQ(CommandText(), "2*(3+4)");
+    // Typing is limited to 100 characters.
+    SetText(QString(105, QLatin1Char('1')));
+    EXPECT_EQ(CommandText().size(), 100);
+}
+
+TEST_F(MainWindowTest, OnEnterModeTreatsTheCommandLine) {
+    struct Case {
+        int mode;
+        QString textAfter;
+        bool selected;
+    } cases[] = {{0, "1+2", true}, {1, "", false}, {2, "1+2", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        S().onEnterMode = c.mode;
+        Calculate("1+2");
+        EXPECT_EQ(CommandText(), c.textAfter);
+        EXPECT_EQ(Edit()->hasSelectedText(), c.selected);
+        if (c.selected) {
+            EXPECT_EQ(Edit()->selectedText(), "1+2");
+        }
+    }
+}
+
+TEST_F(MainWindowTest, BothListsAreTrimmedToTheirLengths) {
+    S().commandHistoryLength = 10;
+    S().resultsHistoryLength = 10;
+    for (int i = 1; i <= 11; ++i) Calculate(QString("%1+0").arg(i));
+    const QStringList lines = Lines();
+    ASSERT_EQ(lines.size(), 10);
+    EXPECT_EQ(lines.first(), "2+0 = 2");
+    EXPECT_EQ(lines.last(), "11+0 = 11");
+    EXPECT_EQ(W().ListBox1->currentRow(), 9);
+    const QStringList items = Commands();
+    ASSERT_EQ(items.size(), 10);
+    EXPECT_EQ(items.first(), "11+0");
+    EXPECT_EQ(items.last(), "2+0");
+}
+
+TEST_F(MainWindowTest, ChoosingDegreesChangesTheAngleUnit) {
+    const struct {
+        const char* item;
+        int unit;
+        const char* text;
+        const char* line;
+    } cases[] = {{"Deg", 1, "sin(90)", "sin(90) = 1"}, {"Grad", 2, "sin(100)", "sin(100) = 1"},
+                 {"Rad", 0, "sin(0)", "sin(0) = 0"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        QRadioButton* button = nullptr;
+        for (QRadioButton* b : W().metr->findChildren<QRadioButton*>()) {
+            if (b->text() == c.item) button = b;
+        }
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(engine.currentAngleUnit, c.unit);
+        EXPECT_EQ(S().angleUnit, c.unit);
+        Calculate(c.text);
+        EXPECT_EQ(Lines().last(), c.line);
+    }
+}
+
+// Switches to a German locale, where "," is the decimal point.
+class MainWindowCommaLocale : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        char pattern[] = "/tmp/vorbex-locale-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        const std::string command = "localedef -i de_DE -f UTF-8 " + dir_ + "/de_DE.UTF-8 >/dev/null 2>&1";
+        // localedef may warn and still write the locale; setlocale decides below.
+        (void)std::system(command.c_str());
+        setenv("LOCPATH", dir_.c_str(), 1);
+        ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr);
+        ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+    }
+    void TearDown() override {
+        std::setlocale(LC_ALL, "C");
+        unsetenv("LOCPATH");
+        std::error_code ignored;
+        if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
+        MainWindowTest::TearDown();
+    }
+    std::string dir_;
+};
+
+TEST_F(MainWindowCommaLocale, ResultsAndGridsKeepThePoint) {
+    Calculate("1/4");
+    EXPECT_EQ(Lines().last(), "1/4 = 0.25");
+    EXPECT_EQ(GridValues(sysvarform)["X"], "0.25");
+    Calculate("w=1.5");
+    EXPECT_EQ(GridValues(varform)["w"], "1.5");
+}
+
+// ---- The results list ----
+
+TEST_F(MainWindowTest, TakingAResultsLineFollowsTheClickMode) {
+    const struct {
+        int mode;
+        const char* commandText;
+        const char* expected;
+    } cases[] = {{0, "X/2", "14"},
+                 {1, "X/2", "X/2+14"},
+                 {2, "X/2", "2*(3+4) "},
+                 {3, "X/2", "X/2+2*(3+4) "},
+                 {1, "", "+14"}};
+    Calculate("2*(3+4)");
+    Calculate("1+1");
+    QListWidget* list = W().ListBox1;
+    QApplication::processEvents();  // the list lays its items out late
+    const QPoint firstLine = list->visualItemRect(list->item(0)).center();
+    for (const bool byMouse : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(::testing::Message() << (byMouse ? "double-click" : "Enter") << " mode " << c.mode);
+            S().clickOnResultMode = c.mode;
+            SetText(c.commandText);
+            list->setCurrentRow(1);
+            list->setFocus();
+            if (byMouse) {
+                // The first click of a double-click selects the line under the pointer.
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, firstLine);
+                QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, firstLine);
+            } else {
+                list->setCurrentRow(0);
+                QTest::keyClick(list, Qt::Key_Return);
+            }
+            EXPECT_EQ(CommandText(), c.expected);
+            EXPECT_TRUE(FocusInCommandLine());
+        }
+    }
+}
+
+TEST_F(MainWindowTest, ATakenTextMayExceedWhatCanBeTyped) {
+    Calculate("2*(3+4)");
+    S().clickOnResultMode = 3;
+    const QString typed(95, QLatin1Char('1'));
+    SetText(typed);
+    QTest::keyClick(W().ListBox1, Qt::Key_Return);
+    EXPECT_EQ(CommandText(), typed + "+2*(3+4) ");
+    // It is calculated on its first 100 bytes, refused as too long.
+    Enter();
+    EXPECT_EQ(Status().toStdString(), MessageOf(kCommandTooLong).View());
+}
+
+TEST_F(MainWindowTest, ALongHistoryItemIsRecalledWhole) {
+    const std::string item = std::string(60, '1') + "+" + std::string(60, '2');
+    WriteRaw(kHistoryFile, "/L\r\n//\r\n/C\r\n" + item + "\r\n//");
+    M().Openhistory1->trigger();
+    QTest::keyClick(Edit(), Qt::Key_Down);
+    EXPECT_EQ(CommandText().toStdString(), item);
+}
+
+TEST_F(MainWindowTest, TakingFromAnEmptyListDoesNothing) {
+    SetText("7");
+    QTest::mouseDClick(W().ListBox1->viewport(), Qt::LeftButton, {}, {20, 20});
+    QTest::keyClick(W().ListBox1, Qt::Key_Return);
+    EXPECT_EQ(CommandText(), "7");
+    EXPECT_EQ(Lines(), QStringList{});
+}
+
+// ---- History commands ----
+
+TEST_F(MainWindowTest, HistoryCanBeSavedClearedAndOpened) {
+    Calculate("2*(3+4)");
+    Calculate("r=X/4");
+    SetText("typed");
+    M().Savehistory1->trigger();
+    EXPECT_EQ(Status(), "OK");
+    ASSERT_TRUE(std::filesystem::exists(kHistoryFile));
+
+    M().Clearhistory1->trigger();
+    EXPECT_EQ(Lines(), QStringList{});
+    EXPECT_EQ(Commands(), QStringList{});
+    EXPECT_EQ(CommandText(), "typed");
+
+    M().Openhistory1->trigger();
+    EXPECT_EQ(Status(), "OK");
+    EXPECT_EQ(Lines(), (QStringList{"2*(3+4) = 14", "r = 3.5"}));
+    EXPECT_EQ(W().ListBox1->currentRow(), 1);
+    EXPECT_EQ(Commands(), (QStringList{"r=X/4", "2*(3+4)"}));
+    EXPECT_EQ(CommandText(), "typed");
+}
+
+TEST_F(MainWindowTest, HistoryCommandsReportFailures) {
+    Calculate("1+1");
+    // A folder in the file's place can be neither read nor replaced.
+    std::filesystem::create_directory(kHistoryFile);
+    M().Openhistory1->trigger();
+    EXPECT_EQ(Status(), "Loading error!");
+    EXPECT_EQ(Lines(), QStringList{"1+1 = 2"});
+    M().Savehistory1->trigger();
+    EXPECT_EQ(Status(), "Saving error!");
+}
+
+// ---- File commands ----
+
+TEST_F(MainWindowTest, SaveAsOpenAndMergeThroughTheFileDialogs) {
+    Calculate("b=2");
+    Calculate("c=3");
+    seam.answers = {QString("bc.clc")};
+    M().SaveAs1->trigger();
+    ASSERT_EQ(seam.requests.size(), 1u);
+    EXPECT_EQ(seam.requests[0].kind, platform::FileDialogRequest::Kind::Save);
+    EXPECT_EQ(seam.requests[0].fileName, "data.clc");
+    EXPECT_EQ(seam.requests[0].filter, "Variables and Functions (*.clc)");
+    EXPECT_EQ(CurrentDataFile, "bc.clc");
+    ASSERT_TRUE(std::filesystem::exists("bc.clc"));
+
+    M().Close1->trigger();
+    Calculate("a=1");
+    seam.answers = {QString("bc.clc")};
+    M().Open1->trigger();
+    EXPECT_EQ(seam.requests.back().kind, platform::FileDialogRequest::Kind::Open);
+    EXPECT_EQ(seam.requests.back().fileName, "bc.clc");
+    EXPECT_EQ(Status(), "OK");
+    auto variables = GridValues(varform);
+    EXPECT_EQ(variables.count("a"), 0u);
+    EXPECT_EQ(variables["b"], "2");
+    EXPECT_EQ(variables["c"], "3");
+    EXPECT_EQ(Lines(), QStringList{});
+    EXPECT_EQ(Commands(), QStringList{});
+
+    Calculate("a=1");
+    seam.answers = {QString("bc.clc")};
+    M().Merge1->trigger();
+    variables = GridValues(varform);
+    EXPECT_EQ(variables["a"], "1");
+    EXPECT_EQ(variables["b"], "2");
+    EXPECT_EQ(Lines(), QStringList{"a = 1"});
+
+    // Save writes the merged tables into the merged file.
+    M().Save1->trigger();
+    M().Close1->trigger();
+    seam.answers = {QString("bc.clc")};
+    M().Open1->trigger();
+    EXPECT_EQ(GridValues(varform).count("a"), 1u);
+}
+
+TEST_F(MainWindowTest, SaveAsTakesTheNameAsTypedAndReportsFailure) {
+    Calculate("a=5");
+    seam.answers = {QString("plain")};
+    M().SaveAs1->trigger();
+    EXPECT_TRUE(std::filesystem::exists("plain"));
+    EXPECT_EQ(CurrentDataFile, "plain");
+    std::filesystem::create_directory("taken");
+    std::filesystem::create_directory("taken/x.clc");
+    seam.answers = {QString("taken/x.clc")};
+    M().SaveAs1->trigger();
+    EXPECT_EQ(Status(), "Saving error!");
+    EXPECT_EQ(CurrentDataFile, "taken/x.clc");
+}
+
+TEST_F(MainWindowTest, ACancelledDialogChangesNothingButRefreshesTheWindows) {
+    for (QAction* command : {M().Open1, M().Merge1, M().SaveAs1}) {
+        SCOPED_TRACE(command->text().toStdString());
+        Calculate("a=5");
+        // A change the windows have not been told of yet.
+        varTable.records[FindVariable("X")].value = 42;
+        varTable.records[FindVariable("a")].value = 6;
+        seam.answers = {std::nullopt};
+        command->trigger();
+        EXPECT_EQ(CurrentDataFile, "data.clc");
+        EXPECT_EQ(Lines().last(), "a = 5");
+        EXPECT_EQ(GridValues(varform)["a"], "6");
+        EXPECT_EQ(GridValues(sysvarform)["X"], "42");
+        EXPECT_FALSE(std::filesystem::exists("data.clc"));
+    }
+}
+
+TEST_F(MainWindowTest, CloseAllKeepsTheSystemVariablesAndClearsTheHistory) {
+    Calculate("7*6");
+    Calculate("a=5");
+    DefineFunction("f", "x*2");
+    funcform->RefreshGrid();
+    SetText("typed");
+    // X changes behind the windows' back: Close All does not refresh System Variables.
+    varTable.records[FindVariable("X")].value = 1;
+    M().Close1->trigger();
+    EXPECT_EQ(VariableCount(), 5);
+    EXPECT_EQ(FunctionCount(), 0);
+    EXPECT_EQ(GridValues(varform).size(), 0u);
+    EXPECT_EQ(GridValues(funcform).size(), 0u);
+    EXPECT_EQ(GridValues(sysvarform)["X"], "42");
+    EXPECT_EQ(Lines(), QStringList{});
+    EXPECT_EQ(Commands(), QStringList{});
+    EXPECT_EQ(CommandText(), "typed");
+}
+
+// ---- Layout and the View menu ----
+
+TEST_F(MainWindowTest, ResizingKeepsTheControlsArranged) {
+    const QSize screen = platform::ScreenSize();
+    const struct {
+        QSize asked;
+        QSize outer;
+    } cases[] = {{{600, 400}, {600, 400}},
+                 {{100, 100}, {200, 186}},
+                 {{5000, 5000}, {screen.width() - 40, screen.height() - 50}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.asked.width() << "x" << c.asked.height());
+        Form1->SetOuterBounds(10, 10, c.asked.width(), c.asked.height());
+        QApplication::processEvents();
+        EXPECT_EQ(Form1->OuterBounds().size(), c.outer);
+        const QWidget* client = Form1->centralWidget();
+        const QRect list = W().ListBox1->geometry(), command = W().CBox1->geometry();
+        const QRect group = W().metr->geometry(), button = W().Button2->geometry();
+        const QRect status = W().StatusBar1->geometry();
+        EXPECT_EQ(list.topLeft(), QPoint(1, 1));
+        EXPECT_EQ(list.width(), client->width() - 73 - 8);
+        EXPECT_EQ(command.width(), list.width());
+        EXPECT_EQ(command.top(), list.bottom() + 1 + 3);
+        EXPECT_EQ(group.left(), list.right() + 1 + 5);
+        EXPECT_EQ(button.left(), group.left());
+        EXPECT_EQ(group.bottom() + 1 + 4, button.top());
+        EXPECT_EQ(button.bottom() + 1, status.top());
+        EXPECT_EQ(status.bottom() + 1, client->height());
+        EXPECT_EQ(status.height(), 19);
+    }
+}
+
+TEST_F(MainWindowTest, StartsWithItsCaptionBoundsAndMenus) {
+    EXPECT_EQ(Form1->windowTitle(), "Vorbex Calculator   v1.1");
+    EXPECT_EQ(Form1->OuterBounds(), QRect(48, 180, 501, 332));
+    EXPECT_FALSE(Form1->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(W().Button2->text(), "Calculate");
+    EXPECT_EQ(W().metr->title(), "Metric");
+    EXPECT_EQ(W().metr->ItemIndex(), 0);
+    EXPECT_EQ(Edit()->maxLength(), 100);
+    EXPECT_EQ(W().CBox1->completer(), nullptr);
+    Calculate("1");
+    QApplication::processEvents();  // the list lays its items out late
+    EXPECT_EQ(W().ListBox1->visualItemRect(W().ListBox1->item(0)).height(), 16);
+    const struct {
+        QObject* item;
+        QString caption;
+        int helpContext;
+    } items[] = {{M().File1, "&File", 10},           {M().Open1, "&Open...", 30},
+                 {M().Merge1, "&Merge...", 0},       {M().Save1, "&Save", 0},
+                 {M().SaveAs1, "Save &As...", 0},    {M().Openhistory1, "Open &history", 30},
+                 {M().Savehistory1, "Save h&istory", 0}, {M().Clearhistory1, "&Clear history", 10},
+                 {M().Close1, "C&lose All", 10},     {M().Exit1, "E&xit", 10},
+                 {M().View1, "&View", 0},            {M().Variables1, "&Variables", 0},
+                 {M().Functions1, "&Functions", 10}, {M().SystemVars1, "&System Vars", 0},
+                 {M().ShowAll1, "Show &All", 0},     {M().HideAll1, "&Hide All", 10},
+                 {M().OriginalSize1, "&Original Size", 0}, {M().Options1, "&Options", 0},
+                 {M().opt1, "&General", 0},          {M().History1, "&History", 10},
+                 {M().Help1, "&Help", 10},           {M().About1, "&About...", 10}};
+    for (const auto& item : items) {
+        SCOPED_TRACE(item.caption.toStdString());
+        const auto* action = qobject_cast<QAction*>(item.item);
+        const auto* menu = qobject_cast<QMenu*>(item.item);
+        EXPECT_EQ(action ? action->text() : menu->title(), item.caption);
+        EXPECT_EQ(platform::HelpContext(item.item), item.helpContext);
+    }
+    EXPECT_EQ(platform::HelpContext(Form1), 10);
+    EXPECT_EQ(platform::HelpContext(W().CBox1), 10);
+}
+
+TEST_F(MainWindowTest, TheViewMenuMirrorsTheSideWindows) {
+    const struct {
+        QAction* MainForm::MenuItems::*item;
+        SideWindow* window;
+    } cases[] = {{&MainForm::MenuItems::Variables1, varform},
+                 {&MainForm::MenuItems::Functions1, funcform},
+                 {&MainForm::MenuItems::SystemVars1, sysvarform}};
+    for (const auto& c : cases) {
+        QAction* item = M().*c.item;
+        SCOPED_TRACE(item->text().toStdString());
+        EXPECT_TRUE(item->isChecked());
+        EXPECT_TRUE(c.window->isVisible());
+        item->trigger();
+        EXPECT_FALSE(item->isChecked());
+        EXPECT_FALSE(c.window->isVisible());
+        item->trigger();
+        EXPECT_TRUE(item->isChecked());
+        EXPECT_TRUE(c.window->isVisible());
+        // The window's own close box.
+        c.window->close();
+        EXPECT_FALSE(item->isChecked());
+        item->trigger();
+        EXPECT_TRUE(c.window->isVisible());
+    }
+}
+
+// Records the order in which the side windows are shown and hidden.
+class VisibilityRecorder : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Show || e->type() == QEvent::Hide) {
+            order.push_back((e->type() == QEvent::Show ? "show " : "hide ") +
+                            static_cast<QWidget*>(watched)->windowTitle().toStdString());
+        }
+        return false;
+    }
+    std::vector<std::string> order;
+};
+
+TEST_F(MainWindowTest, HideAllThenShowAllKeepsThePlaces) {
+    const QRect place = varform->OuterBounds();
+    VisibilityRecorder recorder;
+    for (SideWindow* window : {static_cast<SideWindow*>(varform), static_cast<SideWindow*>(sysvarform),
+                               static_cast<SideWindow*>(funcform)}) {
+        window->installEventFilter(&recorder);
+    }
+    M().HideAll1->trigger();
+    EXPECT_FALSE(M().Variables1->isChecked() || M().Functions1->isChecked() || M().SystemVars1->isChecked());
+    M().ShowAll1->trigger();
+    EXPECT_TRUE(M().Variables1->isChecked() && M().Functions1->isChecked() && M().SystemVars1->isChecked());
+    EXPECT_EQ(recorder.order,
+              (std::vector<std::string>{"hide Functions", "hide System Variables", "hide Variables",
+                                        "show Functions", "show System Variables", "show Variables"}));
+    EXPECT_EQ(varform->OuterBounds(), place);
+}
+
+TEST_F(MainWindowTest, OriginalSizeNeedsTheLayoutFile) {
+    const QRect before = Form1->OuterBounds();
+    M().OriginalSize1->trigger();
+    EXPECT_EQ(Status(), "Can't open file 'Vorbex Calculator.in0'");
+    EXPECT_EQ(Form1->OuterBounds(), before);
+
+    SettingsFileData layout;
+    layout.mainWindow = {40, 30, 420, 300};
+    layout.variables = {{300, 200, 250, 170}, {50, 60, 90}, 240};
+    layout.systemVariables = sysvarform->WindowLayout();
+    layout.functions = funcform->WindowLayout();
+    layout.settings.decimalPlaces = 6;
+    ASSERT_FALSE(SaveSettingsFile(kLayoutFile, layout));
+    M().OriginalSize1->trigger();
+    EXPECT_EQ(Form1->OuterBounds(), QRect(40, 30, 420, 300));
+    EXPECT_EQ(varform->OuterBounds(), QRect(300, 200, 250, 170));
+    EXPECT_EQ(varform->Grid()->ColumnWidth(0), 50);
+    EXPECT_EQ(S().decimalPlaces, 16);
+}
+
+// ---- The About box ----
+
+TEST_F(MainWindowTest, AboutBoxIsFreshEachTimeAndOnlyEnterClosesIt) {
+    int shown = 0;
+    seam.modal = [&shown](QDialog& box) {
+        ++shown;
+        EXPECT_EQ(box.windowTitle(), "About");
+        EXPECT_EQ(box.size(), QSize(367, 231));
+        EXPECT_EQ(box.palette().color(QPalette::Window), QColor(192, 192, 168));
+        EXPECT_FALSE(box.property("touched").isValid()) << "left over from an earlier showing";
+        box.setProperty("touched", true);
+        bool version = false;
+        for (const QLabel* label : box.findChildren<QLabel*>()) {
+            if (label->text() == "Version 1.1") version = label->font().bold();
+        }
+        EXPECT_TRUE(version);
+        box.show();
+        QPushButton* ok = box.findChild<QPushButton*>();
+        EXPECT_EQ(ok->text(), "OK");
+        QTest::keyClick(ok, Qt::Key_Escape);
+        EXPECT_TRUE(box.isVisible());
+        QTest::keyClick(&box, Qt::Key_Return);
+        EXPECT_FALSE(box.isVisible());
+        EXPECT_EQ(box.result(), QDialog::Accepted);
+        return box.result();
+    };
+    M().About1->trigger();
+    M().About1->trigger();
+    EXPECT_EQ(shown, 2);
+}
+
+// ---- Start-up and shutdown ----
+
+TEST_F(MainWindowTest, ComingBackToTheMainWindowPutsTheFocusInTheCommandLine) {
+    W().ListBox1->setFocus();
+    varform->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(varform));
+    Form1->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+    EXPECT_TRUE(FocusInCommandLine());
+}
+
+TEST_F(MainWindowTest, StartingInAnEmptyFolder) {
+    EXPECT_EQ(Status(), "Loading history error!");
+    EXPECT_EQ(Lines(), QStringList{});
+    EXPECT_EQ(Commands(), QStringList{});
+    EXPECT_EQ(VariableCount(), 5);
+    EXPECT_TRUE(Form1->isVisible() && varform->isVisible() && sysvarform->isVisible() && funcform->isVisible());
+    EXPECT_TRUE(FocusInCommandLine());
+}
+
+// Runs the message loop until `close` ends it, then the shutdown steps.
+void RunUntilClosed(const std::function<void()>& close) {
+    QTimer::singleShot(0, close);
+    // Only a guard against a loop that would never end.
+    QTimer guard;
+    bool ended = true;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&ended] {
+        ended = false;
+        QCoreApplication::quit();
+    });
+    guard.start(10000);
+    QCoreApplication::exec();
+    EXPECT_TRUE(ended) << "the loop did not end";
+    ShutDown();
+}
+
+TEST_F(MainWindowTest, ShutdownWritesExactlyWhatTheSettingsSay) {
+    const struct {
+        int history, data;
+        bool byMenu;
+        std::vector<std::string> files;
+    } cases[] = {{1, 1, false, {"data.clc", "hist.clh"}},
+                 {1, 1, true, {"data.clc", "hist.clh"}},
+                 {0, 0, false, {}},
+                 {0, 0, true, {}},
+                 {1, 0, true, {"hist.clh"}},
+                 {0, 1, false, {"data.clc"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.history << c.data << (c.byMenu ? " Exit" : " close box"));
+        for (const std::string& name : FolderEntries()) std::filesystem::remove(name);
+        if (!Form1) StartUp();
+        Calculate("q=7");
+        S().autoSaveHistory = c.history;
+        S().autoSaveData = c.data;
+        RunUntilClosed([byMenu = c.byMenu] { byMenu ? Form1->Menu().Exit1->trigger() : (void)Form1->close(); });
+        EXPECT_EQ(Form1, nullptr);
+        EXPECT_EQ(FolderEntries(), c.files);
+    }
+}
+
+TEST_F(MainWindowTest, TheNextStartFindsDataAndHistoryBack) {
+    Calculate("q=7");
+    Calculate("q*2");
+    RunUntilClosed([] { Form1->close(); });
+    StartUp();
+    EXPECT_EQ(Status(), "OK");
+    EXPECT_EQ(GridValues(varform)["q"], "7");
+    EXPECT_EQ(Lines(), (QStringList{"q = 7", "q*2 = 14"}));
+    EXPECT_EQ(Commands(), (QStringList{"q*2", "q=7"}));
+    EXPECT_EQ(W().ListBox1->currentRow(), 1);
+}
+
+TEST_F(MainWindowTest, TheHistoryLoadHasTheLastWordAtStartUp) {
+    StopQuietly();
+    WriteRaw("data.clc", "no data here");
+    StartUp();
+    EXPECT_EQ(Status(), "Loading history error!");
+    StopQuietly();
+    WriteRaw(kHistoryFile, "/L\r\n//\r\n/C\r\n//");
+    StartUp();
+    EXPECT_EQ(Status(), "OK");
+}
+
+}  // namespace
+}  // namespace vorbex::testing

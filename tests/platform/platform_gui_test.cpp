@@ -1,0 +1,486 @@
+// The platform layer driven through real widgets under the offscreen platform.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/application.h"
+#include "platform/dialogs.h"
+#include "platform/form.h"
+#include "platform/widgets.h"
+
+namespace vorbex::platform {
+namespace {
+
+// Records what it was asked and answers as told.
+class RecordingSeam : public DialogSeam {
+public:
+    std::optional<QString> AnswerFileDialog(const FileDialogRequest& request) override {
+        fileRequests.push_back(request);
+        return fileAnswer;
+    }
+    int AnswerModal(QDialog& dialog) override {
+        modalWasVisible = dialog.isVisible();
+        modalTitle = dialog.windowTitle();
+        return modalAnswer;
+    }
+    void AnswerMessageBox(const QString& title, const QString& text) override {
+        boxes.push_back({title, text});
+    }
+
+    std::optional<QString> fileAnswer;
+    int modalAnswer = QDialog::Rejected;
+    std::vector<FileDialogRequest> fileRequests;
+    bool modalWasVisible = false;
+    QString modalTitle;
+    std::vector<std::pair<QString, QString>> boxes;
+};
+
+class SeamGuard {
+public:
+    explicit SeamGuard(DialogSeam* seam) { SetDialogSeam(seam); }
+    ~SeamGuard() { SetDialogSeam(nullptr); }
+};
+
+// A grid of two columns with the header "Name", "Value" and rows - 1 data rows.
+void Fill(StringGrid& grid, int rows) {
+    grid.SetRowCount(rows);
+    grid.SetCell(0, 0, "Name");
+    grid.SetCell(1, 0, "Value");
+    for (int row = 1; row < rows; ++row) {
+        grid.SetCell(0, row, QString("v%1").arg(row));
+        grid.SetCell(1, row, QString::number(row * 10));
+    }
+}
+
+QPoint CellCenter(const StringGrid& grid, int tableRow, int column = 0) {
+    return grid.visualRect(grid.model()->index(tableRow, column)).center();
+}
+
+// --- StringGrid ----------------------------------------------------------------
+
+struct HeaderRowCase {
+    const char* name;
+    int rows;
+    bool headerShown;
+    int tableRows;
+};
+
+class PlatformGridHeaderRow : public ::testing::TestWithParam<HeaderRowCase> {};
+
+TEST_P(PlatformGridHeaderRow, HeaderIsFixedOnlyWhileASecondRowExists) {
+    const HeaderRowCase& c = GetParam();
+    StringGrid grid(2);
+    grid.resize(300, 200);
+    grid.show();
+    Fill(grid, c.rows);
+
+    EXPECT_EQ(grid.RowCount(), c.rows);
+    EXPECT_EQ(grid.horizontalHeader()->isVisible(), c.headerShown);
+    EXPECT_EQ(grid.rowCount(), c.tableRows);
+    EXPECT_EQ(grid.Cell(0, 0), "Name");
+    EXPECT_EQ(grid.Cell(1, 0), "Value");
+    if (c.headerShown) {
+        EXPECT_EQ(grid.horizontalHeaderItem(1)->text(), "Value");
+        EXPECT_EQ(grid.item(0, 1)->text(), "10");
+    } else {
+        EXPECT_EQ(grid.item(0, 1)->text(), "Value");
+    }
+    for (int row = 1; row < c.rows; ++row)
+        EXPECT_EQ(grid.Cell(1, row), QString::number(row * 10)) << "row " << row;
+
+    // Every row the grid shows can be selected, the header row only when it is the only row.
+    for (int row = c.headerShown ? 1 : 0; row < c.rows; ++row) {
+        grid.SelectRow(row);
+        EXPECT_EQ(grid.TopSelectedRow(), row);
+        EXPECT_EQ(grid.selectionModel()->selectedRows().size(), 1) << "row " << row;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, PlatformGridHeaderRow,
+                         ::testing::Values(HeaderRowCase{"OnlyRow", 1, false, 1},
+                                           HeaderRowCase{"OneDataRow", 2, true, 1},
+                                           HeaderRowCase{"FourDataRows", 5, true, 4}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PlatformGrid, ChangingRowCountMovesTheHeaderTextsAndLeavesNewRowsEmpty) {
+    StringGrid grid(2);
+    Fill(grid, 3);
+
+    grid.SetRowCount(1);
+    EXPECT_FALSE(grid.horizontalHeader()->isVisibleTo(&grid));
+    EXPECT_EQ(grid.item(0, 0)->text(), "Name");
+    grid.SetCell(0, 0, "Names");
+    EXPECT_EQ(grid.Cell(0, 0), "Names");
+
+    grid.SetRowCount(2);
+    EXPECT_TRUE(grid.horizontalHeader()->isVisibleTo(&grid));
+    EXPECT_EQ(grid.horizontalHeaderItem(0)->text(), "Names");
+    EXPECT_EQ(grid.Cell(0, 1), "");
+    EXPECT_EQ(grid.Cell(1, 1), "");
+
+    grid.SetRowCount(0);
+    EXPECT_EQ(grid.RowCount(), 1);
+}
+
+TEST(PlatformGrid, ClickSelectsTheWholeRowAndNothingCanBeEdited) {
+    StringGrid grid(2);
+    grid.resize(300, 200);
+    grid.show();
+    Fill(grid, 4);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, CellCenter(grid, 1, 1));
+    EXPECT_EQ(grid.TopSelectedRow(), 2);
+    EXPECT_EQ(grid.selectedItems().size(), 2);
+
+    // Every way into an editor: double-click, F2, typing.
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, CellCenter(grid, 1, 1));
+    QTest::keyClick(&grid, Qt::Key_F2);
+    QTest::keyClicks(QApplication::focusWidget() ? QApplication::focusWidget() : &grid, "99");
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &grid, Qt::Key_Return);
+    EXPECT_EQ(grid.Cell(1, 2), "20");
+    EXPECT_FALSE(grid.item(1, 1)->flags() & Qt::ItemIsEditable);
+}
+
+struct GridSignalCase {
+    const char* name;
+    void (*act)(StringGrid&);
+    int released, doubleClicked, enter;
+};
+
+class PlatformGridSignals : public ::testing::TestWithParam<GridSignalCase> {};
+
+TEST_P(PlatformGridSignals, EachUserActionRaisesItsSignal) {
+    const GridSignalCase& c = GetParam();
+    StringGrid grid(2);
+    grid.resize(300, 200);
+    grid.show();
+    Fill(grid, 4);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    grid.setFocus();
+    QSignalSpy released(&grid, &StringGrid::MouseReleased);
+    QSignalSpy doubleClicked(&grid, &StringGrid::DoubleClicked);
+    QSignalSpy enter(&grid, &StringGrid::EnterPressed);
+
+    c.act(grid);
+
+    EXPECT_EQ(released.count(), c.released);
+    EXPECT_EQ(doubleClicked.count(), c.doubleClicked);
+    EXPECT_EQ(enter.count(), c.enter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Actions, PlatformGridSignals,
+    ::testing::Values(
+        GridSignalCase{"LeftClick",
+                       [](StringGrid& g) { QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, CellCenter(g, 0)); },
+                       1, 0, 0},
+        GridSignalCase{"RightClick",
+                       [](StringGrid& g) { QTest::mouseClick(g.viewport(), Qt::RightButton, {}, CellCenter(g, 0)); },
+                       1, 0, 0},
+        GridSignalCase{"DoubleClick",
+                       [](StringGrid& g) {
+                           QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, CellCenter(g, 0));
+                           QTest::mouseRelease(g.viewport(), Qt::LeftButton, {}, CellCenter(g, 0));
+                       },
+                       1, 1, 0},
+        GridSignalCase{"Return", [](StringGrid& g) { QTest::keyClick(&g, Qt::Key_Return); }, 0, 0, 1},
+        GridSignalCase{"KeypadEnter", [](StringGrid& g) { QTest::keyClick(&g, Qt::Key_Enter, Qt::KeypadModifier); },
+                       0, 0, 1},
+        GridSignalCase{"ArrowKey", [](StringGrid& g) { QTest::keyClick(&g, Qt::Key_Down); }, 0, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PlatformGrid, DraggingAHeaderBorderResizesTheColumnAndCountsAsMouseUp) {
+    StringGrid grid(2);
+    grid.resize(300, 200);
+    grid.show();
+    Fill(grid, 3);
+    grid.SetColumnWidth(0, 80);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    QSignalSpy released(&grid, &StringGrid::MouseReleased);
+
+    QWidget* header = grid.horizontalHeader()->viewport();
+    const int y = grid.horizontalHeader()->height() / 2;
+    const QPoint border(grid.horizontalHeader()->sectionViewportPosition(0) + 79, y);
+    QTest::mousePress(header, Qt::LeftButton, {}, border);
+    QMouseEvent move(QEvent::MouseMove, border + QPoint(30, 0), header->mapToGlobal(border + QPoint(30, 0)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(header, &move);
+    QTest::mouseRelease(header, Qt::LeftButton, {}, border + QPoint(30, 0));
+
+    EXPECT_EQ(grid.ColumnWidth(0), 110);
+    EXPECT_EQ(released.count(), 1);
+}
+
+// --- SimpleStatusBar and RadioGroup ---------------------------------------------
+
+TEST(PlatformStatusBar, MenuStatusTipLeavesTheSimpleTextAlone) {
+    QMainWindow window;
+    auto* bar = new SimpleStatusBar;
+    window.setStatusBar(bar);
+    QMenu* menu = window.menuBar()->addMenu("&File");
+    QAction* open = menu->addAction("&Open...");
+    open->setStatusTip("Opens a data file");
+    window.resize(400, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    bar->SetSimpleText("loading data error!");
+    const QImage before = bar->grab().toImage();
+
+    // What a highlighted menu item does.
+    open->showStatusText(window.menuBar());
+
+    EXPECT_EQ(bar->SimpleText(), "loading data error!");
+    EXPECT_TRUE(bar->findChild<QLabel*>()->isVisible());
+    EXPECT_EQ(bar->grab().toImage(), before);
+}
+
+TEST(PlatformRadioGroup, ClickedReportsOnlyTheUsersChoice) {
+    RadioGroup group("Metric", {"Rad", "Deg", "Grad"});
+    group.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&group));
+    QSignalSpy clicked(&group, &RadioGroup::Clicked);
+    const auto buttons = group.findChildren<QRadioButton*>();
+    ASSERT_EQ(buttons.size(), 3);
+    EXPECT_EQ(buttons[2]->text(), "Grad");
+
+    group.SetItemIndex(2);
+    EXPECT_EQ(group.ItemIndex(), 2);
+    EXPECT_EQ(clicked.count(), 0);
+
+    QTest::mouseClick(buttons[1], Qt::LeftButton);
+    EXPECT_EQ(group.ItemIndex(), 1);
+    ASSERT_EQ(clicked.count(), 1);
+    EXPECT_EQ(clicked.at(0).at(0).toInt(), 1);
+
+    group.SetItemIndex(-1);
+    EXPECT_EQ(group.ItemIndex(), -1);
+    EXPECT_EQ(clicked.count(), 1);
+}
+
+TEST(PlatformHelpContext, RidesOnWidgetsAndActions) {
+    QPushButton button;
+    QAction action(nullptr);
+    EXPECT_EQ(HelpContext(&button), 0);
+    SetHelpContext(&button, 10);
+    SetHelpContext(&action, 30);
+    EXPECT_EQ(HelpContext(&button), 10);
+    EXPECT_EQ(HelpContext(&action), 30);
+}
+
+// --- Form ------------------------------------------------------------------------
+
+class CountingForm : public Form {
+public:
+    int activated = 0, deactivated = 0, hidden = 0, resized = 0;
+
+protected:
+    void FormActivate() override { ++activated; }
+    void FormDeactivate() override { ++deactivated; }
+    void FormHide() override { ++hidden; }
+    void FormResize() override { ++resized; }
+};
+
+TEST(PlatformForm, HooksFireAtTheirMoments) {
+    CountingForm first;
+    CountingForm second;
+    first.show();
+    first.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&first));
+    EXPECT_EQ(first.activated, 1);
+
+    second.show();
+    second.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&second));
+    EXPECT_EQ(first.deactivated, 1);
+    EXPECT_EQ(second.activated, 1);
+
+    const int resizedBefore = first.resized;
+    first.resize(first.width() + 20, first.height() + 10);
+    EXPECT_EQ(first.resized, resizedBefore + 1);
+
+    EXPECT_EQ(first.hidden, 0);
+    first.hide();
+    EXPECT_EQ(first.hidden, 1);
+    first.hide();
+    EXPECT_EQ(first.hidden, 1);
+}
+
+TEST(PlatformForm, OuterBoundsRoundTripBeforeAndAfterShowing) {
+    Form form;
+    form.SetOuterBounds(30, 40, 500, 300);
+    EXPECT_EQ(form.OuterBounds(), QRect(30, 40, 500, 300));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_EQ(form.OuterBounds(), QRect(30, 40, 500, 300));
+    form.SetOuterBounds(QRect(5, 6, 420, 260));
+    EXPECT_EQ(form.OuterBounds(), QRect(5, 6, 420, 260));
+}
+
+struct SizeLimitCase {
+    const char* name;
+    QSize requested;
+    QSize expected;
+};
+
+class PlatformFormSizeLimits : public ::testing::TestWithParam<SizeLimitCase> {};
+
+TEST_P(PlatformFormSizeLimits, OuterSizeStaysWithinTheLimits) {
+    Form form;
+    form.SetOuterSizeLimits({200, 186}, {600, 450});
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.SetOuterBounds(10, 10, GetParam().requested.width(), GetParam().requested.height());
+    EXPECT_EQ(form.OuterBounds().size(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PlatformFormSizeLimits,
+                         ::testing::Values(SizeLimitCase{"TooSmall", {100, 100}, {200, 186}},
+                                           SizeLimitCase{"Inside", {300, 250}, {300, 250}},
+                                           SizeLimitCase{"TooLarge", {900, 800}, {600, 450}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PlatformScreen, ScreenSizeIsThePrimaryScreens) {
+    const QSize size = ScreenSize();
+    EXPECT_EQ(size, QGuiApplication::primaryScreen()->geometry().size());
+    EXPECT_GT(size.width(), 0);
+}
+
+// --- Dialogs and the fault handler ------------------------------------------------
+
+struct FileDialogCase {
+    const char* name;
+    FileDialogRequest::Kind kind;
+    std::optional<QString> answer;
+};
+
+class PlatformFileDialogSeam : public ::testing::TestWithParam<FileDialogCase> {};
+
+TEST_P(PlatformFileDialogSeam, TheSeamGetsTheRequestAndGivesTheAnswer) {
+    RecordingSeam seam;
+    SeamGuard guard(&seam);
+    seam.fileAnswer = GetParam().answer;
+
+    const auto chosen = ShowFileDialog(nullptr, {GetParam().kind, "data.clc", "Variables and Functions (*.clc)"});
+
+    EXPECT_EQ(chosen, GetParam().answer);
+    ASSERT_EQ(seam.fileRequests.size(), 1u);
+    EXPECT_EQ(seam.fileRequests[0].kind, GetParam().kind);
+    EXPECT_EQ(seam.fileRequests[0].fileName, "data.clc");
+    EXPECT_EQ(seam.fileRequests[0].filter, "Variables and Functions (*.clc)");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PlatformFileDialogSeam,
+                         ::testing::Values(FileDialogCase{"OpenChosen", FileDialogRequest::Kind::Open, "/tmp/b.clc"},
+                                           FileDialogCase{"OpenCancelled", FileDialogRequest::Kind::Open, {}},
+                                           FileDialogCase{"SaveChosen", FileDialogRequest::Kind::Save, "new"},
+                                           FileDialogCase{"SaveCancelled", FileDialogRequest::Kind::Save, {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct RealFileDialogCase {
+    const char* name;
+    FileDialogRequest::Kind kind;
+    QFileDialog::AcceptMode acceptMode;
+    QFileDialog::FileMode fileMode;
+    bool confirmsOverwrite;
+};
+
+class PlatformRealFileDialog : public ::testing::TestWithParam<RealFileDialogCase> {};
+
+TEST_P(PlatformRealFileDialog, IsBuiltWithTheFilterAndOptions) {
+    const RealFileDialogCase& c = GetParam();
+    bool inspected = false;
+    // Runs inside the dialog's own loop, then cancels it.
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        inspected = true;
+        EXPECT_EQ(dialog->acceptMode(), c.acceptMode);
+        EXPECT_EQ(dialog->fileMode(), c.fileMode);
+        EXPECT_EQ(dialog->testOption(QFileDialog::DontConfirmOverwrite), !c.confirmsOverwrite);
+        EXPECT_EQ(dialog->nameFilters(), QStringList{"Variables and Functions (*.clc)"});
+        EXPECT_EQ(dialog->defaultSuffix(), "");
+        EXPECT_EQ(QFileInfo(dialog->selectedFiles().value(0)).fileName(), "data.clc");
+        dialog->reject();
+    });
+
+    const auto chosen = ShowFileDialog(nullptr, {c.kind, "data.clc", "Variables and Functions (*.clc)"});
+
+    EXPECT_TRUE(inspected);
+    EXPECT_EQ(chosen, std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PlatformRealFileDialog,
+                         ::testing::Values(RealFileDialogCase{"Open", FileDialogRequest::Kind::Open,
+                                                              QFileDialog::AcceptOpen, QFileDialog::ExistingFile,
+                                                              true},
+                                           RealFileDialogCase{"Save", FileDialogRequest::Kind::Save,
+                                                              QFileDialog::AcceptSave, QFileDialog::AnyFile, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PlatformModalSeam, TheSeamAnswersAShownDialog) {
+    RecordingSeam seam;
+    SeamGuard guard(&seam);
+    for (const int answer : {int(QDialog::Accepted), int(QDialog::Rejected)}) {
+        QDialog dialog;
+        dialog.setWindowTitle("About");
+        seam.modalAnswer = answer;
+
+        EXPECT_EQ(ShowModal(dialog), answer);
+        EXPECT_TRUE(seam.modalWasVisible);
+        EXPECT_EQ(seam.modalTitle, "About");
+        EXPECT_EQ(dialog.result(), answer);
+        EXPECT_FALSE(dialog.isVisible());
+    }
+}
+
+TEST(PlatformErrorBox, TheSeamGetsTheTitleAndText) {
+    RecordingSeam seam;
+    SeamGuard guard(&seam);
+    ShowErrorBox(nullptr, "Overflow.");
+    ASSERT_EQ(seam.boxes.size(), 1u);
+    EXPECT_EQ(seam.boxes[0].first, "Vorbex Calculator");
+    EXPECT_EQ(seam.boxes[0].second, "Overflow.");
+}
+
+TEST(PlatformFaultHandler, AnExceptionFromACommandIsShownAndTheProgramGoesOn) {
+    RecordingSeam seam;
+    SeamGuard guard(&seam);
+    ASSERT_NE(qobject_cast<Application*>(QCoreApplication::instance()), nullptr);
+    EXPECT_EQ(QCoreApplication::applicationName(), "Vorbex Calculator");
+    QPushButton button("Calculate");
+    int runs = 0;
+    QObject::connect(&button, &QPushButton::clicked, [&runs] {
+        ++runs;
+        throw std::overflow_error("Floating point overflow");
+    });
+    button.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
+
+    QTest::mouseClick(&button, Qt::LeftButton);
+    QTest::mouseClick(&button, Qt::LeftButton);
+
+    EXPECT_EQ(runs, 2);
+    ASSERT_EQ(seam.boxes.size(), 2u);
+    EXPECT_EQ(seam.boxes[1].first, "Vorbex Calculator");
+    EXPECT_EQ(seam.boxes[1].second, "Floating point overflow.");
+}
+
+}  // namespace
+}  // namespace vorbex::platform
