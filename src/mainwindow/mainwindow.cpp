@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -20,6 +21,7 @@
 #include "mainwindow/calccommand.h"
 #include "mainwindow/filecommands.h"
 #include "mainwindow/resultclick.h"
+#include "platform/application.h"
 #include "platform/dialogs.h"
 #include "tables/datafile.h"
 #include "tables/tables.h"
@@ -86,6 +88,12 @@ MainForm::MainForm() {
 
 MainForm::~MainForm() {
     if (engine.mainStatus == &statusLine_) engine.mainStatus = nullptr;
+    // The controls die after this class's part of the window; none of their
+    // signals or filtered events may reach it by then.
+    for (QObject* child : findChildren<QObject*>()) {
+        child->removeEventFilter(this);
+        disconnect(child, nullptr, this, nullptr);
+    }
 }
 
 void MainForm::BuildControls() {
@@ -110,6 +118,9 @@ void MainForm::BuildControls() {
     c.CBox1->setInsertPolicy(QComboBox::NoInsert);
     c.CBox1->setDuplicatesEnabled(true);
     c.CBox1->setItemDelegate(new FixedHeightDelegate(c.CBox1));
+    // Long histories must not make each calculation measure every item's text.
+    c.CBox1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    if (auto* view = qobject_cast<QListView*>(c.CBox1->view())) view->setUniformItemSizes(true);
     c.CBox1->lineEdit()->setMaxLength(kCommandLength);
     c.CBox1->installEventFilter(this);
     c.CBox1->lineEdit()->installEventFilter(this);
@@ -122,13 +133,13 @@ void MainForm::BuildControls() {
 
     c.Button2 = new QPushButton(QStringLiteral("Calculate"), client);
     c.Button2->setGeometry(417, 216, 72, 49);
-    connect(c.Button2, &QPushButton::clicked, this, &MainForm::Button2Click);
+    connect(c.Button2, &QPushButton::clicked, this, platform::Command(this, &MainForm::Button2Click));
 
     c.metr = new platform::RadioGroup(QStringLiteral("Metric"),
                                       {QStringLiteral("Rad"), QStringLiteral("Deg"), QStringLiteral("Grad")}, client);
     c.metr->setGeometry(416, 120, 73, 89);
     c.metr->SetItemIndex(0);
-    connect(c.metr, &platform::RadioGroup::Clicked, this, &MainForm::metrClick);
+    connect(c.metr, &platform::RadioGroup::Clicked, this, platform::Command(this, &MainForm::metrClick));
 
     c.StatusBar1 = new platform::SimpleStatusBar(client);
     c.StatusBar1->setSizeGripEnabled(false);
@@ -146,7 +157,7 @@ void MainForm::BuildMenu() {
     // Adds an item with its handler and, when it has one of its own, its help context.
     auto item = [this](QMenu* menu, const char* caption, void (MainForm::*handler)(), int helpContext = 0) {
         QAction* action = menu->addAction(QString::fromLatin1(caption));
-        if (handler) connect(action, &QAction::triggered, this, handler);
+        if (handler) connect(action, &QAction::triggered, this, platform::Command(this, handler));
         if (helpContext) platform::SetHelpContext(action, helpContext);
         return action;
     };
@@ -220,7 +231,7 @@ void MainForm::Button2Click() {
     if (result.assigned) varform->RefreshGrid();
     sysvarform->RefreshGrid();
     RecordCalculation(history_, text, line, settings_.commandHistoryLength, settings_.resultsHistoryLength);
-    ShowHistory();
+    ShowNewCalculation();
     ApplyEnterMode();
 }
 
@@ -377,13 +388,20 @@ bool MainForm::eventFilter(QObject* watched, QEvent* e) {
     switch (e->type()) {
     case QEvent::KeyPress: {
         const auto& key = static_cast<const QKeyEvent&>(*e);
-        if (watched == c.CBox1 || watched == c.CBox1->lineEdit()) return CBox1KeyDown(key);
-        if (watched == c.ListBox1) return ListBox1KeyDown(key);
+        bool handled = false;
+        if (watched == c.CBox1 || watched == c.CBox1->lineEdit()) {
+            platform::RunCommand([&] { handled = CBox1KeyDown(key); });
+            return handled;
+        }
+        if (watched == c.ListBox1) {
+            platform::RunCommand([&] { handled = ListBox1KeyDown(key); });
+            return handled;
+        }
         break;
     }
     case QEvent::MouseButtonDblClick:
         if (watched == c.ListBox1->viewport()) {
-            ListBox1DblClick();
+            platform::RunCommand([this] { ListBox1DblClick(); });
             return true;
         }
         break;
@@ -418,6 +436,27 @@ void MainForm::ShowHistory() {
     const QString text = box->currentText();
     box->clear();
     box->addItems(commands);
+    box->setCurrentIndex(-1);
+    SetCommandText(text);
+}
+
+// The lists after RecordCalculation: one line more at the end and one item more at
+// the front, then cut to the model's sizes. Rebuilding 600 items would be slow.
+void MainForm::ShowNewCalculation() {
+    QListWidget* list = widgets_.ListBox1;
+    list->addItem(QString::fromStdString(history_.results.back()));
+    const int results = static_cast<int>(history_.results.size());
+    while (list->count() > results) delete list->takeItem(0);
+    if (history_.selectedResult >= 0 && history_.selectedResult < list->count()) {
+        list->setCurrentRow(history_.selectedResult);
+        list->scrollToItem(list->item(history_.selectedResult));
+    }
+
+    QComboBox* box = widgets_.CBox1;
+    const QString text = box->currentText();
+    box->insertItem(0, QString::fromStdString(history_.commands.front()));
+    const int commands = static_cast<int>(history_.commands.size());
+    while (box->count() > commands) box->removeItem(commands);
     box->setCurrentIndex(-1);
     SetCommandText(text);
 }

@@ -119,6 +119,7 @@ private:
     bool ListBox1KeyDown(const QKeyEvent& key);
     // Shows the results list and the command-line history as history_ holds them.
     void ShowHistory();
+    void ShowNewCalculation();
     // Puts a text into the command line; a text set here may exceed what the user can type.
     void SetCommandText(const QString& text);
     void ApplyEnterMode();

@@ -10,15 +10,32 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("Vorbex Calculator"));
 }
 
+namespace {
+
+void ShowFault(const char* what) { ShowErrorBox(nullptr, QString::fromUtf8(what) + QLatin1Char('.')); }
+
+}  // namespace
+
+// The last line of defence: commands run through RunCommand never get here.
 bool Application::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& fault) {
-        ShowErrorBox(nullptr, QString::fromUtf8(fault.what()) + QLatin1Char('.'));
+        ShowFault(fault.what());
     } catch (...) {
-        ShowErrorBox(nullptr, QStringLiteral("Unknown exception."));
+        ShowFault("Unknown exception");
     }
     return false;
+}
+
+void RunCommand(const std::function<void()>& command) {
+    try {
+        command();
+    } catch (const std::exception& fault) {
+        ShowFault(fault.what());
+    } catch (...) {
+        ShowFault("Unknown exception");
+    }
 }
 
 }  // namespace vorbex::platform

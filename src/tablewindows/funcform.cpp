@@ -1,5 +1,7 @@
 #include "tablewindows/funcform.h"
 
+#include "platform/application.h"
+
 namespace vorbex {
 
 FuncForm::FuncForm(const Settings& settings, QWidget* parent)
@@ -10,12 +12,12 @@ FuncForm::FuncForm(const Settings& settings, QWidget* parent)
     items_.edit = AddPopupItem(QStringLiteral("Edit Function"), QKeySequence(Qt::CTRL | Qt::Key_E), 10);
     items_.dublicate = AddPopupItem(QStringLiteral("Dublicate Func."), QKeySequence(Qt::CTRL | Qt::Key_D), 10);
     items_.del = AddPopupItem(QStringLiteral("Delete Func."), QKeySequence(Qt::Key_Delete), 10);
-    connect(items_.add, &QAction::triggered, this, &FuncForm::Add1Click);
-    connect(items_.edit, &QAction::triggered, this, &FuncForm::Edit1Click);
-    connect(items_.dublicate, &QAction::triggered, this, &FuncForm::Dublicate1Click);
-    connect(items_.del, &QAction::triggered, this, &FuncForm::Delete1Click);
-    connect(Grid(), &platform::StringGrid::DoubleClicked, this, &FuncForm::StringGrid1DblClick);
-    connect(Grid(), &platform::StringGrid::EnterPressed, this, &FuncForm::StringGrid1KeyDown);
+    connect(items_.add, &QAction::triggered, this, platform::Command(this, &FuncForm::Add1Click));
+    connect(items_.edit, &QAction::triggered, this, platform::Command(this, &FuncForm::Edit1Click));
+    connect(items_.dublicate, &QAction::triggered, this, platform::Command(this, &FuncForm::Dublicate1Click));
+    connect(items_.del, &QAction::triggered, this, platform::Command(this, &FuncForm::Delete1Click));
+    connect(Grid(), &platform::StringGrid::DoubleClicked, this, platform::Command(this, &FuncForm::StringGrid1DblClick));
+    connect(Grid(), &platform::StringGrid::EnterPressed, this, platform::Command(this, &FuncForm::StringGrid1KeyDown));
     RefreshGrid();
 }
 

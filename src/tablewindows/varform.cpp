@@ -1,5 +1,7 @@
 #include "tablewindows/varform.h"
 
+#include "platform/application.h"
+
 namespace vorbex {
 
 VarForm::VarForm(const Settings& settings, QWidget* parent)
@@ -9,11 +11,11 @@ VarForm::VarForm(const Settings& settings, QWidget* parent)
     items_.add = AddPopupItem(QStringLiteral("Add New Var"), QKeySequence(Qt::Key_Insert), 50);
     items_.edit = AddPopupItem(QStringLiteral("Edit Var"), QKeySequence(Qt::CTRL | Qt::Key_E), 10);
     items_.del = AddPopupItem(QStringLiteral("Delete Var"), QKeySequence(Qt::Key_Delete), 10);
-    connect(items_.add, &QAction::triggered, this, &VarForm::Add1Click);
-    connect(items_.edit, &QAction::triggered, this, &VarForm::Edit1Click);
-    connect(items_.del, &QAction::triggered, this, &VarForm::Delete1Click);
-    connect(Grid(), &platform::StringGrid::DoubleClicked, this, &VarForm::StringGrid1DblClick);
-    connect(Grid(), &platform::StringGrid::EnterPressed, this, &VarForm::StringGrid1KeyDown);
+    connect(items_.add, &QAction::triggered, this, platform::Command(this, &VarForm::Add1Click));
+    connect(items_.edit, &QAction::triggered, this, platform::Command(this, &VarForm::Edit1Click));
+    connect(items_.del, &QAction::triggered, this, platform::Command(this, &VarForm::Delete1Click));
+    connect(Grid(), &platform::StringGrid::DoubleClicked, this, platform::Command(this, &VarForm::StringGrid1DblClick));
+    connect(Grid(), &platform::StringGrid::EnterPressed, this, platform::Command(this, &VarForm::StringGrid1KeyDown));
     RefreshGrid();
 }
 

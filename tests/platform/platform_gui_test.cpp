@@ -459,24 +459,30 @@ TEST(PlatformErrorBox, TheSeamGetsTheTitleAndText) {
     EXPECT_EQ(seam.boxes[0].second, "Overflow.");
 }
 
+// A command whose handler always fails, as a floating-point trap would make it.
+struct FailingCommand {
+    int runs = 0;
+    void Run() {
+        ++runs;
+        throw std::overflow_error("Floating point overflow");
+    }
+};
+
 TEST(PlatformFaultHandler, AnExceptionFromACommandIsShownAndTheProgramGoesOn) {
     RecordingSeam seam;
     SeamGuard guard(&seam);
     ASSERT_NE(qobject_cast<Application*>(QCoreApplication::instance()), nullptr);
     EXPECT_EQ(QCoreApplication::applicationName(), "Vorbex Calculator");
     QPushButton button("Calculate");
-    int runs = 0;
-    QObject::connect(&button, &QPushButton::clicked, [&runs] {
-        ++runs;
-        throw std::overflow_error("Floating point overflow");
-    });
+    FailingCommand command;
+    QObject::connect(&button, &QPushButton::clicked, &button, Command(&command, &FailingCommand::Run));
     button.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
 
     QTest::mouseClick(&button, Qt::LeftButton);
     QTest::mouseClick(&button, Qt::LeftButton);
 
-    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(command.runs, 2);
     ASSERT_EQ(seam.boxes.size(), 2u);
     EXPECT_EQ(seam.boxes[1].first, "Vorbex Calculator");
     EXPECT_EQ(seam.boxes[1].second, "Floating point overflow.");

@@ -1,0 +1,67 @@
+// The Calculate command's window work with full lists: 300 history items,
+// 300 results lines and 94 user variables, offscreen.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "mainwindow/mainwindow.h"
+#include "tables/tables.h"
+#include "tablewindows/sysvarform.h"
+#include "tablewindows/varform.h"
+
+namespace {
+
+using namespace vorbex;
+
+void FillVariables() {
+    for (int i = 0; VariableCount() < kSpareSlot; ++i) {
+        char name[kNameSize] = {};
+        CopyField(name, kNameSize, ("v" + std::to_string(i)).c_str());
+        varTable.records[FindOrAddVariable(name)].value = 1.0L / (i + 3);
+    }
+}
+
+void BM_CalculateCommand(benchmark::State& state) {
+    StartUp();
+    Settings& settings = Form1->CurrentSettings();
+    settings.commandHistoryLength = 300;
+    settings.resultsHistoryLength = 300;
+    FillVariables();
+    varform->RefreshGrid();
+    QComboBox* box = Form1->Widgets().CBox1;
+    for (int i = 0; i < 300; ++i) {
+        box->lineEdit()->setText(QString("(1+2)*sin(%1)/7-12.5").arg(i));
+        Form1->Button2Click();
+    }
+    const QString text = state.range(0) ? "v1=(1+2)*sin(3)/7-12.5" : "(1+2)*sin(3)/7-12.5";
+    for (auto _ : state) {
+        box->lineEdit()->setText(text);
+        Form1->Button2Click();
+        QApplication::processEvents();
+    }
+    if (Form1->Widgets().ListBox1->count() != 300) state.SkipWithError("the list was not trimmed");
+    ShutDown();
+}
+BENCHMARK(BM_CalculateCommand)->Arg(0)->Arg(1)->ArgName("assignment")->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // Every file is a bare name; work where nothing of the user's lies.
+    char folder[] = "/tmp/vorbex-window-bench-XXXXXX";
+    if (!mkdtemp(folder) || chdir(folder) != 0) return 1;
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
