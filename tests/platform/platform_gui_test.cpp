@@ -1,6 +1,8 @@
 // The platform layer driven through real widgets under the offscreen platform.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -80,6 +82,8 @@ struct HeaderRowCase {
     bool headerShown;
     int tableRows;
 };
+void PrintTo(const HeaderRowCase& c, std::ostream* os) { *os << c.name; }
+
 
 class PlatformGridHeaderRow : public ::testing::TestWithParam<HeaderRowCase> {};
 
@@ -163,6 +167,8 @@ struct GridSignalCase {
     void (*act)(StringGrid&);
     int released, doubleClicked, enter;
 };
+void PrintTo(const GridSignalCase& c, std::ostream* os) { *os << c.name; }
+
 
 class PlatformGridSignals : public ::testing::TestWithParam<GridSignalCase> {};
 
@@ -338,6 +344,8 @@ struct SizeLimitCase {
     QSize requested;
     QSize expected;
 };
+void PrintTo(const SizeLimitCase& c, std::ostream* os) { *os << c.name; }
+
 
 class PlatformFormSizeLimits : public ::testing::TestWithParam<SizeLimitCase> {};
 
@@ -369,6 +377,8 @@ struct FileDialogCase {
     FileDialogRequest::Kind kind;
     std::optional<QString> answer;
 };
+void PrintTo(const FileDialogCase& c, std::ostream* os) { *os << c.name; }
+
 
 class PlatformFileDialogSeam : public ::testing::TestWithParam<FileDialogCase> {};
 
@@ -400,6 +410,8 @@ struct RealFileDialogCase {
     QFileDialog::FileMode fileMode;
     bool confirmsOverwrite;
 };
+void PrintTo(const RealFileDialogCase& c, std::ostream* os) { *os << c.name; }
+
 
 class PlatformRealFileDialog : public ::testing::TestWithParam<RealFileDialogCase> {};
 
