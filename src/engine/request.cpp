@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/evaluator.h"
+#include "engine/names.h"
 #include "engine/scanner.h"
 #include "engine/state.h"
 #include "engine/syntax.h"
@@ -11,14 +12,6 @@
 namespace vorbex {
 
 namespace {
-
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsAlnum(char c) { return IsLetter(c) || (c >= '0' && c <= '9'); }
-
-bool IsConstantName(const char* name) {
-    return std::strcmp(name, "PI") == 0 || std::strcmp(name, "Pi") == 0 || std::strcmp(name, "pi") == 0 ||
-           std::strcmp(name, "E") == 0 || std::strcmp(name, "e") == 0;
-}
 
 // Checks and creates the assignment target; false after reporting a code.
 bool PrepareAssignment(int equals, int p, CalcResult& result) {
@@ -31,12 +24,12 @@ bool PrepareAssignment(int equals, int p, CalcResult& result) {
         RaiseError(kNameTooLong);
         return false;
     }
-    if (!IsLetter(primer[0])) {
+    if (!IsNameLetter(primer[0])) {
         RaiseError(kNameNotLetterFirst);
         return false;
     }
     for (int i = 1; i < p; ++i) {
-        if (!IsAlnum(primer[i])) {
+        if (!IsNameCharacter(primer[i])) {
             RaiseError(kNameNotAlphanumeric);
             return false;
         }

@@ -6,6 +6,7 @@
 
 #include "engine/builtins.h"
 #include "engine/faults.h"
+#include "engine/names.h"
 #include "engine/state.h"
 #include "tables/tables.h"
 
@@ -13,9 +14,9 @@ namespace vorbex {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsAlnum(char c) { return IsDigit(c) || IsLetter(c); }
+constexpr auto IsDigit = IsNameDigit;
+constexpr auto IsLetter = IsNameLetter;
+constexpr auto IsAlnum = IsNameCharacter;
 
 // Both names are zero-padded 10-byte fields; comparing them as two integers
 // keeps the table search inline.

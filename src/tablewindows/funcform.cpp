@@ -1,6 +1,7 @@
 #include "tablewindows/funcform.h"
 
 #include "platform/application.h"
+#include "tablewindows/functiondialog.h"
 
 namespace vorbex {
 
@@ -39,13 +40,12 @@ std::int32_t FuncForm::RowMap(int row) const {
 }
 
 void FuncForm::Add1Click() {
-    // The Add/Edit Function dialog opens here in Add mode.
+    OpenFunctionDialog(*this, DialogMode::Add);
 }
 
 void FuncForm::Edit1Click() {
-    // Double-click and Enter reach here also while only the header row is listed.
-    if (RowMap(Grid()->TopSelectedRow()) < 0) return;
-    // The Add/Edit Function dialog opens here in Edit mode for that record.
+    // Double-click and Enter reach here also on the header row; it opens nothing.
+    OpenFunctionDialog(*this, DialogMode::Edit);
 }
 
 void FuncForm::Dublicate1Click() {

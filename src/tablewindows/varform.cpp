@@ -1,6 +1,7 @@
 #include "tablewindows/varform.h"
 
 #include "platform/application.h"
+#include "tablewindows/variabledialog.h"
 
 namespace vorbex {
 
@@ -38,13 +39,12 @@ std::int32_t VarForm::RowMap(int row) const {
 }
 
 void VarForm::Add1Click() {
-    // The Add/Edit Variable dialog opens here in Add mode.
+    OpenVariableDialog(*this, DialogMode::Add);
 }
 
 void VarForm::Edit1Click() {
-    // Double-click and Enter reach here also while only the header row is listed.
-    if (RowMap(Grid()->TopSelectedRow()) < 0) return;
-    // The Add/Edit Variable dialog opens here in Edit mode for that record.
+    // Double-click and Enter reach here also on the header row; it opens nothing.
+    OpenVariableDialog(*this, DialogMode::Edit);
 }
 
 void VarForm::Delete1Click() {

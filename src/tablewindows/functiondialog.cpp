@@ -1,0 +1,75 @@
+#include "tablewindows/functiondialog.h"
+
+#include <QLineEdit>
+#include <algorithm>
+
+#include "engine/formula.h"
+#include "engine/state.h"
+#include "platform/dialogs.h"
+#include "platform/widgets.h"
+#include "tablewindows/funcform.h"
+
+namespace vorbex {
+
+namespace {
+
+void StoreFunction(const FunctionDialog& dialog, FuncForm& funcform, std::int32_t editIndex) {
+    std::int32_t index = editIndex;
+    char name[kNameSize];
+    std::copy(std::begin(dialog.NameBuffer()), std::end(dialog.NameBuffer()), name);
+    // A full table reports on the main status line and yields the spare slot.
+    if (index < 0) index = FindOrAddFunction(name);
+    FuncRecord& record = funcTable.records[index];
+    if (record.kind == '1') return;
+    if (editIndex >= 0) std::copy(std::begin(name), std::end(name), record.name);
+    CopyField(record.formula, kFormulaSize, dialog.Controls().val->text().toUtf8().constData());
+    CopyField(record.comment, kCommentSize, dialog.Controls().comm->text().toUtf8().constData());
+    funcform.RefreshGrid();
+}
+
+}  // namespace
+
+void FunctionDialog::DialogStatusLine::SetText(std::string_view text) {
+    bar->SetSimpleText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+FunctionDialog::FunctionDialog(QWidget* owner)
+    : RecordDialog(owner, QStringLiteral("Add New Function"), 321, QStringLiteral("Formula:"), 98, 60),
+      previousStatus_(engine.functionDialogStatus) {
+    statusLine_.bar = w_.statusBar1;
+    engine.functionDialogStatus = &statusLine_;
+}
+
+FunctionDialog::~FunctionDialog() {
+    engine.functionDialogStatus = previousStatus_;
+}
+
+void FunctionDialog::Button1Click() {
+    if (!CheckName()) return;
+    const QString formula = w_.val->text();
+    if (formula.isEmpty()) {
+        ShowMessage(QStringLiteral("empty formula"));
+        return;
+    }
+    if (!CheckComment()) return;
+    // The check's own message replaces this one when it finds a fault.
+    ShowMessage(QStringLiteral("incorrect formula"));
+    const QByteArray text = formula.toUtf8();
+    if (CheckFormula({text.constData(), static_cast<std::size_t>(text.size())}) == kOk) accept();
+}
+
+void OpenFunctionDialog(FuncForm& funcform, DialogMode mode) {
+    const std::int32_t index = mode == DialogMode::Edit ? funcform.RowMap(funcform.Grid()->TopSelectedRow()) : -1;
+    if (mode == DialogMode::Edit && index < 0) return;
+    FunctionDialog dialog(&funcform);
+    dialog.PlaceDialog(funcform.OuterBounds());
+    if (mode == DialogMode::Edit) {
+        dialog.setWindowTitle(QStringLiteral("Edit Function"));
+        dialog.Controls().nam->setText(QString::fromUtf8(FunctionName(index)));
+        dialog.Controls().val->setText(QString::fromUtf8(FunctionFormula(index)));
+        dialog.Controls().comm->setText(QString::fromUtf8(FunctionComment(index)));
+    }
+    if (platform::ShowModal(dialog) == QDialog::Accepted) StoreFunction(dialog, funcform, index);
+}
+
+}  // namespace vorbex
