@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#include <initializer_list>
 #include <optional>
 #include <string>
 
@@ -21,6 +22,7 @@
 #include "mainwindow/calccommand.h"
 #include "mainwindow/filecommands.h"
 #include "mainwindow/resultclick.h"
+#include "options/optionform.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "tables/datafile.h"
@@ -35,6 +37,7 @@ MainForm* Form1 = nullptr;
 VarForm* varform = nullptr;
 SysVarForm* sysvarform = nullptr;
 FuncForm* funcform = nullptr;
+OptionForm* optionform = nullptr;
 
 namespace {
 
@@ -52,6 +55,16 @@ public:
         return {QStyledItemDelegate::sizeHint(option, index).width(), kItemHeight};
     }
 };
+
+ScreenSize CurrentScreen() {
+    const QSize screen = platform::ScreenSize();
+    return {screen.width(), screen.height()};
+}
+
+WindowBounds BoundsOf(const platform::Form& window) {
+    const QRect outer = window.OuterBounds();
+    return {outer.x(), outer.y(), outer.width(), outer.height()};
+}
 
 bool IsEnter(const QKeyEvent& key) {
     return key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
@@ -192,10 +205,9 @@ void MainForm::BuildMenu() {
     m.View1->addSeparator();
     m.OriginalSize1 = item(m.View1, "&Original Size", &MainForm::OriginalSize1Click);
 
-    // The Options dialog comes later; its items open nothing yet.
     m.Options1 = menuBar()->addMenu(QStringLiteral("&Options"));
-    m.opt1 = item(m.Options1, "&General", nullptr);
-    m.History1 = item(m.Options1, "&History", nullptr, 10);
+    m.opt1 = item(m.Options1, "&General", &MainForm::opt1Click);
+    m.History1 = item(m.Options1, "&History", &MainForm::History1Click, 10);
 
     m.Help1 = menuBar()->addMenu(QStringLiteral("&Help"));
     platform::SetHelpContext(m.Help1, 10);
@@ -209,6 +221,15 @@ void MainForm::AttachSideWindows() {
 }
 
 void MainForm::ApplyStartupSettings() {
+    // A missing or damaged file leaves the defaults and the design layout.
+    SettingsFileData stored;
+    if (!LoadSettingsFile(kSettingsFile, SettingsSource::kSettingsFile, CurrentScreen(), stored)) {
+        ApplyWindowLayout(stored);
+        settings_ = stored.settings;
+    }
+    // Before the checks: a damaged bold-font value leaves the fonts as they are.
+    ApplyFontStyle();
+    CheckStartupSettings(settings_);
     widgets_.metr->SetItemIndex(settings_.angleUnit);
     engine.currentAngleUnit = settings_.angleUnit;
     if (settings_.autoLoadHistory == 1) {
@@ -217,9 +238,43 @@ void MainForm::ApplyStartupSettings() {
     }
 }
 
+void MainForm::ApplyFontStyle() {
+    if (settings_.boldFont != 0 && settings_.boldFont != 1) return;
+    const QFont font = platform::DesignFont(settings_.boldFont == 1);
+    for (platform::Form* window : std::initializer_list<platform::Form*>{this, varform, sysvarform, funcform}) {
+        window->setFont(font);
+    }
+}
+
 void MainForm::FormDestroy() {
     if (settings_.autoSaveHistory == 1) Savehistory1Click();
     if (settings_.autoSaveData == 1) Save1Click();
+    SaveSettingsFile();
+}
+
+bool MainForm::SaveSettingsFile() {
+    SettingsFileData data = StoredLayout();
+    data.settings = settings_;
+    return vorbex::SaveSettingsFile(kSettingsFile, data);
+}
+
+SettingsFileData MainForm::StoredLayout() const {
+    SettingsFileData data;
+    data.mainWindow = BoundsOf(*this);
+    data.variables = varform->WindowLayout();
+    data.systemVariables = sysvarform->WindowLayout();
+    data.systemVariables.bounds = BoundsOf(*sysvarform);
+    data.functions = funcform->WindowLayout();
+    data.functions.bounds = BoundsOf(*funcform);
+    return data;
+}
+
+void MainForm::ApplyWindowLayout(const SettingsFileData& layout) {
+    const WindowBounds& main = layout.mainWindow;
+    SetOuterBounds(main.left, main.top, main.width, main.height);
+    varform->ApplyLayout(layout.variables);
+    sysvarform->ApplyLayout(layout.systemVariables);
+    funcform->ApplyLayout(layout.functions);
 }
 
 // The Calculate command.
@@ -331,22 +386,31 @@ void MainForm::HideAll1Click() {
 }
 
 void MainForm::OriginalSize1Click() {
-    const QSize screen = platform::ScreenSize();
     SettingsFileData layout;
-    if (LoadSettingsFile(kLayoutFile, SettingsSource::kLayoutFile, {screen.width(), screen.height()}, layout)) {
+    if (LoadSettingsFile(kLayoutFile, SettingsSource::kLayoutFile, CurrentScreen(), layout)) {
         ShowStatus("Can't open file '" + kLayoutFile + "'");
         return;
     }
-    const WindowBounds& main = layout.mainWindow;
-    SetOuterBounds(main.left, main.top, main.width, main.height);
-    varform->ApplyLayout(layout.variables);
-    sysvarform->ApplyLayout(layout.systemVariables);
-    funcform->ApplyLayout(layout.functions);
+    ApplyWindowLayout(layout);
 }
 
 void MainForm::metrClick(int index) {
     engine.currentAngleUnit = index;
     settings_.angleUnit = index;
+}
+
+void MainForm::opt1Click() {
+    ShowOptions(OptionForm::kGeneralPage);
+}
+
+void MainForm::History1Click() {
+    ShowOptions(OptionForm::kHistoryPage);
+}
+
+// The font follows the dialog whether it was closed with OK or Cancel.
+void MainForm::ShowOptions(int page) {
+    optionform->ShowOptions(page);
+    ApplyFontStyle();
 }
 
 void MainForm::About1Click() {
@@ -507,6 +571,7 @@ void StartUp() {
     funcform = new FuncForm(settings);
     funcform->show();
     Form1->AttachSideWindows();
+    optionform = new OptionForm(Form1->CurrentSettings(), Form1);
     Form1->ApplyStartupSettings();
     // The frame is known only once the window is shown; the outer bounds are meant with it.
     const QRect bounds = Form1->OuterBounds();
@@ -520,6 +585,8 @@ void StartUp() {
 void ShutDown() {
     if (!Form1) return;
     Form1->FormDestroy();
+    delete optionform;
+    optionform = nullptr;
     delete funcform;
     funcform = nullptr;
     delete sysvarform;

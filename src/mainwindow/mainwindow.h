@@ -19,6 +19,7 @@ class QPushButton;
 
 namespace vorbex {
 
+class OptionForm;
 class SideWindow;
 class VarForm;
 class SysVarForm;
@@ -78,10 +79,15 @@ public:
 
     // Connects the View menu to the side windows once they exist.
     void AttachSideWindows();
-    // The settings step of start-up: the angle unit, then the history autoload.
+    // The last step of start-up: the settings file, the font style, the checks,
+    // the angle unit, then the history autoload.
     void ApplyStartupSettings();
+    // Bold when boldFont is 1, regular when 0; any other value changes nothing.
+    void ApplyFontStyle();
     // The saving steps of shutdown, while all windows still exist.
     void FormDestroy();
+    // Writes the windows' places and the options; true when it failed.
+    bool SaveSettingsFile();
     // Minimum and maximum outer size; again once the frame is known.
     void ApplySizeLimits();
 
@@ -103,6 +109,8 @@ public:
     void HideAll1Click();
     void OriginalSize1Click();
     void metrClick(int index);
+    void opt1Click();
+    void History1Click();
     void About1Click();
 
 protected:
@@ -124,6 +132,12 @@ private:
     void SetCommandText(const QString& text);
     void ApplyEnterMode();
     void SetSideWindowShown(QAction* item, SideWindow* window, bool shown);
+    // Puts the windows where a settings or layout file says.
+    void ApplyWindowLayout(const SettingsFileData& layout);
+    // The 38 stored numbers' sources: the side windows' recorded layouts, with the
+    // live places of the windows that do not record their own.
+    SettingsFileData StoredLayout() const;
+    void ShowOptions(int page);
     void RefreshAllGrids();
 
     Controls widgets_;
@@ -137,6 +151,7 @@ extern MainForm* Form1;
 extern VarForm* varform;
 extern SysVarForm* sysvarform;
 extern FuncForm* funcform;
+extern OptionForm* optionform;
 
 // The start-up steps up to the main window shown with the focus in the command line.
 void StartUp();

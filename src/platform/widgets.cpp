@@ -51,6 +51,8 @@ StringGrid::StringGrid(int columns, QWidget* parent) : QTableWidget(parent) {
     QHeaderView* top = horizontalHeader();
     top->setSectionResizeMode(QHeaderView::Interactive);
     top->setStretchLastSection(false);
+    // Stored column widths may be narrow; show them as stored.
+    top->setMinimumSectionSize(0);
     top->setSectionsClickable(false);
     top->setHighlightSections(false);
     top->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);

@@ -85,12 +85,13 @@ protected:
         FolderTest::TearDown();
     }
 
-    // Shuts down without the saves, so that nothing is written unless a test says so.
+    // Shuts down without the saves, so that nothing is left written unless a test says so.
     static void StopQuietly() {
         if (!Form1) return;
         Form1->CurrentSettings().autoSaveHistory = 0;
         Form1->CurrentSettings().autoSaveData = 0;
         ShutDown();
+        std::filesystem::remove(kSettingsFile);
     }
     static const MainForm::Controls& W() { return Form1->Widgets(); }
     static const MainForm::MenuItems& M() { return Form1->Menu(); }
@@ -721,12 +722,12 @@ TEST_F(MainWindowTest, ShutdownWritesExactlyWhatTheSettingsSay) {
         int history, data;
         bool byMenu;
         std::vector<std::string> files;
-    } cases[] = {{1, 1, false, {"data.clc", "hist.clh"}},
-                 {1, 1, true, {"data.clc", "hist.clh"}},
-                 {0, 0, false, {}},
-                 {0, 0, true, {}},
-                 {1, 0, true, {"hist.clh"}},
-                 {0, 1, false, {"data.clc"}}};
+    } cases[] = {{1, 1, false, {"Vorbex Calculator.ini", "data.clc", "hist.clh"}},
+                 {1, 1, true, {"Vorbex Calculator.ini", "data.clc", "hist.clh"}},
+                 {0, 0, false, {"Vorbex Calculator.ini"}},
+                 {0, 0, true, {"Vorbex Calculator.ini"}},
+                 {1, 0, true, {"Vorbex Calculator.ini", "hist.clh"}},
+                 {0, 1, false, {"Vorbex Calculator.ini", "data.clc"}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.history << c.data << (c.byMenu ? " Exit" : " close box"));
         for (const std::string& name : FolderEntries()) std::filesystem::remove(name);

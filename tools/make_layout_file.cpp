@@ -1,0 +1,23 @@
+// Writes the layout file that "Original Size" restores: the four windows at their
+// design places, the side windows' design column widths, and default options.
+#include <cstdio>
+
+#include "settings/settings.h"
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_layout_file OUTPUT\n");
+        return 2;
+    }
+    vorbex::SettingsFileData layout;
+    layout.mainWindow = {48, 180, 501, 332};
+    // Each grid is as wide as its window.
+    layout.variables = {{565, 189, 207, 161}, {64, 64, 106}, 207};
+    layout.systemVariables = {{589, 418, 207, 151}, {64, 64, 106}, 207};
+    layout.functions = {{476, 9, 311, 152}, {64, 150, 171}, 311};
+    if (vorbex::SaveSettingsFile(argv[1], layout)) {
+        std::fprintf(stderr, "make_layout_file: cannot write %s\n", argv[1]);
+        return 1;
+    }
+    return 0;
+}
