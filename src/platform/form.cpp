@@ -25,8 +25,9 @@ void Form::SetOuterBounds(int left, int top, int width, int height) {
     // For a window, move() places the frame's top-left corner while resize() sizes the client.
     move(left, top);
     resize(qMax(0, width - extra.width()), qMax(0, height - extra.height()));
-    // Before the window is shown its frame is not known yet.
-    if (isVisible()) {
+    // Until the window manager has framed the window, the frame is not known: keep the
+    // bounds to apply again then, or every start would grow the window by its frame.
+    if (isVisible() && !extra.isNull()) {
         pendingOuterBounds_.reset();
     } else {
         pendingOuterBounds_ = QRect(left, top, width, height);

@@ -42,10 +42,12 @@ QLineEdit* NewField(QWidget* parent, const QString& label, int top, int width, i
     QPalette black = caption->palette();
     black.setColor(QPalette::WindowText, Qt::black);
     caption->setPalette(black);
-    caption->setGeometry(8, top + 2, 64, 17);
+    // The desktop font may be wider than the design's; the label keeps its whole caption.
+    const int labelWidth = std::max(64, caption->fontMetrics().horizontalAdvance(label) + 4);
+    caption->setGeometry(8, top + 2, labelWidth, 17);
     auto* field = new QLineEdit(text, parent);
     field->setMaxLength(maxLength);
-    field->setGeometry(72, top, width - 80, 21);
+    field->setGeometry(8 + labelWidth, top, width - 16 - labelWidth, 21);
     platform::SetHelpContext(field, helpContext);
     return field;
 }
