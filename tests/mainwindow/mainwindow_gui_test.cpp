@@ -30,6 +30,7 @@
 #include "mainwindow/mainwindow.h"
 #include "platform/dialogs.h"
 #include "settings/settings.h"
+#include "support/comma_locale.h"
 #include "support/folder_fixture.h"
 #include "tables/datafile.h"
 #include "tables/tables.h"
@@ -281,24 +282,13 @@ class MainWindowCommaLocale : public MainWindowTest {
 protected:
     void SetUp() override {
         MainWindowTest::SetUp();
-        char pattern[] = "/tmp/vorbex-locale-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        const std::string command = "localedef -i de_DE -f UTF-8 " + dir_ + "/de_DE.UTF-8 >/dev/null 2>&1";
-        // localedef may warn and still write the locale; setlocale decides below.
-        (void)std::system(command.c_str());
-        setenv("LOCPATH", dir_.c_str(), 1);
-        ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr);
-        ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+        ASSERT_TRUE(locale_.Enter());
     }
     void TearDown() override {
-        std::setlocale(LC_ALL, "C");
-        unsetenv("LOCPATH");
-        std::error_code ignored;
-        if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
+        locale_.Leave();
         MainWindowTest::TearDown();
     }
-    std::string dir_;
+    CommaLocale locale_;
 };
 
 TEST_F(MainWindowCommaLocale, ResultsAndGridsKeepThePoint) {
