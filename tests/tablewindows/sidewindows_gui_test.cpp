@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/dialogs.h"
+#include "support/comma_locale.h"
 #include "support/engine_fixture.h"
 #include "tablewindows/funcform.h"
 #include "tablewindows/sysvarform.h"
@@ -247,10 +248,10 @@ TEST_F(SideWindowTest, ValuesShownWithDecimalPlaces) {
         {10, -2.5L, "-2.5"},               {16, 1e400L, "inf"},     {16, -1e400L, "-inf"},
     };
     // Numbers never follow the locale.
+    vorbex::testing::CommaLocale comma;
+    ASSERT_TRUE(comma.Enter());
     const QLocale previousLocale;
-    const std::string previousNumeric = std::setlocale(LC_NUMERIC, nullptr);
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
 
     DefineVariable("v", 0);
     VarForm variables(settings);
@@ -265,8 +266,8 @@ TEST_F(SideWindowTest, ValuesShownWithDecimalPlaces) {
         EXPECT_EQ(variables.Grid()->Cell(1, 1), c.text);
         EXPECT_EQ(systemVariables.Grid()->Cell(1, 1 + kX), c.text);
     }
-    std::setlocale(LC_NUMERIC, previousNumeric.c_str());
     QLocale::setDefault(previousLocale);
+    comma.Leave();
 }
 
 TEST_F(SideWindowTest, DeleteRemovesTheRecordOfTheSelectedRow) {
