@@ -41,7 +41,8 @@ OptionForm* optionform = nullptr;
 
 namespace {
 
-constexpr int kCommandLength = 100;  // characters the user can type into the command line
+// The user types no more than the engine reads.
+constexpr int kCommandLength = kPrimerLimit;
 constexpr int kItemHeight = 16;
 constexpr int kStatusHeight = 19;
 constexpr int kCommandHeight = 24;
