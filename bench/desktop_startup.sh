@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The desktop program in a real X display (Xvfb with openbox): time from process
 # start to the main window shown, and resident memory after start-up, with a
-# history file of 300 + 300 lines and 94 variables.
-# Needs: apt-get install xvfb openbox xdotool
+# history file of 300 + 300 lines and 94 variables. A bare Qt window is measured
+# the same way beside it, as the yardstick. Then, with those full lists, the time
+# from Enter to the new line painted.
+# Needs: apt-get install xvfb openbox libx11-dev libxtst-dev
 # Usage: bench/desktop_startup.sh [path/to/vorbex-calculator] [runs]
 set -euo pipefail
 
@@ -16,6 +18,11 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+
+cc -O2 -o "$work/window_wait" "$here/window_wait.c" -lX11
+cc -O2 -o "$work/enter_paint" "$here/enter_paint.c" -lX11 -lXtst
+# shellcheck disable=SC2046
+g++ -O2 -fPIC -o "$work/bare_window" "$here/bare_window.cpp" $(pkg-config --cflags --libs Qt6Widgets)
 
 cd "$work"
 python3 - <<'PY'
@@ -36,17 +43,26 @@ wm=$!
 sleep 1
 export DISPLAY="$display"
 
-for ((i = 0; i < runs; i++)); do
-    cp hist.clh hist.keep
-    start=$(date +%s%N)
-    "$program" >/dev/null 2>&1 &
-    pid=$!
-    until xdotool search --onlyvisible --name "Vorbex Calculator   v1.1" >/dev/null 2>&1; do :; done
-    shown=$(date +%s%N)
-    sleep 0.5
-    rss=$(awk '/VmRSS/ {print $2}' "/proc/$pid/status")
-    kill "$pid"
-    wait "$pid" 2>/dev/null || true
-    mv hist.keep hist.clh
-    echo "$(( (shown - start) / 1000000 )) $(( rss / 1024 ))"
-done | sort -n | awk '{ t[NR] = $1; m = $2 } END { printf "start to shown: median %d ms (min %d, max %d); resident memory %d MB\n", t[int((NR + 1) / 2)], t[1], t[NR], m }'
+# Prints "MS MB" per run: start to shown, resident memory half a second later.
+measure() {
+    local title="$1" program="$2" shown pid
+    for ((i = 0; i < runs; i++)); do
+        cp hist.clh hist.keep
+        read -r shown pid < <("$work/window_wait" "$title" "$program")
+        sleep 0.5
+        rss=$(awk '/VmRSS/ {print $2}' "/proc/$pid/status")
+        kill "$pid"
+        while kill -0 "$pid" 2>/dev/null; do sleep 0.05; done
+        mv hist.keep hist.clh
+        echo "$shown $(( rss / 1024 ))"
+    done | sort -n | awk -v what="$3" '{ t[NR] = $1; m = $2 } END {
+        printf "%s: start to shown median %.0f ms (min %.0f, max %.0f); resident memory %d MB\n", what, t[int((NR + 1) / 2)], t[1], t[NR], m }'
+}
+
+measure "Bare Qt window" "$work/bare_window" "bare Qt window"
+measure "Vorbex Calculator   v1.1" "$program" "Vorbex Calculator"
+
+read -r _ pid < <("$work/window_wait" "Vorbex Calculator   v1.1" "$program")
+sleep 1
+"$work/enter_paint" "Vorbex Calculator   v1.1" 40
+kill "$pid"

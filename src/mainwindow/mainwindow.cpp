@@ -89,12 +89,13 @@ MainForm::MainForm() {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     platform::SetHelpContext(this, 10);
+    settings_ = Settings{};
+    // Before the controls, so they are built in their font once instead of being rebuilt for a new one.
+    setFont(platform::DesignFont(settings_.boldFont == 1));
     BuildControls();
     BuildMenu();
     statusLine_.bar = widgets_.StatusBar1;
     engine.mainStatus = &statusLine_;
-    settings_ = Settings{};
-    setFont(platform::DesignFont(settings_.boldFont == 1));
     SetOuterBounds(48, 180, 501, 332);
     ApplySizeLimits();
     InitTables();
@@ -125,7 +126,8 @@ void MainForm::BuildControls() {
     connect(c.ListBox1, &QListWidget::currentRowChanged, this, [this](int row) { history_.selectedResult = row; });
 
     c.CBox1 = new QComboBox(client);
-    c.CBox1->setEditable(true);
+    // Its own line edit, made in the form's font: setEditable's would first load the desktop font.
+    c.CBox1->setLineEdit(new QLineEdit(c.CBox1));
     c.CBox1->setGeometry(1, 243, 411, kCommandHeight);
     // What Enter calculates must be exactly what was typed.
     c.CBox1->setCompleter(nullptr);
@@ -410,6 +412,8 @@ void MainForm::History1Click() {
 
 // The font follows the dialog whether it was closed with OK or Cancel.
 void MainForm::ShowOptions(int page) {
+    // Built on first use: nothing reads it before, and start-up is quicker without it.
+    if (!optionform) optionform = new OptionForm(settings_, this);
     optionform->ShowOptions(page);
     ApplyFontStyle();
 }
@@ -572,7 +576,6 @@ void StartUp() {
     funcform = new FuncForm(settings);
     funcform->show();
     Form1->AttachSideWindows();
-    optionform = new OptionForm(Form1->CurrentSettings(), Form1);
     Form1->ApplyStartupSettings();
     // The frame is known only once the window is shown; the outer bounds are meant with it.
     const QRect bounds = Form1->OuterBounds();

@@ -17,12 +17,14 @@ constexpr int kPopupHelpContext = 10;
 
 SideWindow::SideWindow(const Settings& settings, const QString& caption, const QStringList& headers,
                        std::array<int, 3> columnWidths, QRect designBounds, int helpContext, QWidget* parent)
-    : Form(parent), settings_(settings), grid_(new platform::StringGrid(3, this)), headers_(headers) {
+    : Form(parent), settings_(settings), headers_(headers) {
     // A close box and a sizeable border, but no minimise or maximise box.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setWindowTitle(caption);
+    // Before the grid, so it is built in its font once instead of being rebuilt for a new one.
     setFont(platform::DesignFont(settings.boldFont == 1));
+    grid_ = new platform::StringGrid(3, this);
     platform::SetHelpContext(this, helpContext);
     platform::SetHelpContext(grid_, helpContext);
     grid_->verticalHeader()->setDefaultSectionSize(kRowHeight);

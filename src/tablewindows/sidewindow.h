@@ -59,7 +59,7 @@ protected:
     const Settings& settings_;
 
 private:
-    platform::StringGrid* grid_;
+    platform::StringGrid* grid_ = nullptr;
     QMenu* popup_ = nullptr;
     QStringList headers_;
     SideWindowLayout layout_;
