@@ -25,7 +25,7 @@ constexpr std::string_view kSynopsis = VORBEX_SYNOPSIS;
 constexpr std::string_view kUsage =
     VORBEX_SYNOPSIS "\n"
     "Calculates one command line per line of standard input, or the -e texts in order,\n"
-    "and prints one results line (or \"error: ...\") for each.\n"
+    "and prints one results line (or \"error: ...\") for each that is not empty.\n"
     "  -u UNIT     angle unit: rad (default), deg or grad\n"
     "  -p DIGITS   significant digits of results, 6 to 16 (default 16)\n"
     "  -d FILE     load the variables and functions of data file FILE first;\n"
@@ -35,8 +35,8 @@ constexpr std::string_view kUsage =
     "  --help      show this help and exit\n"
     "  --version   show the version and exit\n"
     "Without -d no data file is read or written.\n"
-    "Exit status: 0 when every line succeeded, 1 when any failed or the data file\n"
-    "could not be saved, 2 for bad arguments.\n";
+    "Exit status: 0 when every line succeeded, 1 when any failed, the output could\n"
+    "not be written or the data file could not be saved, 2 for bad arguments.\n";
 
 constexpr std::string_view kVersion = "vorbex-console " VORBEX_VERSION "\n";
 

@@ -5,11 +5,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 
+#include "mainwindow/emblem.h"
 #include "platform/widgets.h"
 
 namespace vorbex {
@@ -31,26 +31,6 @@ QPixmap Banner() {
     painter.setFont(platform::DesignFont(true, 22));
     painter.drawText(banner.rect(), Qt::AlignCenter, QStringLiteral("Vorbex Calculator"));
     return banner;
-}
-
-// A ring with a "V" over an equals sign.
-QPixmap Emblem() {
-    QPixmap emblem(65, 65);
-    emblem.fill(Qt::transparent);
-    QPainter painter(&emblem);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(kMaroon, 3));
-    painter.drawEllipse(QRectF(3, 3, 59, 59));
-    QPainterPath vee;
-    vee.moveTo(19, 14);
-    vee.lineTo(32.5, 38);
-    vee.lineTo(46, 14);
-    painter.setPen(QPen(kText, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawPath(vee);
-    painter.setPen(QPen(kMaroon, 3, Qt::SolidLine, Qt::RoundCap));
-    painter.drawLine(QLineF(22, 45, 43, 45));
-    painter.drawLine(QLineF(22, 52, 43, 52));
-    return emblem;
 }
 
 QLabel* Picture(const QPixmap& pixmap, QPoint at, QWidget* parent) {
@@ -91,7 +71,7 @@ AboutBox::AboutBox(QWidget* parent)
     // sized to its text and kept centred on its place (132, 43, 78 wide).
     version->adjustSize();
     version->move(132 + (78 - version->width()) / 2, 43);
-    Picture(Emblem(), {275, 83}, panel);
+    Picture(QPixmap::fromImage(EmblemImage(65)), {275, 83}, panel);
 
     const char* credits[] = {
         "An expression calculator with",

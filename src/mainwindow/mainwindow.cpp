@@ -1,6 +1,7 @@
 #include "mainwindow/mainwindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -20,11 +21,13 @@
 #include "engine/state.h"
 #include "mainwindow/aboutbox.h"
 #include "mainwindow/calccommand.h"
+#include "mainwindow/emblem.h"
 #include "mainwindow/filecommands.h"
 #include "mainwindow/resultclick.h"
 #include "options/optionform.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
+#include "platform/help.h"
 #include "tables/datafile.h"
 #include "tables/tables.h"
 #include "tablewindows/funcform.h"
@@ -567,7 +570,13 @@ void MainForm::RefreshAllGrids() {
 }
 
 void StartUp() {
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    platform::SetHelpFile(QString::fromLatin1(kHelpFile),
+                          {programFolder, programFolder + QStringLiteral("/" VORBEX_SHARE_FROM_BIN),
+                           QStringLiteral(VORBEX_SHARE_DIR)});
+    QApplication::setWindowIcon(EmblemIcon());
     Form1 = new MainForm();
+    platform::InstallHelpKey(Form1, [] { ShowStatus(kHelpMissing); });
     const Settings& settings = Form1->CurrentSettings();
     varform = new VarForm(settings);
     varform->show();

@@ -147,6 +147,10 @@ private:
     HistoryLists history_;
 };
 
+// The help file: beside the program, else in the installed share folder (F1).
+inline constexpr const char* kHelpFile = "vorbex-calculator-help.html";
+inline constexpr const char* kHelpMissing = "Can't open help file 'vorbex-calculator-help.html'";
+
 extern MainForm* Form1;
 extern VarForm* varform;
 extern SysVarForm* sysvarform;

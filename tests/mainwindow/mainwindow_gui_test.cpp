@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 #include <clocale>
 #include <cstdlib>
@@ -29,6 +30,7 @@
 #include "mainwindow/aboutbox.h"
 #include "mainwindow/mainwindow.h"
 #include "platform/dialogs.h"
+#include "platform/help.h"
 #include "settings/settings.h"
 #include "support/comma_locale.h"
 #include "support/folder_fixture.h"
@@ -752,6 +754,99 @@ TEST_F(MainWindowTest, TheHistoryLoadHasTheLastWordAtStartUp) {
     WriteRaw(kHistoryFile, "/L\r\n//\r\n/C\r\n//");
     StartUp();
     EXPECT_EQ(Status(), "OK");
+}
+
+// F1 opens the program's own help window at the topic of the window or field it
+// was pressed in.
+TEST_F(MainWindowTest, F1OpensTheHelpAtTheTopicOfWhereItWasPressed) {
+    const struct {
+        const char* where;
+        QWidget* widget;
+        QString anchor;
+    } cases[] = {
+        {"command line", Edit(), "context-10"},
+        {"results list", W().ListBox1, "context-10"},
+        {"Variables window", varform->Grid(), "context-10"},
+        {"Functions window", funcform->Grid(), "context-10"},
+        {"System Variables window", sysvarform->Grid(), "context-80"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        QTest::keyClick(c.widget, Qt::Key_F1);
+        const platform::HelpWindow* help = platform::OpenHelpWindow();
+        ASSERT_NE(help, nullptr);
+        EXPECT_TRUE(help->isVisible());
+        EXPECT_EQ(help->Anchor(), c.anchor);
+        EXPECT_EQ(help->Browser()->source().fileName(), QString::fromLatin1(kHelpFile));
+        EXPECT_EQ(help->Browser()->source().fragment(), c.anchor);
+    }
+    // One help window, reused.
+    EXPECT_EQ(Form1->findChildren<platform::HelpWindow*>().size(), 1);
+}
+
+TEST_F(MainWindowTest, F1OnAHighlightedMenuItemOpensItsTopicOrElseItsMenus) {
+    const struct {
+        QMenu* menu;
+        QAction* item;
+        QString anchor;
+    } cases[] = {
+        {M().File1, M().Open1, "context-30"},        // the item's own
+        {M().File1, M().Openhistory1, "context-30"},
+        {M().File1, M().Merge1, "context-10"},       // none of its own: the File menu's
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item->text().toStdString());
+        c.menu->popup(Form1->mapToGlobal(QPoint(10, 10)));
+        c.menu->setActiveAction(c.item);
+        QTest::keyClick(c.menu, Qt::Key_F1);
+        c.menu->hide();
+        ASSERT_NE(platform::OpenHelpWindow(), nullptr);
+        EXPECT_EQ(platform::OpenHelpWindow()->Anchor(), c.anchor);
+    }
+}
+
+// While a dialog runs, the help window belongs to it, so it can be read meanwhile.
+TEST_F(MainWindowTest, F1InTheDialogsOpensTheirTopicsInAWindowTheDialogOwns) {
+    const struct {
+        const char* dialog;
+        QAction* add;
+        QString anchor;
+    } cases[] = {
+        {"variable dialog", varform->Items().add, "context-50"},
+        {"function dialog", funcform->Items().add, "context-60"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        QString anchor;
+        bool ownedByDialog = false;
+        seam.modal = [&](QDialog& dialog) {
+            QTest::keyClick(dialog.findChild<QLineEdit*>(), Qt::Key_F1);
+            if (const platform::HelpWindow* help = platform::OpenHelpWindow()) {
+                anchor = help->Anchor();
+                ownedByDialog = help->parentWidget() == &dialog;
+            }
+            return QDialog::Rejected;
+        };
+        c.add->trigger();
+        EXPECT_EQ(anchor, c.anchor);
+        EXPECT_TRUE(ownedByDialog);
+    }
+}
+
+TEST_F(MainWindowTest, F1WithoutAHelpFileSaysSoInTheStatusBar) {
+    platform::SetHelpFile(QString::fromLatin1(kHelpFile), {QString::fromStdString(folder.string())});
+    QTest::keyClick(Edit(), Qt::Key_F1);
+    EXPECT_EQ(Status(), kHelpMissing);
+    EXPECT_EQ(platform::OpenHelpWindow(), nullptr);
+}
+
+TEST_F(MainWindowTest, EveryWindowShowsTheProgramIcon) {
+    for (const QWidget* window : {static_cast<QWidget*>(Form1), static_cast<QWidget*>(varform),
+                                  static_cast<QWidget*>(sysvarform), static_cast<QWidget*>(funcform)}) {
+        SCOPED_TRACE(window->windowTitle().toStdString());
+        const QList<QSize> sizes = window->windowIcon().availableSizes();
+        EXPECT_TRUE(sizes.contains(QSize(16, 16)) && sizes.contains(QSize(48, 48)));
+    }
 }
 
 }  // namespace

@@ -1,0 +1,141 @@
+#include "platform/help.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "platform/application.h"
+#include "platform/widgets.h"
+
+namespace vorbex::platform {
+
+namespace {
+
+QString helpName;
+QStringList helpFolders;
+QPointer<HelpWindow> helpWindow;
+QPointer<QWidget> helpOwner;
+
+int ContextOfAction(const QAction* action) {
+    if (!action) return 0;
+    if (const int context = HelpContext(action)) return context;
+    return action->menu() ? HelpContext(action->menu()) : 0;
+}
+
+// The nearest widget from `widget` outwards with a nonzero context.
+int EnclosingContext(const QWidget* widget) {
+    for (; widget; widget = widget->parentWidget()) {
+        if (const int context = HelpContext(widget)) return context;
+    }
+    return 0;
+}
+
+// Sees every key press before its receiver does.
+class HelpKey : public QObject {
+public:
+    HelpKey() : QObject(qApp) {}
+    std::function<void()> missing;
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        // Key presses reach the window first, then its widgets: only the widgets say where F1 was.
+        if (event->type() != QEvent::KeyPress || !receiver->isWidgetType()) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier) return false;
+        RunCommand([&] {
+            if (!ShowHelp(HelpContextFor(receiver)) && missing) missing();
+        });
+        return true;
+    }
+};
+
+}  // namespace
+
+int HelpContextFor(QObject* receiver) {
+    QWidget* widget = qobject_cast<QWidget*>(receiver);
+    if (auto* menu = qobject_cast<QMenu*>(widget)) {
+        if (const int context = ContextOfAction(menu->activeAction())) return context;
+    } else if (auto* bar = qobject_cast<QMenuBar*>(widget)) {
+        if (const int context = ContextOfAction(bar->activeAction())) return context;
+    }
+    // Otherwise the key goes to the focused widget.
+    return EnclosingContext(widget);
+}
+
+QString HelpAnchor(int context) {
+    return context ? QStringLiteral("context-%1").arg(context) : QString();
+}
+
+void SetHelpFile(const QString& name, const QStringList& folders) {
+    helpName = name;
+    helpFolders = folders;
+}
+
+QString HelpFileName() { return helpName; }
+
+QString FindHelpFile() {
+    for (const QString& folder : helpFolders) {
+        const QFileInfo file(folder + QLatin1Char('/') + helpName);
+        if (file.isFile() && file.isReadable()) return file.absoluteFilePath();
+    }
+    return {};
+}
+
+bool ShowHelp(int context) {
+    const QString file = FindHelpFile();
+    if (file.isEmpty()) return false;
+    QWidget* owner = QApplication::activeModalWidget();
+    if (!owner) owner = helpOwner;
+    if (!helpWindow || helpWindow->parentWidget() != owner) {
+        delete helpWindow;
+        helpWindow = new HelpWindow(owner);
+    }
+    helpWindow->ShowTopic(file, context);
+    helpWindow->show();
+    helpWindow->raise();
+    helpWindow->activateWindow();
+    return true;
+}
+
+void InstallHelpKey(QWidget* owner, std::function<void()> missing) {
+    static QPointer<HelpKey> key;
+    helpOwner = owner;
+    if (!key) {
+        key = new HelpKey;
+        qApp->installEventFilter(key);
+    }
+    key->missing = std::move(missing);
+}
+
+HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window), browser_(new QTextBrowser(this)) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    // Reading the help never keeps the program running once the main window is closed.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setWindowTitle(QStringLiteral("Vorbex Calculator Help"));
+    browser_->setOpenLinks(true);
+    browser_->setOpenExternalLinks(false);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(browser_);
+    resize(640, 560);
+}
+
+void HelpWindow::ShowTopic(const QString& file, int context) {
+    anchor_ = HelpAnchor(context);
+    QUrl url = QUrl::fromLocalFile(file);
+    if (!anchor_.isEmpty()) url.setFragment(anchor_);
+    browser_->setSource(url);
+    if (anchor_.isEmpty()) browser_->verticalScrollBar()->setValue(0);
+}
+
+HelpWindow* OpenHelpWindow() { return helpWindow; }
+
+}  // namespace vorbex::platform
