@@ -94,10 +94,14 @@ bool ShowHelp(int context) {
     if (file.isEmpty()) return false;
     QWidget* owner = QApplication::activeModalWidget();
     if (!owner) owner = helpOwner;
-    if (!helpWindow || helpWindow->parentWidget() != owner) {
-        delete helpWindow;
+    if (!helpWindow) {
         helpWindow = new HelpWindow(owner);
+    } else if (helpWindow->parentWidget() != owner) {
+        const QRect place = helpWindow->geometry();
+        helpWindow->setParent(owner, Qt::Window);
+        helpWindow->setGeometry(place);
     }
+    if (owner && owner != helpOwner) owner->installEventFilter(helpWindow);
     helpWindow->ShowTopic(file, context);
     helpWindow->show();
     helpWindow->raise();
@@ -126,6 +130,18 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window), browser_(
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(browser_);
     resize(640, 560);
+}
+
+// When the dialog it belongs to closes, the help stays open with the main owner.
+bool HelpWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Hide && watched == parentWidget() && isVisible()) {
+        watched->removeEventFilter(this);
+        const QRect place = geometry();
+        setParent(helpOwner, Qt::Window);
+        setGeometry(place);
+        show();
+    }
+    return false;
 }
 
 void HelpWindow::ShowTopic(const QString& file, int context) {

@@ -37,7 +37,8 @@ bool ShowHelp(int context);
 void InstallHelpKey(QWidget* owner, std::function<void()> missing);
 
 // The help window. It belongs to the owner given above, or, while a modal dialog
-// runs, to that dialog, so it can be read and scrolled without closing it.
+// runs, to that dialog, so it can be read and scrolled without closing it; it
+// goes back to the owner, still open, when the dialog closes.
 class HelpWindow : public QWidget {
     Q_OBJECT
 
@@ -46,6 +47,9 @@ public:
     void ShowTopic(const QString& file, int context);
     QString Anchor() const { return anchor_; }
     QTextBrowser* Browser() const { return browser_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QTextBrowser* browser_;

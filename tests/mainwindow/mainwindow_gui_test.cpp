@@ -830,6 +830,11 @@ TEST_F(MainWindowTest, F1InTheDialogsOpensTheirTopicsInAWindowTheDialogOwns) {
         c.add->trigger();
         EXPECT_EQ(anchor, c.anchor);
         EXPECT_TRUE(ownedByDialog);
+        // Closing the dialog leaves the help open, back with the main window.
+        const platform::HelpWindow* help = platform::OpenHelpWindow();
+        ASSERT_NE(help, nullptr);
+        EXPECT_TRUE(help->isVisible());
+        EXPECT_EQ(help->parentWidget(), Form1);
     }
 }
 
