@@ -50,6 +50,8 @@ protected:
         if (event->type() != QEvent::KeyPress || !receiver->isWidgetType()) return false;
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier) return false;
+        // In the help itself F1 would only pull the reader away from where they are.
+        if (qobject_cast<HelpWindow*>(static_cast<QWidget*>(receiver)->window())) return true;
         RunCommand([&] {
             if (!ShowHelp(HelpContextFor(receiver)) && missing) missing();
         });

@@ -782,6 +782,9 @@ TEST_F(MainWindowTest, F1OpensTheHelpAtTheTopicOfWhereItWasPressed) {
     }
     // One help window, reused.
     EXPECT_EQ(Form1->findChildren<platform::HelpWindow*>().size(), 1);
+    // F1 in the help itself leaves it where it is.
+    QTest::keyClick(platform::OpenHelpWindow()->Browser(), Qt::Key_F1);
+    EXPECT_EQ(platform::OpenHelpWindow()->Anchor(), "context-80");
 }
 
 TEST_F(MainWindowTest, F1OnAHighlightedMenuItemOpensItsTopicOrElseItsMenus) {
