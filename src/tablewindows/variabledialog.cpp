@@ -190,8 +190,14 @@ void VariableDialog::Button1Click() {
         return;
     }
     if (!CheckComment()) return;
-    value_ = *value;
+    value_ = shownValue_ == w_.val->text() ? exactValue_ : *value;
     accept();
+}
+
+void VariableDialog::ShowValue(const QString& shown, long double exact) {
+    w_.val->setText(shown);
+    shownValue_ = shown;
+    exactValue_ = exact;
 }
 
 std::optional<long double> ReadNumberText(const QString& text) {
@@ -210,7 +216,7 @@ void OpenVariableDialog(VarForm& varform, DialogMode mode) {
     if (mode == DialogMode::Edit) {
         dialog.setWindowTitle(QStringLiteral("Edit Variable"));
         dialog.Controls().nam->setText(QString::fromUtf8(VariableName(index)));
-        dialog.Controls().val->setText(varform.Grid()->Cell(1, row));
+        dialog.ShowValue(varform.Grid()->Cell(1, row), VariableValue(index));
         dialog.Controls().comm->setText(QString::fromUtf8(VariableComment(index)));
     }
     if (platform::ShowModal(dialog) == QDialog::Accepted) StoreVariable(dialog, varform, index);

@@ -81,10 +81,15 @@ public:
     explicit VariableDialog(QWidget* owner = nullptr);
     // The value read from the value text once OK has succeeded.
     long double Value() const { return value_; }
+    // Edit mode: the field shows `exact` rounded to the display digits; while that
+    // text is left as it is, OK keeps `exact` rather than the rounded number.
+    void ShowValue(const QString& shown, long double exact);
 
 private:
     void Button1Click() override;
     long double value_ = 0;
+    std::optional<QString> shownValue_;
+    long double exactValue_ = 0;
 };
 
 // The stored-number reader applied to the whole text; nothing when it reports

@@ -424,13 +424,19 @@ TEST_F(DialogTest, EditRenamesWithoutLookingForDuplicates) {
     EXPECT_STREQ(FunctionFormula(FindFunction("f")), "x");
 }
 
-TEST_F(DialogTest, EditWithoutChangesKeepsTheShownRounding) {
+// The field shows the value rounded to the display digits; OK on that text as shown
+// (say, after changing only the comment) must not round the stored value.
+TEST_F(DialogTest, EditKeepsTheExactValueUnlessItsTextIsChanged) {
     DefineVariable("a", 1.23456789L, "c");
     settings.decimalPlaces = 6;
     VarForm varform(settings);
-    Edit(varform, 1, {});
+    Edit(varform, 1, {nullptr, nullptr, "new comment"});
     EXPECT_FALSE(stayedOpen);
-    EXPECT_EQ(VariableValue(FindVariable("a")), ParseStoredNumber("1.23457").value);
+    EXPECT_EQ(VariableValue(FindVariable("a")), 1.23456789L);
+    EXPECT_STREQ(VariableComment(FindVariable("a")), "new comment");
+    // A changed value text is what counts.
+    Edit(varform, 1, {nullptr, "1.2345", nullptr});
+    EXPECT_EQ(VariableValue(FindVariable("a")), ParseStoredNumber("1.2345").value);
 }
 
 TEST_F(DialogTest, EditOpensOnlyOnAListedRow) {
