@@ -59,6 +59,20 @@ protected:
     }
 };
 
+// The anchor of a context's topic in the help file ("context-10"); empty for 0.
+QString HelpAnchor(int context) {
+    return context ? QStringLiteral("context-%1").arg(context) : QString();
+}
+
+// The first folder's help file that exists, or an empty text.
+QString FindHelpFile() {
+    for (const QString& folder : helpFolders) {
+        const QFileInfo file(folder + QLatin1Char('/') + helpName);
+        if (file.isFile() && file.isReadable()) return file.absoluteFilePath();
+    }
+    return {};
+}
+
 }  // namespace
 
 int HelpContextFor(QObject* receiver) {
@@ -72,23 +86,9 @@ int HelpContextFor(QObject* receiver) {
     return EnclosingContext(widget);
 }
 
-QString HelpAnchor(int context) {
-    return context ? QStringLiteral("context-%1").arg(context) : QString();
-}
-
 void SetHelpFile(const QString& name, const QStringList& folders) {
     helpName = name;
     helpFolders = folders;
-}
-
-QString HelpFileName() { return helpName; }
-
-QString FindHelpFile() {
-    for (const QString& folder : helpFolders) {
-        const QFileInfo file(folder + QLatin1Char('/') + helpName);
-        if (file.isFile() && file.isReadable()) return file.absoluteFilePath();
-    }
-    return {};
 }
 
 bool ShowHelp(int context) {
@@ -99,9 +99,7 @@ bool ShowHelp(int context) {
     if (!helpWindow) {
         helpWindow = new HelpWindow(owner);
     } else if (helpWindow->parentWidget() != owner) {
-        const QRect place = helpWindow->geometry();
-        helpWindow->setParent(owner, Qt::Window);
-        helpWindow->setGeometry(place);
+        helpWindow->MoveTo(owner);
     }
     if (owner && owner != helpOwner) owner->installEventFilter(helpWindow);
     helpWindow->ShowTopic(file, context);
@@ -138,20 +136,27 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window), browser_(
 bool HelpWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Hide && watched == parentWidget() && isVisible()) {
         watched->removeEventFilter(this);
-        const QRect place = geometry();
-        setParent(helpOwner, Qt::Window);
-        setGeometry(place);
-        show();
+        MoveTo(helpOwner);
     }
     return false;
 }
 
+void HelpWindow::MoveTo(QWidget* owner) {
+    const QRect place = geometry();
+    const bool shown = isVisible();
+    setParent(owner, Qt::Window);
+    setGeometry(place);
+    if (shown) show();
+}
+
+QString HelpWindow::Anchor() const { return browser_->source().fragment(); }
+
 void HelpWindow::ShowTopic(const QString& file, int context) {
-    anchor_ = HelpAnchor(context);
+    const QString anchor = HelpAnchor(context);
     QUrl url = QUrl::fromLocalFile(file);
-    if (!anchor_.isEmpty()) url.setFragment(anchor_);
+    if (!anchor.isEmpty()) url.setFragment(anchor);
     browser_->setSource(url);
-    if (anchor_.isEmpty()) browser_->verticalScrollBar()->setValue(0);
+    if (anchor.isEmpty()) browser_->verticalScrollBar()->setValue(0);
 }
 
 HelpWindow* OpenHelpWindow() { return helpWindow; }

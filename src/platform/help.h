@@ -19,14 +19,8 @@ namespace vorbex::platform {
 // nearest enclosing widget that has a nonzero one. 0 when none has.
 int HelpContextFor(QObject* receiver);
 
-// The anchor of a context's topic in the help file ("context-10"); empty for 0.
-QString HelpAnchor(int context);
-
 // The help file is looked for under `name` in each folder in turn.
 void SetHelpFile(const QString& name, const QStringList& folders);
-QString HelpFileName();
-// The first folder's file that exists, or an empty text.
-QString FindHelpFile();
 
 // Opens the help window at `context`'s topic (at the top for 0). False when the
 // help file is nowhere to be found.
@@ -45,15 +39,17 @@ class HelpWindow : public QWidget {
 public:
     explicit HelpWindow(QWidget* parent = nullptr);
     void ShowTopic(const QString& file, int context);
-    QString Anchor() const { return anchor_; }
+    // The anchor of the topic shown ("context-10"), empty for the top.
+    QString Anchor() const;
     QTextBrowser* Browser() const { return browser_; }
+    // Changes owner, staying where it is and as shown or hidden as it was.
+    void MoveTo(QWidget* owner);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QTextBrowser* browser_;
-    QString anchor_;
 };
 
 // The help window now open, or nullptr.

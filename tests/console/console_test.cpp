@@ -16,6 +16,7 @@
 
 #include "engine/state.h"
 #include "support/folder_fixture.h"
+#include "support/run_program.h"
 #include "tables/datafile.h"
 #include "tables/tables.h"
 
@@ -315,14 +316,13 @@ protected:
         EXPECT_EQ(write(inFd, input.data(), input.size()), static_cast<ssize_t>(input.size()));
         close(inFd);
         close(errFd);
-        const std::string command = (folder.empty() ? "" : "cd '" + folder + "' && ") + "'" +
-                                    std::string(program ? program : "false") + "' " + args + " <" + inPath +
-                                    " 2>" + errPath;
-        std::FILE* pipe = popen(command.c_str(), "r");
+        const std::string command = (folder.empty() ? "" : "cd " + test_support::ShellQuote(folder) + " && ") +
+                                    test_support::ShellQuote(program ? program : "false") + " " + args + " <" +
+                                    inPath + " 2>" + errPath;
+        const test_support::ProgramRun shell = test_support::RunShell(command);
         Run run;
-        run.out = ReadAll(pipe);
-        const int status = pclose(pipe);
-        run.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.out = shell.out;
+        run.exit = shell.exit;
         std::ifstream errFile(errPath);
         std::stringstream err;
         err << errFile.rdbuf();
