@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/faults.h"
+#include "engine/numberread.h"
 #include "engine/state.h"
 
 namespace vorbex {
@@ -76,23 +77,115 @@ constexpr HashTable MakeHashTable() {
 
 constexpr HashTable kHash = MakeHashTable();
 
+// 1754! is the largest factorial within the extended range.
+constexpr int kLargestFactorial = 1754;
+constexpr int kFactorialLimbs = 256;  // 1754! < 2^16384
+
+__extension__ typedef unsigned __int128 U128;  // GCC and Clang on 64-bit targets
+
+// n! multiplied up exactly, then rounded once to the nearest extended value.
+long double ExactFactorial(int n) {
+    std::uint64_t limb[kFactorialLimbs] = {1};
+    int used = 1;
+    for (std::uint64_t i = 2; i <= static_cast<std::uint64_t>(n); ++i) {
+        U128 carry = 0;
+        for (int j = 0; j < used; ++j) {
+            const U128 p = static_cast<U128>(limb[j]) * i + carry;
+            limb[j] = static_cast<std::uint64_t>(p);
+            carry = p >> 64;
+        }
+        if (carry) limb[used++] = static_cast<std::uint64_t>(carry);
+    }
+    const int bits = 64 * used - __builtin_clzll(limb[used - 1]);
+    if (bits <= 64) return static_cast<long double>(limb[0]);
+    const int shift = bits - 64;
+    const auto bit = [&limb](int pos) { return (limb[pos / 64] >> (pos % 64)) & 1; };
+    const int low = shift / 64;
+    const int offset = shift % 64;
+    std::uint64_t top = limb[low] >> offset;
+    if (offset) top |= limb[low + 1] << (64 - offset);
+    bool sticky = false;
+    for (int j = 0; j < (shift - 1) / 64 && !sticky; ++j) sticky = limb[j] != 0;
+    for (int pos = (shift - 1) / 64 * 64; pos < shift - 1 && !sticky; ++pos) sticky = bit(pos);
+    const bool up = bit(shift - 1) && (sticky || (top & 1));
+    // top + 1 may be 2^64, which is still exact.
+    return std::ldexp(static_cast<long double>(top) + (up ? 1 : 0), shift);
+}
+
 long double Factorial(long double a) {
     if (a == 0) return 1;
     if (a < 0) {
         engine.errorCode = kFactorialNegative;
         return 0;
     }
-    if (Int32(a) != a) {
+    if (std::trunc(a) != a) {
         engine.errorCode = kFactorialNotInteger;
         return 0;
     }
-    long double r = 1;
-    for (std::int64_t i = 1; i < a + 1; ++i) {
-        r *= static_cast<long double>(i);
-        if (std::isinf(r)) return Checked(r);  // the trap would have fired here
+    if (a > kLargestFactorial) {
+        engine.errorCode = kFloatOverflow;
+        return 0;
     }
-    return r;
+    return ExactFactorial(static_cast<int>(a));
 }
+
+// An angle as k quarter turns (0 to 3) plus x radians. In Deg and Grad the
+// argument is reduced exactly by the full turn and to the nearest quarter turn
+// before it is converted, so quarter turns give exact values.
+struct Turn {
+    long double x;
+    int k;
+};
+
+Turn TurnOf(long double a) {
+    if (engine.currentAngleUnit != kDeg && engine.currentAngleUnit != kGrad) return {ToRadians(a), 0};
+    const long double full = engine.currentAngleUnit == kDeg ? 360 : 400;
+    const long double quarter = full / 4;
+    const long double r = std::fmod(a, full);
+    const long double q = std::round(r / quarter);
+    const long double d = r - q * quarter;  // exact
+    int k = static_cast<int>(q) % 4;
+    if (k < 0) k += 4;
+    return {ToRadians(d), k};
+}
+
+long double Sine(const Turn& t) {
+    switch (t.k) {
+        case 0: return std::sin(t.x);
+        case 1: return std::cos(t.x);
+        case 2: return -std::sin(t.x);
+        default: return -std::cos(t.x);
+    }
+}
+
+long double Cosine(const Turn& t) {
+    switch (t.k) {
+        case 0: return std::cos(t.x);
+        case 1: return -std::sin(t.x);
+        case 2: return -std::cos(t.x);
+        default: return std::sin(t.x);
+    }
+}
+
+long double Tangent(const Turn& t) {
+    return t.k % 2 == 0 ? Checked(std::tan(t.x)) : CheckedDivide(-1, std::tan(t.x));
+}
+
+long double Cotangent(const Turn& t) {
+    return t.k % 2 == 0 ? CheckedDivide(1, std::tan(t.x)) : -std::tan(t.x);
+}
+
+// sec and csc: 1 / the cosine or sine, which fails on an exact zero.
+long double Reciprocal(long double d) {
+    if (d == 0) {
+        engine.errorCode = kDivideByZero;
+        return 0;
+    }
+    return Checked(1 / d);
+}
+
+// pow10 of arguments past these limits overflows or gives 0 anyway.
+constexpr long double kPow10Limit = 100000;
 
 }  // namespace
 
@@ -114,15 +207,6 @@ long double FromRadians(long double v) {
     }
 }
 
-std::int32_t Int32(long double a) {
-    if (a > -2147483648.0L && a < 2147483648.0L) return static_cast<std::int32_t>(a);
-    // fmodl is exact, so this holds for values far beyond 64 bits.
-    long double m = std::fmod(std::trunc(a), 4294967296.0L);
-    if (m < 0) m += 4294967296.0L;
-    if (m >= 2147483648.0L) m -= 4294967296.0L;
-    return static_cast<std::int32_t>(m);
-}
-
 int FindBuiltin(const char (&name)[10]) {
     const NameKey key = KeyOf(name);
     if (key.tail != 0) return 0;
@@ -134,15 +218,15 @@ int FindBuiltin(const char (&name)[10]) {
 
 long double ApplyBuiltin(int id, long double a) {
     switch (id) {
-        case 1: return Checked(std::sin(ToRadians(a)));
-        case 2: return Checked(std::cos(ToRadians(a)));
-        case 3: return Checked(std::tan(ToRadians(a)));
+        case 1: return Checked(Sine(TurnOf(a)));
+        case 2: return Checked(Cosine(TurnOf(a)));
+        case 3: return Tangent(TurnOf(a));
         case 4:
             if (a == 0) {
                 engine.errorCode = kCotangentOfZero;
                 return 0;
             }
-            return CheckedDivide(1, std::tan(ToRadians(a)));
+            return Cotangent(TurnOf(a));
         case 5:
         case 6:
             if (a < -1 || a > 1) {
@@ -151,47 +235,32 @@ long double ApplyBuiltin(int id, long double a) {
             }
             return FromRadians(id == 5 ? std::asin(a) : std::acos(a));
         case 7: return FromRadians(std::atan(a));
-        case 8: return CheckedDivide(1, FromRadians(std::atan(a)));
+        case 8: return FromRadians(kPi / 2 - std::atan(a));
         case 9: return Checked(std::sinh(a));
         case 10: return Checked(std::cosh(a));
         case 11: return Checked(std::tanh(a));
         case 12: return CheckedDivide(1, std::tanh(a));
-        case 13:
-        case 14: {
-            const long double r = ToRadians(a);
-            const long double d = id == 13 ? std::cos(r) : std::sin(r);
-            if (d == 0) {
-                engine.errorCode = kDivideByZero;
-                return 0;
-            }
-            return Checked(1 / d);
-        }
-        case 15: {
-            const long double sq = Checked(a * a);
-            if (engine.errorCode) return 0;
-            return CheckedLog(std::sqrt(sq + 1) + a);
-        }
-        case 16: {
+        case 13: return Reciprocal(Cosine(TurnOf(a)));
+        case 14: return Reciprocal(Sine(TurnOf(a)));
+        case 15: return Checked(std::asinh(a));
+        case 16:
             if (a < 1) {
                 engine.errorCode = kArcCoshDomain;
                 return 0;
             }
-            const long double sq = Checked(a * a);
-            if (engine.errorCode) return 0;
-            return CheckedLog(std::sqrt(sq - 1) + a);
-        }
+            return Checked(std::acosh(a));
         case 17:
             if (a <= -1 || a >= 1) {
                 engine.errorCode = kArcTanhDomain;
                 return 0;
             }
-            return 0.5L * CheckedLog((a + 1) / (1 - a));
+            return Checked(std::atanh(a));
         case 18:
             if (a >= -1 && a <= 1) {
                 engine.errorCode = kArcCothDomain;
                 return 0;
             }
-            return 0.5L * CheckedLog(CheckedDivide(a + 1, a - 1));
+            return Checked(std::atanh(1 / a));
         case 20: return Factorial(a);
         case 25:
         case 26:
@@ -200,21 +269,21 @@ long double ApplyBuiltin(int id, long double a) {
                 return 0;
             }
             return id == 25 ? std::log(a) : std::log10(a);
-        case 29: return Checked(std::pow(10.0L, static_cast<long double>(Int32(a))));
+        case 29: {
+            const long double n = std::fmax(-kPow10Limit, std::fmin(kPow10Limit, std::trunc(a)));
+            return Checked(TenToThe(static_cast<long long>(n)));
+        }
         case 30: return Checked(std::exp(a));
         case 31: return a >= 0 ? a : -a;
-        case 32: return Int32(a);
-        case 33: return a - Int32(a);
+        case 32: return std::trunc(a);
+        case 33: return a - std::trunc(a);
         case 40: return Checked(a * a);
-        case 41: {
+        case 41:
             if (a < 0) {
                 engine.errorCode = kSqrtDomain;
                 return 0;
             }
-            const double d = CheckedToDouble(a);
-            if (engine.errorCode) return 0;
-            return std::sqrt(d);
-        }
+            return std::sqrt(a);
         case 42:
             if (a == 0) {
                 engine.errorCode = kNoReciprocal;
@@ -225,7 +294,7 @@ long double ApplyBuiltin(int id, long double a) {
         case 45: return std::floor(a);
         case 46: return a > 0 ? 1 : (a < 0 ? -1 : 0);
         case 47: return a >= 0 ? 1 : 0;
-        case 48: return Int32(a / 2) == a / 2 ? 1 : 0;
+        case 48: return std::trunc(a / 2) == a / 2 ? 1 : 0;
         default:
             engine.errorCode = kGeneralError;
             return 0;

@@ -6,22 +6,19 @@
 
 namespace vorbex {
 
-// The doubles nearest to pi and e, held in extended precision.
-constexpr long double kPi = 3.141592653589793115997963468544185161590576171875L;
-constexpr long double kE = 2.718281828459045090795598298427648842334747314453125L;
+// The extended values nearest to pi, e and the angle factors.
+constexpr long double kPi = 0xc90fdaa22168c235p-62L;
+constexpr long double kE = 0xadf85458a2bb4a9bp-62L;
 
-constexpr long double kDegToRad = kPi / 180.0L;
-constexpr long double kGradToRad = kPi / 200.0L;
-constexpr long double kRadToDeg = 180.0L / kPi;
-constexpr long double kRadToGrad = 200.0L / kPi;
+constexpr long double kDegToRad = 0x8efa351294e9c8aep-69L;   // pi / 180
+constexpr long double kGradToRad = 0x80adfc90b938ce36p-69L;  // pi / 200
+constexpr long double kRadToDeg = 0xe52ee0d31e0fbdc3p-58L;   // 180 / pi
+constexpr long double kRadToGrad = 0xfea5dd5c5a4a6112p-58L;  // 200 / pi
 
 enum AngleUnit : std::int32_t { kRad = 0, kDeg = 1, kGrad = 2 };
 
 long double ToRadians(long double v);
 long double FromRadians(long double v);
-
-// The low 32 bits of the truncated value, as a signed number; exact for every finite value.
-std::int32_t Int32(long double a);
 
 // The BuiltinId of an exact name (NUL-padded to 10 bytes), or 0.
 int FindBuiltin(const char (&name)[10]);

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "engine/errors.h"
-#include "engine/numberformat.h"
 #include "engine/state.h"
 
 namespace vorbex {
@@ -44,26 +43,13 @@ inline long double CheckedLog(long double a) {
     return Checked(std::log(a));
 }
 
-// Rounds to double; a value beyond double range is an overflow.
-inline double CheckedToDouble(long double a) {
-    if (BeyondDoubleRange(a)) {
-        engine.errorCode = kFloatOverflow;
-        return 0;
-    }
-    return static_cast<double>(a);
-}
-
-// "^" works in double precision.
+// "^" in extended precision; 0 to a negative power divides by zero.
 inline long double CheckedPower(long double base, long double exponent) {
-    const double b = CheckedToDouble(base);
-    if (engine.errorCode) return 0;
-    const double e = CheckedToDouble(exponent);
-    if (engine.errorCode) return 0;
-    if (b == 0 && e < 0) {
+    if (base == 0 && exponent < 0) {
         engine.errorCode = kFloatDivideByZero;
         return 0;
     }
-    return Checked(std::pow(b, e));
+    return Checked(std::pow(base, exponent));
 }
 
 }  // namespace vorbex

@@ -1,29 +1,210 @@
 #include "engine/numberformat.h"
 
-#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 
 namespace vorbex {
 
 namespace {
 
-// Values at or above this magnitude round to infinity as doubles.
-constexpr long double kDoubleOverflow = 0x1.fffffffffffff8p1023L;
+__extension__ typedef unsigned __int128 U128;  // GCC and Clang on 64-bit targets
+
+constexpr int kMaxDigits = 19;
+
+constexpr std::uint64_t kPow10[kMaxDigits + 1] = {1ull,
+                                                  10ull,
+                                                  100ull,
+                                                  1000ull,
+                                                  10000ull,
+                                                  100000ull,
+                                                  1000000ull,
+                                                  10000000ull,
+                                                  100000000ull,
+                                                  1000000000ull,
+                                                  10000000000ull,
+                                                  100000000000ull,
+                                                  1000000000000ull,
+                                                  10000000000000ull,
+                                                  100000000000000ull,
+                                                  1000000000000000ull,
+                                                  10000000000000000ull,
+                                                  100000000000000000ull,
+                                                  1000000000000000000ull,
+                                                  10000000000000000000ull};
+
+// 5^54 is the largest power of five below 2^127, so twice a remainder still fits.
+constexpr int kMaxPow5 = 54;
+
+struct Pow5Table {
+    U128 p[kMaxPow5 + 1];
+};
+
+constexpr Pow5Table MakePow5() {
+    Pow5Table t{};
+    t.p[0] = 1;
+    for (int i = 1; i <= kMaxPow5; ++i) t.p[i] = t.p[i - 1] * 5;
+    return t;
+}
+
+constexpr Pow5Table kPow5 = MakePow5();
+
+int BitLength(U128 v) {
+    const auto high = static_cast<std::uint64_t>(v >> 64);
+    if (high) return 128 - __builtin_clzll(high);
+    const auto low = static_cast<std::uint64_t>(v);
+    return low ? 64 - __builtin_clzll(low) : 0;
+}
+
+// floor(m * 2^q * 10^s), and where the dropped remainder lies against one half.
+struct Scaled {
+    U128 whole;
+    int half;  // -1 below one half, 0 exactly one half, +1 above
+};
+
+// Exact in 128-bit integers; false when the numbers do not fit, which happens
+// only for values far from 1 (roughly below 1e-12 or above 1e45 at 16 digits).
+bool Scale(std::uint64_t m, int q, int s, Scaled& r) {
+    if (s >= 0) {
+        if (s > 27) return false;  // 5^27 < 2^63 keeps m * 5^s below 2^127
+        const U128 num = static_cast<U128>(m) * kPow5.p[s];
+        const int shift = q + s;
+        if (shift >= 0) {
+            if (BitLength(num) + shift > 127) return false;
+            r = {num << shift, -1};
+            return true;
+        }
+        const int down = -shift;
+        if (down > 127) return false;
+        const U128 rem = num & ((static_cast<U128>(1) << down) - 1);
+        const U128 half = static_cast<U128>(1) << (down - 1);
+        r = {num >> down, rem < half ? -1 : (rem == half ? 0 : 1)};
+        return true;
+    }
+    const int u = -s;
+    if (u > kMaxPow5) return false;
+    U128 num = m;
+    U128 den = kPow5.p[u];
+    const int shift = q - u;
+    if (shift >= 0) {
+        if (shift > 63) return false;
+        num <<= shift;
+    } else {
+        if (BitLength(den) - shift > 127) return false;
+        den <<= -shift;
+    }
+    const U128 rem = num % den;
+    const U128 twice = rem << 1;
+    r = {num / den, twice < den ? -1 : (twice == den ? 0 : 1)};
+    return true;
+}
+
+// The significant digits of a, rounded to `digits`, as characters, with the
+// decimal exponent of the first one. Returns false when out of reach of Scale.
+bool ExactDigits(long double a, int digits, char* text, int& exponent) {
+    int e2 = 0;
+    const long double f = std::frexp(a, &e2);
+    const auto m = static_cast<std::uint64_t>(std::ldexp(f, 64));
+    const int q = e2 - 64;
+    // a >= 2^(e2-1), so this is the decimal exponent or one below; the loop corrects it.
+    int k = static_cast<int>(std::floor((e2 - 1) * 0.30102999566398119521L));
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        Scaled sc{};
+        if (!Scale(m, q, digits - 1 - k, sc)) return false;
+        if (sc.whole >= kPow10[digits]) {
+            ++k;
+            continue;
+        }
+        if (sc.whole < kPow10[digits - 1]) {
+            --k;
+            continue;
+        }
+        auto d = static_cast<std::uint64_t>(sc.whole);
+        if (sc.half > 0 || (sc.half == 0 && (d & 1))) ++d;
+        if (d == kPow10[digits]) {
+            d = kPow10[digits - 1];
+            ++k;
+        }
+        for (int i = digits - 1; i >= 0; --i) {
+            text[i] = static_cast<char>('0' + d % 10);
+            d /= 10;
+        }
+        exponent = k;
+        return true;
+    }
+    return false;
+}
+
+// The C library's %e is exact for every extended value; only its digits and
+// exponent are taken, so the locale's decimal point does not matter.
+void LibraryDigits(long double a, int digits, char* text, int& exponent) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*Le", digits - 1, a);
+    const char* p = buffer;
+    int n = 0;
+    for (; *p && *p != 'e'; ++p) {
+        if (*p >= '0' && *p <= '9' && n < digits) text[n++] = *p;
+    }
+    while (n < digits) text[n++] = '0';
+    int sign = 1;
+    if (*p == 'e') ++p;
+    if (*p == '-' || *p == '+') sign = *p++ == '-' ? -1 : 1;
+    int e = 0;
+    for (; *p >= '0' && *p <= '9'; ++p) e = e * 10 + (*p - '0');
+    exponent = sign * e;
+}
+
+// %g's shape for `digits` significant digits with the decimal exponent k.
+char* Shape(const char* text, int digits, int k, char* p) {
+    int n = digits;
+    while (n > 1 && text[n - 1] == '0') --n;
+    if (k < -4 || k >= digits) {
+        *p++ = text[0];
+        if (n > 1) {
+            *p++ = '.';
+            for (int i = 1; i < n; ++i) *p++ = text[i];
+        }
+        *p++ = 'e';
+        *p++ = k < 0 ? '-' : '+';
+        const int e = k < 0 ? -k : k;
+        char exp[8];
+        int len = 0;
+        for (int v = e; v > 0 || len < 2; v /= 10) exp[len++] = static_cast<char>('0' + v % 10);
+        while (len > 0) *p++ = exp[--len];
+        return p;
+    }
+    if (k >= 0) {
+        for (int i = 0; i <= k; ++i) *p++ = i < n ? text[i] : '0';
+        if (n > k + 1) {
+            *p++ = '.';
+            for (int i = k + 1; i < n; ++i) *p++ = text[i];
+        }
+        return p;
+    }
+    *p++ = '0';
+    *p++ = '.';
+    for (int i = 0; i < -k - 1; ++i) *p++ = '0';
+    for (int i = 0; i < n; ++i) *p++ = text[i];
+    return p;
+}
 
 }  // namespace
 
-bool BeyondDoubleRange(long double value) { return std::fabs(value) >= kDoubleOverflow; }
-
 int FormatNumber(long double value, int digits, char* out) {
-    if (BeyondDoubleRange(value) || std::isnan(value)) return -1;
-    const double d = static_cast<double>(value);
-    if (d == 0) {
+    if (!std::isfinite(value)) return -1;
+    if (value == 0) {
         out[0] = '0';
         return 1;
     }
-    // to_chars never looks at the locale, and its general form is %.*g.
-    const auto r = std::to_chars(out, out + kFormatBufferSize, d, std::chars_format::general, digits);
-    return static_cast<int>(r.ptr - out);
+    if (digits < 1) digits = 1;
+    if (digits > kMaxDigits) digits = kMaxDigits;
+    char* p = out;
+    if (value < 0) *p++ = '-';
+    const long double a = std::fabs(value);
+    char text[kMaxDigits];
+    int k = 0;
+    if (!ExactDigits(a, digits, text, k)) LibraryDigits(a, digits, text, k);
+    return static_cast<int>(Shape(text, digits, k, p) - out);
 }
 
 std::string FormatNumber(long double value, int digits) {

@@ -4,17 +4,15 @@
 
 namespace vorbex {
 
-// Room for any %.16g of a double, with sign and exponent.
+// Room for any %.19g of an extended value, with sign and a four-digit exponent.
 constexpr int kFormatBufferSize = 32;
 
-// The value rounded to double and written like %.*g in the C locale; zero of
-// either sign is "0". Returns the length, or -1 when the value lies beyond double range.
+// The extended value correctly rounded to `digits` significant digits (1 to
+// 19) and written like %.*g in the C locale; zero of either sign is "0".
+// Returns the length, or -1 for an infinity or a NaN.
 int FormatNumber(long double value, int digits, char* out);
 
-// The same into a string; beyond double range gives "inf" or "-inf".
+// The same into a string; an infinity gives "inf" or "-inf".
 std::string FormatNumber(long double value, int digits);
-
-// True when the value would overflow on rounding to double.
-bool BeyondDoubleRange(long double value);
 
 }  // namespace vorbex

@@ -1,12 +1,11 @@
 #include "engine/scanner.h"
 
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 
 #include "engine/builtins.h"
-#include "engine/faults.h"
 #include "engine/names.h"
+#include "engine/numberread.h"
 #include "engine/state.h"
 #include "tables/tables.h"
 
@@ -144,74 +143,15 @@ void Tokenize() { TokenizeImpl(false); }
 void TokenizeBody() { TokenizeImpl(true); }
 
 long double ScanNumber() {
-    long double value = engine.primer[engine.scanPos] - '0';
-    ++engine.scanPos;
-    bool fraction = false;
-    long double weight = 0.1L;
-    bool exponentFollows = false;
-    for (;;) {
-        const char c = CharAt(engine.scanPos);
-        if (IsDigit(c)) {
-            if (fraction) {
-                value = value + (c - '0') * weight;
-                weight = weight * 0.1L;
-            } else {
-                value = value * 10 + (c - '0');  // 100 digits stay far below overflow
-            }
-        } else if (c == '.') {
-            fraction = true;
-            weight = 0.1L;
-        } else if (c == 'e' || c == 'E') {
-            ++engine.scanPos;
-            exponentFollows = true;
-            break;
-        } else {
-            break;
-        }
-        ++engine.scanPos;
+    const NumberRead r = ReadNumber(
+        {engine.primer + engine.scanPos, static_cast<std::size_t>(engine.primer_lenght - engine.scanPos)});
+    engine.scanPos += static_cast<int>(r.length);
+    if (r.status == NumberStatus::kIncorrect) {
+        RaiseError(kIncorrectNumber);
+    } else if (r.status == NumberStatus::kOverflow) {
+        engine.errorCode = kFloatOverflow;  // as the overflow trap would
     }
-    if (exponentFollows) {
-        bool negative = false;
-        bool bracketed = false;
-        bool digits = false;
-        std::int32_t magnitude = 0;
-        char c = CharAt(engine.scanPos);
-        if (c == '(') {
-            bracketed = true;
-            c = CharAt(++engine.scanPos);
-        }
-        if (c == '+' || c == '-') {
-            negative = c == '-';
-            ++engine.scanPos;
-        }
-        for (;;) {
-            c = CharAt(engine.scanPos);
-            if (IsDigit(c)) {
-                digits = true;
-                // Far past the range of any number; the power overflows or underflows anyway.
-                if (magnitude < 100000000) magnitude = magnitude * 10 + (c - '0');
-                ++engine.scanPos;
-            } else if (c == '.') {
-                RaiseError(kIncorrectNumber);
-                return engine.scannedValue = 0;
-            } else if (c == ')' && bracketed) {
-                ++engine.scanPos;
-                if (!digits) magnitude = 1;
-                break;
-            } else {
-                if (!digits) {
-                    RaiseError(kIncorrectNumber);
-                    return engine.scannedValue = 0;
-                }
-                break;
-            }
-        }
-        const long double scale = Checked(std::pow(10.0L, static_cast<long double>(negative ? -magnitude : magnitude)));
-        if (engine.errorCode) return engine.scannedValue = 0;
-        value = Checked(value * scale);
-        if (engine.errorCode) return engine.scannedValue = 0;
-    }
-    return engine.scannedValue = value;
+    return engine.scannedValue = r.value;
 }
 
 int RecognizeName() {

@@ -26,14 +26,8 @@ CommandResult RunCalculation(std::string_view text, int digits, std::string& lin
         ReportError(outcome.error);
         return outcome;
     }
-    // Formatting comes first, so a value beyond double range stores nothing.
     char number[kFormatBufferSize];
     const int length = FormatNumber(result.value, digits, number);
-    if (length < 0) {
-        outcome.error = engine.errorCode = kFloatOverflow;
-        ReportError(outcome.error);
-        return outcome;
-    }
     ReportError(kOk);
     outcome.status = CommandStatus::Done;
     outcome.assigned = result.assigned != 0;

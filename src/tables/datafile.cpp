@@ -1,12 +1,11 @@
 #include "tables/datafile.h"
 
-#include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 
 #include "engine/errors.h"
 #include "engine/numberformat.h"
+#include "engine/numberread.h"
 #include "tables/filestore.h"
 #include "tables/tables.h"
 
@@ -24,23 +23,12 @@ constexpr int kFormulaLimit = kFormulaSize - 1;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-constexpr int kValueBufferSize = 64;
-
-int ExtendedText(long double value, int digits, char* out) {
-    const auto r = std::to_chars(out, out + kValueBufferSize, value, std::chars_format::general, digits);
-    return static_cast<int>(r.ptr - out);
-}
-
-// The value text: FormatNumber at 16 digits; beyond double range the same form
-// in extended precision, so the reader gets the value back.
+// The value text: FormatNumber at 16 digits. The very largest extended values
+// round up past the range at 16 digits but not at 15, so those get 15.
 void AppendValue(std::string& out, long double value) {
-    char buffer[kValueBufferSize];
+    char buffer[kFormatBufferSize];
     int n = FormatNumber(value, 16, buffer);
-    if (n < 0) {
-        n = ExtendedText(value, 16, buffer);
-        // The largest extended values round up past the range at 16 digits, but not at 15.
-        if (ParseStoredNumber({buffer, static_cast<std::size_t>(n)}).damaged) n = ExtendedText(value, 15, buffer);
-    }
+    if (ParseStoredNumber({buffer, static_cast<std::size_t>(n)}).damaged) n = FormatNumber(value, 15, buffer);
     out.append(buffer, static_cast<std::size_t>(n));
 }
 
@@ -187,69 +175,13 @@ void ReadFunctions(Cursor in) {
 
 StoredNumber ParseStoredNumber(std::string_view text) {
     constexpr StoredNumber kDamage{0, true};
-    std::size_t i = 0;
-    const std::size_t n = text.size();
-    const bool negative = n > 0 && text[0] == '-';
-    if (negative) ++i;
-    if (i >= n || !IsDigit(text[i])) return kDamage;
-    long double value = text[i++] - '0';
-    long double weight = 0.1L;
-    bool fraction = false;
-    bool exponentFollows = false;
-    for (; i < n; ++i) {
-        const char c = text[i];
-        if (IsDigit(c)) {
-            if (fraction) {
-                value = value + (c - '0') * weight;
-                weight = weight * 0.1L;
-            } else {
-                value = value * 10 + (c - '0');
-            }
-        } else if (c == '.') {
-            fraction = true;
-            weight = 0.1L;
-        } else if (c == 'e' || c == 'E') {
-            ++i;
-            exponentFollows = true;
-            break;
-        } else {
-            return kDamage;
-        }
-    }
-    if (exponentFollows) {
-        bool bracketed = false;
-        bool negativeExponent = false;
-        bool digits = false;
-        bool closed = false;
-        std::int32_t magnitude = 0;
-        if (i < n && text[i] == '(') {
-            bracketed = true;
-            ++i;
-        }
-        if (i < n && (text[i] == '+' || text[i] == '-')) {
-            negativeExponent = text[i] == '-';
-            ++i;
-        }
-        for (; i < n; ++i) {
-            const char c = text[i];
-            if (IsDigit(c)) {
-                digits = true;
-                // Far past the range of any number; the power overflows or underflows anyway.
-                if (magnitude < 100000000) magnitude = magnitude * 10 + (c - '0');
-            } else if (c == ')' && bracketed && i + 1 == n) {
-                closed = true;
-            } else {
-                return kDamage;
-            }
-        }
-        if (!digits && !closed) return kDamage;
-        if (!digits) magnitude = 1;
-        value = value * std::pow(10.0L, static_cast<long double>(negativeExponent ? -magnitude : magnitude));
-    }
-    if (negative) value = -value;
-    // No infinity may enter a table.
-    if (!std::isfinite(value)) return kDamage;
-    return {value, false};
+    const bool negative = !text.empty() && text[0] == '-';
+    if (negative) text.remove_prefix(1);
+    if (text.empty() || !IsDigit(text[0])) return kDamage;
+    // The whole text is one number; an overflow would put an infinity into a table.
+    const NumberRead r = ReadNumber(text);
+    if (r.status != NumberStatus::kOk || r.length != text.size()) return kDamage;
+    return {negative ? -r.value : r.value, false};
 }
 
 std::string DataFileText() {

@@ -16,10 +16,9 @@ struct StoredNumber {
     bool damaged = false;  // value is 0 then
 };
 
-// The one reader of stored numbers and of the variable dialog's value text:
-// an optional "-", a digit, digits and points, an optional exponent with an
-// optional sign, optionally in brackets ("2e()" is 20). A result beyond the
-// extended range counts as damage.
+// Stored numbers and the variable dialog's value text: an optional "-", then
+// one number as ReadNumber reads it, filling the whole text. A second point,
+// anything after the number or a value beyond the extended range is damage.
 StoredNumber ParseStoredNumber(std::string_view text);
 
 // The whole file text for the user records of both tables.

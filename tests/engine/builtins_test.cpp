@@ -1,10 +1,12 @@
-// Built-in functions: values per angle unit, domain codes, the int32 rule,
-// the 64 names and the conversion constants.
+// Built-in functions: values per angle unit, domain codes, integer parts at
+// full range, the 64 names and the constants. Expected texts are the true
+// values (mpmath at 60 digits) rounded to 16 digits.
 #include <gtest/gtest.h>
 
 #include <ostream>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -54,35 +56,39 @@ INSTANTIATE_TEST_SUITE_P(
                       UnitCase{kRad, "asin(0.5)", "0.5235987755982989"},
                       UnitCase{kRad, "acos(0.5)", "1.047197551196598"},
                       UnitCase{kRad, "atan(1)", "0.7853981633974483"},
-                      UnitCase{kRad, "arcctg(1)", "1.273239544735163"},
+                      UnitCase{kRad, "arcctg(1)", "0.7853981633974483"},
                       UnitCase{kRad, "acos(-1)", "3.141592653589793"},
                       UnitCase{kRad, "sinh(1)", "1.175201193643801"}));
 INSTANTIATE_TEST_SUITE_P(
     Deg, AngleUnitTest,
     ::testing::Values(UnitCase{kDeg, "sin(30)", "0.5"}, UnitCase{kDeg, "cos(60)", "0.5"},
-                      UnitCase{kDeg, "tan(30)", "0.5773502691896257"},
-                      UnitCase{kDeg, "tg(45)", "0.9999999999999999"},  // pi is the double
+                      UnitCase{kDeg, "tan(30)", "0.5773502691896258"},
+                      UnitCase{kDeg, "tg(45)", "1"}, UnitCase{kDeg, "sin(180)", "0"},
+                      UnitCase{kDeg, "cos(90)", "0"}, UnitCase{kDeg, "sin(-720.5)", "-0.008726535498373935"},
+                      UnitCase{kDeg, "sin(1e15)", "-0.9848077530122081"},
+                      UnitCase{kDeg, "tan(135)", "-1"}, UnitCase{kDeg, "ctg(270)", "0"},
                       UnitCase{kDeg, "ctg(30)", "1.732050807568877"},
                       UnitCase{kDeg, "sec(60)", "2"}, UnitCase{kDeg, "csc(30)", "2"},
                       UnitCase{kDeg, "sin(90)", "1"}, UnitCase{kDeg, "asin(1)", "90"},
                       UnitCase{kDeg, "asin(0.5)", "30"}, UnitCase{kDeg, "acos(0.5)", "60"},
                       UnitCase{kDeg, "acos(-1)", "180"}, UnitCase{kDeg, "atan(1)", "45"},
                       UnitCase{kDeg, "atg(-1)", "-45"},
-                      // the reciprocal of the arc tangent, not the arc tangent of the reciprocal
-                      UnitCase{kDeg, "arcctg(1)", "0.02222222222222222"},
+                      UnitCase{kDeg, "arcctg(1)", "45"}, UnitCase{kDeg, "arcctg(0)", "90"},
+                      UnitCase{kDeg, "arcctg(-1)", "135"},
                       UnitCase{kDeg, "cos(100)", "-0.1736481776669303"},
                       UnitCase{kDeg, "sinh(1)", "1.175201193643801"}));
 INSTANTIATE_TEST_SUITE_P(
     Grad, AngleUnitTest,
-    ::testing::Values(UnitCase{kGrad, "sin(30)", "0.4539904997395467"},
+    ::testing::Values(UnitCase{kGrad, "sin(30)", "0.4539904997395468"},
                       UnitCase{kGrad, "cos(60)", "0.5877852522924731"},
                       UnitCase{kGrad, "tan(30)", "0.5095254494944288"},
                       UnitCase{kGrad, "ctg(30)", "1.962610505505151"},
                       UnitCase{kGrad, "sec(60)", "1.70130161670408"},
-                      UnitCase{kGrad, "csc(30)", "2.202689264585266"},
+                      UnitCase{kGrad, "csc(30)", "2.202689264585267"},
                       UnitCase{kGrad, "asin(1)", "100"}, UnitCase{kGrad, "acos(-1)", "200"},
-                      UnitCase{kGrad, "asin(0.5)", "33.33333333333334"},
-                      UnitCase{kGrad, "atan(1)", "50"}, UnitCase{kGrad, "arcctg(1)", "0.02"},
+                      UnitCase{kGrad, "asin(0.5)", "33.33333333333333"},
+                      UnitCase{kGrad, "atan(1)", "50"}, UnitCase{kGrad, "arcctg(1)", "50"},
+                      UnitCase{kGrad, "cos(100)", "0"}, UnitCase{kGrad, "sin(-300)", "1"},
                       UnitCase{kGrad, "sinh(1)", "1.175201193643801"}));
 
 TEST_F(BuiltinTest, UnitOnlyAffectsTrigonometry) {
@@ -97,20 +103,33 @@ TEST_F(BuiltinTest, UnitOnlyAffectsTrigonometry) {
     }
 }
 
-TEST_F(BuiltinTest, NearZerosOfCosineAreTinyNotExact) {
-    engine.currentAngleUnit = kGrad;
-    const CalcResult& c = Calc("cos(100)");
-    ASSERT_EQ(c.error, kOk);
-    EXPECT_LT(std::fabs(c.value), 1e-15L);
-    EXPECT_NE(c.value, 0);
+TEST_F(BuiltinTest, QuarterTurnsAreExactInDegAndGrad) {
+    struct Row {
+        int unit;
+        const char* text;
+        ErrorCode code;
+    };
+    const Row rows[] = {
+        {kDeg, "sec(90)", kDivideByZero},        {kDeg, "csc(180)", kDivideByZero},
+        {kDeg, "csc(-360)", kDivideByZero},      {kGrad, "sec(300)", kDivideByZero},
+        {kDeg, "tan(90)", kFloatDivideByZero},   {kDeg, "tan(-270)", kFloatDivideByZero},
+        {kDeg, "ctg(180)", kFloatDivideByZero},  {kGrad, "ctg(200)", kFloatDivideByZero},
+        {kGrad, "tan(100)", kFloatDivideByZero}, {kDeg, "sec(1e20)", kOk},  // 1e20 is 280 mod 360
+    };
+    for (const Row& row : rows) {
+        engine.currentAngleUnit = row.unit;
+        EXPECT_EQ(Calc(row.text).error, row.code) << row.text << " in " << UnitName(row.unit);
+    }
     engine.currentAngleUnit = kDeg;
-    // sec and csc only fail on an exact zero.
-    const CalcResult& s = Calc("sec(90)");
-    EXPECT_EQ(s.error, kOk);
-    EXPECT_GT(std::fabs(s.value), 1e15L);
-    const CalcResult& t = Calc("tan(90)");
-    EXPECT_EQ(t.error, kOk);
-    EXPECT_GT(std::fabs(t.value), 1e15L);
+    for (const char* text : {"cos(90)", "cos(-90)", "sin(180)", "sin(1e20+80)", "cos(810)", "ctg(90)"}) {
+        const CalcResult& r = Calc(text);
+        ASSERT_EQ(r.error, kOk) << text;
+        EXPECT_EQ(r.value, 0) << text;
+    }
+    EXPECT_EQ(Calc("sin(30)").value, 0.5L);
+    EXPECT_EQ(Calc("tan(-45)").value, -1);
+    engine.currentAngleUnit = kRad;
+    EXPECT_NE(Calc("sin(pi)").value, 0);  // Rad keeps the library's value at the rounded pi
 }
 
 struct ValueCase {
@@ -129,32 +148,36 @@ INSTANTIATE_TEST_SUITE_P(
     Hyperbolic, ValueTest,
     ::testing::Values(ValueCase{"sinh(1)", "1.175201193643801"}, ValueCase{"sh(0)", "0"},
                       ValueCase{"cosh(1)", "1.543080634815244"}, ValueCase{"ch(0)", "1"},
-                      ValueCase{"tanh(0.5)", "0.4621171572600097"},
+                      ValueCase{"tanh(0.5)", "0.4621171572600098"},
                       ValueCase{"ctgh(1)", "1.313035285499331"},
                       ValueCase{"arcsh(1)", "0.881373587019543"},
                       ValueCase{"asinh(-2)", "-1.44363547517881"},
                       ValueCase{"arcch(2)", "1.316957896924817"}, ValueCase{"acosh(1)", "0"},
-                      ValueCase{"ath(0.5)", "0.5493061443340549"},
-                      ValueCase{"ath(-0.5)", "-0.5493061443340549"},
-                      ValueCase{"acth(2)", "0.5493061443340549"}));
+                      ValueCase{"ath(0.5)", "0.5493061443340548"},
+                      ValueCase{"ath(-0.5)", "-0.5493061443340548"},
+                      ValueCase{"acth(2)", "0.5493061443340548"}));
 INSTANTIATE_TEST_SUITE_P(
     Factorial, ValueTest,
     ::testing::Values(ValueCase{"fact(0)", "1"}, ValueCase{"fact(1)", "1"},
                       ValueCase{"fact(5)", "120"}, ValueCase{"fac(10)", "3628800"},
                       ValueCase{"fact(20)", "2.43290200817664e+18"},
-                      ValueCase{"fact(170)", "7.257415615307999e+306"}));
+                      ValueCase{"fact(25)", "1.551121004333099e+25"},
+                      ValueCase{"fact(100)", "9.332621544394415e+157"},
+                      ValueCase{"fact(170)", "7.257415615307999e+306"},
+                      ValueCase{"fact(171)", "1.241018070217668e+309"},
+                      ValueCase{"fact(1754)", "1.97926189010501e+4930"}));
 INSTANTIATE_TEST_SUITE_P(
     IntegerParts, ValueTest,
     ::testing::Values(ValueCase{"int(-3.7)", "-3"}, ValueCase{"int(3.7)", "3"},
                       ValueCase{"tail(-3.7)", "-0.7"}, ValueCase{"tail(2.25)", "0.25"},
                       ValueCase{"int(2147483647)", "2147483647"},
-                      ValueCase{"int(2147483648)", "-2147483648"},
-                      ValueCase{"int(3000000000)", "-1294967296"},
-                      ValueCase{"int(-3000000000)", "1294967296"},
-                      ValueCase{"int(4294967296)", "0"},
-                      ValueCase{"int(1.5e20)", "345505792"},
-                      ValueCase{"int(-1.5e20)", "-345505792"},
-                      ValueCase{"tail(3000000000.5)", "4294967296.5"},
+                      ValueCase{"int(2147483648)", "2147483648"},
+                      ValueCase{"int(-3000000000.9)", "-3000000000"},
+                      ValueCase{"int(1.5e20)", "1.5e+20"}, ValueCase{"int(-1.5e20)", "-1.5e+20"},
+                      ValueCase{"int(1e4000)", "1e+4000"},
+                      ValueCase{"tail(3000000000.5)", "0.5"},
+                      ValueCase{"tail(-5000000000.25)", "-0.25"},
+                      ValueCase{"tail(1e30)", "0"},
                       ValueCase{"ceil(-3.7)", "-3"}, ValueCase{"ceil(3.2)", "4"},
                       ValueCase{"floor(-3.7)", "-4"}, ValueCase{"floor(3.7)", "3"},
                       ValueCase{"ceil(1e20)", "1e+20"}));
@@ -166,13 +189,15 @@ INSTANTIATE_TEST_SUITE_P(
                       ValueCase{"even(4)", "1"}, ValueCase{"even(-4)", "1"},
                       ValueCase{"even(3)", "0"}, ValueCase{"even(0)", "1"},
                       ValueCase{"even(2.5)", "0"},
-                      ValueCase{"even(1e10)", "0"},  // int32 of the half wraps
+                      ValueCase{"even(1e10)", "1"}, ValueCase{"even(5000000000)", "1"},
+                      ValueCase{"even(5000000001)", "0"}, ValueCase{"even(1e30)", "1"},
                       ValueCase{"abs(-2.5)", "2.5"}, ValueCase{"abs(3)", "3"}));
 INSTANTIATE_TEST_SUITE_P(
     PowersAndLogs, ValueTest,
     ::testing::Values(ValueCase{"pow10(2.9)", "100"}, ValueCase{"pow10(-1)", "0.1"},
                       ValueCase{"pow10(-2.9)", "0.01"}, ValueCase{"pow10(400)/pow10(399)", "10"},
-                      ValueCase{"pow10(4294967298)", "100"},  // the int32 of the argument
+                      ValueCase{"pow10(23)", "1e+23"}, ValueCase{"pow10(-28.5)", "1e-28"},
+                      ValueCase{"pow10(400)", "1e+400"}, ValueCase{"pow10(-5000)", "0"},
                       ValueCase{"exp(1)", "2.718281828459045"},
                       ValueCase{"exp(-1)", "0.3678794411714423"},
                       ValueCase{"ln(10)", "2.302585092994046"}, ValueCase{"lg(1000)", "3"},
@@ -205,7 +230,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DomainCase{"fact(-1)", 30},
                       DomainCase{"fact(-2.5)", 30},  // the sign is tested first
                       DomainCase{"fac(-1)", 30}, DomainCase{"fact(2.5)", 31},
-                      DomainCase{"fact(3000000000)", 31}, DomainCase{"ln(0)", 32},
+                      DomainCase{"fact(3000000000.5)", 31}, DomainCase{"fact(1755)", 43},
+                      DomainCase{"fact(3000000000)", 43}, DomainCase{"ln(0)", 32},
                       DomainCase{"ln(-1)", 32}, DomainCase{"lg(0)", 32}, DomainCase{"log(-5)", 32},
                       DomainCase{"sqrt(-1)", 33}, DomainCase{"sqrt(-0.0001)", 33},
                       DomainCase{"recip(0)", 34}, DomainCase{"acosh(0.5)", 40},
@@ -213,7 +239,9 @@ INSTANTIATE_TEST_SUITE_P(
                       DomainCase{"ath(-1)", 41}, DomainCase{"arctgh(2)", 41},
                       DomainCase{"acth(1)", 42}, DomainCase{"acth(-1)", 42},
                       DomainCase{"acth(0.5)", 42}, DomainCase{"acth(0)", 42},
-                      DomainCase{"arcctg(0)", 44}));
+                      DomainCase{"pow10(4933)", 43}, DomainCase{"pow10(4294967298)", 43},
+                      DomainCase{"ctgh(0)", 44}, DomainCase{"0^(0-1)", 44},
+                      DomainCase{"(0-8)^(1/3)", 45}, DomainCase{"1e4000^2", 43}));
 
 TEST_F(BuiltinTest, DomainBoundariesAreAccepted) {
     engine.currentAngleUnit = kDeg;
@@ -223,29 +251,32 @@ TEST_F(BuiltinTest, DomainBoundariesAreAccepted) {
     }
 }
 
-TEST_F(BuiltinTest, SqrtIsDoublePrecision) {
-    EXPECT_EQ(Calc("sqrt(2)").value, static_cast<long double>(std::sqrt(2.0)));
-    EXPECT_EQ(Calc("sqrt(1/3)").value, static_cast<long double>(std::sqrt(1.0 / 3.0)));
+TEST_F(BuiltinTest, SqrtAndPowersAreExtended) {
+    // 19 digits of the true values (bc -l, scale=40).
+    EXPECT_EQ(FormatNumber(Calc("sqrt(2)").value, 19), "1.414213562373095049");
+    EXPECT_EQ(FormatNumber(Calc("2^0.5").value, 19), "1.414213562373095049");
+    EXPECT_EQ(FormatNumber(Calc("sqrt(1e-400)").value, 19), "1e-200");
+    EXPECT_EQ(FormatNumber(Calc("1e400^0.5").value, 19), "1e+200");
+    EXPECT_EQ(FormatNumber(Calc("3^40").value, 19), "1.21576654590569288e+19");
 }
 
-TEST_F(BuiltinTest, Int32KeepsTheLowBitsOfEveryFiniteValue) {
-    EXPECT_EQ(Int32(-3.7L), -3);
-    EXPECT_EQ(Int32(4294967295.0L), -1);
-    EXPECT_EQ(Int32(-2147483648.0L), -2147483647 - 1);
-    EXPECT_EQ(Int32(1.5e20L), 345505792);
-    EXPECT_EQ(Int32(0x1p80L + 0x1p31L + 0x1p17L), -2147483647 - 1 + 131072);
-}
-
-TEST_F(BuiltinTest, ConversionFactorsAreTheGivenExtendedValues) {
+// The nearest extended values to the true constants: the reference digits
+// (bc -l, scale=45) read by the C library's correctly rounded reader.
+TEST_F(BuiltinTest, ConstantsAndFactorsAreTheNearestExtendedValues) {
+    const auto nearest = [](const char* digits) { return std::strtold(digits, nullptr); };
+    EXPECT_EQ(kPi, nearest("3.141592653589793238462643383279502884197169396"));
+    EXPECT_EQ(kE, nearest("2.718281828459045235360287471352662497757247093"));
+    EXPECT_EQ(kDegToRad, nearest("0.017453292519943295769236907684886127134428718"));
+    EXPECT_EQ(kGradToRad, nearest("0.015707963267948966192313216916397514420985846"));
+    EXPECT_EQ(kRadToDeg, nearest("57.295779513082320876798154814105170332405472528"));
+    EXPECT_EQ(kRadToGrad, nearest("63.661977236758134307553505349005744813783858364"));
     engine.currentAngleUnit = kRad;
     EXPECT_EQ(ToRadians(1.25L), 1.25L);
     EXPECT_EQ(FromRadians(1.25L), 1.25L);
     engine.currentAngleUnit = kDeg;
-    EXPECT_EQ(ToRadians(1), 0.01745329251994329508812L);
-    EXPECT_EQ(FromRadians(1), 57.29577951308232311098L);
+    EXPECT_EQ(FromRadians(1), kRadToDeg);
     engine.currentAngleUnit = kGrad;
-    EXPECT_EQ(ToRadians(1), 0.01570796326794896558033L);
-    EXPECT_EQ(FromRadians(1), 63.66197723675813678959L);
+    EXPECT_EQ(FromRadians(1), kRadToGrad);
     engine.currentAngleUnit = 3;
     EXPECT_EQ(ToRadians(1), 0);
     EXPECT_EQ(FromRadians(1), 0);

@@ -103,8 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CodeCase{"1e4000/1e-4000", 43}, CodeCase{"1e4932+1e4932", 43},
                       CodeCase{"0-1e4932-1e4932", 43}, CodeCase{"sqr(1e3000)", 43},
                       CodeCase{"recip(1e-4940)", 43},
-                      CodeCase{"sqrt(1e400)", 43}, CodeCase{"1e400^1", 43},  // no double holds it
-                      CodeCase{"ctgh(0)", 44}, CodeCase{"arcctg(0)", 44},
+                      CodeCase{"1e4000^2", 43}, CodeCase{"ctgh(0)", 44},
                       CodeCase{"0^(0-1)", 44}, CodeCase{"(0-8)^(1/3)", 45},
                       CodeCase{"exp(20000)+1/0", 43}, CodeCase{"1/0+exp(20000)", 7}));
 
@@ -126,9 +125,13 @@ TEST_F(EvaluatorTest, BracketsAndSignsGiveTheExactValues) {
     EXPECT_EQ(Calc("sin(2^3)").value, Calc("sin(8)").value);
 }
 
-TEST_F(EvaluatorTest, ArithmeticIsExtendedButPowersAreDouble) {
+TEST_F(EvaluatorTest, ArithmeticAndPowersAreExtended) {
     EXPECT_EQ(Calc("1/3").value, 1.0L / 3.0L);
-    EXPECT_EQ(Calc("2^0.5").value, static_cast<long double>(std::pow(2.0, 0.5)));
+    EXPECT_EQ(Calc("2^64").value, 0x1p64L);
+    EXPECT_EQ(Calc("2^53+1").value, 9007199254740993.0L);
+    EXPECT_EQ(Calc("(0-2)^3").value, -8);
+    // 1.1^100 to 19 digits of the true value at the extended 1.1 (mpmath).
+    EXPECT_EQ(FormatNumber(Calc("1.1^100").value, 16), "13780.61233982227");
 }
 
 TEST_F(EvaluatorTest, UserFunctionSetsFParam1ToItsArgument) {
@@ -219,8 +222,9 @@ TEST_F(EvaluatorTest, FaultInAnArgumentKeepsTheFunctionFromBeingCalled) {
 TEST_F(EvaluatorTest, ExtendedRangeHoldsValuesBeyondDouble) {
     const CalcResult& r = Calc("fact(1754)");
     EXPECT_EQ(r.error, kOk);
-    EXPECT_TRUE(BeyondDoubleRange(r.value));
+    EXPECT_GT(r.value, 1e4930L);
     EXPECT_EQ(Shown("1e400/1e399"), "10");
+    EXPECT_EQ(Shown("1e400"), "1e+400");
 }
 
 }  // namespace

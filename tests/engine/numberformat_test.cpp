@@ -51,8 +51,11 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{1e15L, 16, "1000000000000000"}, FormatCase{1e16L, 16, "1e+16"},
                       FormatCase{1e100L, 16, "1e+100"}, FormatCase{-1e-300L, 16, "-1e-300"},
                       FormatCase{0.1L, 16, "0.1"},
-                      // Rounded to double (1 + 2^-51) before the digits are taken.
-                      FormatCase{1.00000000000000051L, 16, "1"},
+                      // The extended value itself is rounded, not its double.
+                      FormatCase{1.00000000000000051L, 16, "1.000000000000001"},
+                      FormatCase{73.4L, 16, "73.4"}, FormatCase{2.0L / 3, 16, "0.6666666666666667"},
+                      FormatCase{1e23L, 16, "1e+23"}, FormatCase{9007199254740993.0L, 16, "9007199254740993"},
+                      FormatCase{9999999999999999.5L, 16, "1e+16"},
                       FormatCase{DBL_MAX, 16, "1.797693134862316e+308"},
                       FormatCase{static_cast<long double>(DBL_MAX) + 0x1p969L, 16,
                                  "1.797693134862316e+308"},  // still rounds to the largest double
@@ -64,19 +67,24 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{999999.5L, 6, "1e+06"},  // the exponent after rounding decides
                       FormatCase{-0.000012345L, 6, "-1.2345e-05"}, FormatCase{2.5L, 6, "2.5"},
                       FormatCase{-0.0L, 6, "0"}));
+// Exact halves round to the even digit, as printf does.
+INSTANTIATE_TEST_SUITE_P(
+    Ties, FormatNumberTest,
+    ::testing::Values(FormatCase{0.125L, 2, "0.12"}, FormatCase{0.375L, 2, "0.38"},
+                      FormatCase{2.5L, 1, "2"}, FormatCase{9.5L, 1, "1e+01"},
+                      FormatCase{1125899906842624.5L, 16, "1125899906842624"},
+                      FormatCase{1125899906842625.5L, 16, "1125899906842626"}));
 
-TEST(FormatNumberRangeTest, ValuesBeyondDoubleRangeAreRefused) {
+TEST(FormatNumberRangeTest, ValuesBeyondDoubleRangeAreListed) {
     char buf[kFormatBufferSize];
-    EXPECT_TRUE(BeyondDoubleRange(1e400L));
-    EXPECT_TRUE(BeyondDoubleRange(-1e400L));
-    EXPECT_TRUE(BeyondDoubleRange(static_cast<long double>(DBL_MAX) + 0x1p970L));
-    EXPECT_FALSE(BeyondDoubleRange(static_cast<long double>(DBL_MAX)));
-    EXPECT_FALSE(BeyondDoubleRange(1e-400L));
-    EXPECT_EQ(FormatNumber(1e400L, 16, buf), -1);
-    EXPECT_EQ(FormatNumber(-1e400L, 6, buf), -1);
-    EXPECT_EQ(FormatNumber(1e400L, 16), "inf");
-    EXPECT_EQ(FormatNumber(-1e400L, 16), "-inf");
-    EXPECT_EQ(FormatNumber(1e-400L, 16), "0");
+    EXPECT_EQ(FormatNumber(1e400L, 16), "1e+400");
+    EXPECT_EQ(FormatNumber(-1e400L, 6), "-1e+400");
+    EXPECT_EQ(FormatNumber(1e-400L, 16), "1e-400");
+    EXPECT_EQ(FormatNumber(LDBL_MAX, 16), "1.189731495357232e+4932");
+    EXPECT_EQ(FormatNumber(LDBL_TRUE_MIN, 16), "3.645199531882475e-4951");
+    EXPECT_EQ(FormatNumber(INFINITY, 16, buf), -1);
+    EXPECT_EQ(FormatNumber(NAN, 16, buf), -1);
+    EXPECT_EQ(FormatNumber(-INFINITY, 16), "-inf");
 }
 
 // Switches to a German locale, where "," is the decimal point, and back to "C".

@@ -60,12 +60,18 @@ INSTANTIATE_TEST_SUITE_P(
                       ShownCase{"2e()", "20"},       // no digit before ")" means exponent 1
                       ShownCase{"2e(-)", "0.2"}, ShownCase{"5.", "5"}, ShownCase{"007", "7"},
                       ShownCase{"123.456", "123.456"},
-                      ShownCase{"1.2.3", "1.5"},  // a second point restarts the weight
                       // The fraction weight and the powers of ten are extended precision.
                       ShownCase{"1-0.9", "0.1"}, ShownCase{"0.1+0.2", "0.3"},
                       ShownCase{"1-0.99", "0.01"}, ShownCase{"1-0.999", "0.001"},
                       ShownCase{"0.07*100", "7"},
-                      ShownCase{"1e400/1e300", "1e+100"}));
+                      ShownCase{"1e400/1e300", "1e+100"},
+                      // Each literal is the extended value nearest to its decimal.
+                      ShownCase{"73.4", "73.4"}, ShownCase{"1e23", "1e+23"},
+                      ShownCase{"9007199254740993", "9007199254740993"},
+                      ShownCase{"0.000000000000000000000000000001234", "1.234e-30"},
+                      ShownCase{"1234567890123456789012345", "1.234567890123457e+24"},
+                      ShownCase{"1e400", "1e+400"}, ShownCase{"1e-4930", "1e-4930"},
+                      ShownCase{"0e99999", "0"}, ShownCase{"1e-99999", "0"}));
 
 struct CodeCase {
     const char* text;
@@ -84,7 +90,9 @@ INSTANTIATE_TEST_SUITE_P(Exponents, MalformedNumberTest,
                          ::testing::Values(CodeCase{"2e", 39}, CodeCase{"2e+", 39},
                                            CodeCase{"2e-*3", 39}, CodeCase{"3exp(1)", 39},
                                            CodeCase{"2e3.5", 39}, CodeCase{"2e(3.5)", 39},
-                                           CodeCase{"2e.5", 39}, CodeCase{"1+2e(", 39}));
+                                           CodeCase{"2e.5", 39}, CodeCase{"1+2e(", 39},
+                                           CodeCase{"1.2.3", 39}, CodeCase{"2*1..5", 39},
+                                           CodeCase{"5.5.", 39}));
 
 TEST_F(ScannerTest, BlanksBetweenTokensAreSkipped) {
     const std::vector<Token> expected = {{kValue, 2}, {kAddSub, kPlus}, {kValue, 3}};
@@ -154,12 +162,12 @@ TEST_F(ScannerTest, HundredCharactersOfSignedBracketsFitTheStream) {
     EXPECT_EQ(Calc(text).error, 4);
 }
 
-TEST_F(ScannerTest, ConstantsAreTheDoublesNearestPiAndE) {
+TEST_F(ScannerTest, ConstantNamesGiveTheConstants) {
     for (const char* name : {"pi", "Pi", "PI"}) {
-        EXPECT_EQ(Calc(name).value, 3.141592653589793115998L) << name;
+        EXPECT_EQ(Calc(name).value, kPi) << name;
     }
     for (const char* name : {"e", "E"}) {
-        EXPECT_EQ(Calc(name).value, 2.718281828459045090796L) << name;
+        EXPECT_EQ(Calc(name).value, kE) << name;
     }
     EXPECT_EQ(Calc("pI").error, 16);
     EXPECT_EQ(Calc("pie").error, 16);
@@ -168,7 +176,7 @@ TEST_F(ScannerTest, ConstantsAreTheDoublesNearestPiAndE) {
 TEST_F(ScannerTest, VariableNamedPIIsNotTheConstant) {
     DefineVariable("pI", 7);
     EXPECT_EQ(Calc("pI").value, 7);
-    EXPECT_EQ(Calc("pi").value, 3.141592653589793115998L);
+    EXPECT_EQ(Calc("pi").value, kPi);
 }
 
 TEST_F(ScannerTest, OnlyTheFirstLetterOfAFunctionNameIsFolded) {

@@ -86,7 +86,10 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"1234567", 6, "1234567 = 1.23457e+06"},
                       LineCase{"1-0.9", 16, "1-0.9 = 0.1"},
                       LineCase{"tail(-3.7)", 16, "tail(-3.7) = -0.7"},
-                      LineCase{"int(1.5e20)", 16, "int(1.5e20) = 345505792"},
+                      LineCase{"int(1.5e20)", 16, "int(1.5e20) = 1.5e+20"},
+                      LineCase{"1e400", 16, "1e400 = 1e+400"},
+                      LineCase{"v=-1e400", 16, "v = -1e+400"},
+                      LineCase{"fact(1754)", 6, "fact(1754) = 1.97926e+4930"},
                       LineCase{"1e400/1e300", 16, "1e400/1e300 = 1e+100"},
                       LineCase{"0*(0-1)", 16, "0*(0-1) = 0"}, LineCase{"-0", 16, "-0 = 0"},
                       LineCase{"fact(170)", 16, "fact(170) = 7.257415615307999e+306"}));
@@ -153,13 +156,11 @@ INSTANTIATE_TEST_SUITE_P(
                       FailCase{"ctgh(0)", 44, "floating point division by zero"},
                       FailCase{"0^(0-1)", 44, "floating point division by zero"},
                       FailCase{"(0-8)^(1/3)", 45, "invalid floating point operation"},
-                      // within extended range but beyond what can be shown
-                      FailCase{"fact(1754)", 43, "floating point overflow"},
-                      FailCase{"1e400", 43, "floating point overflow"},
-                      FailCase{"v=-1e400", 43, "floating point overflow"}));
+                      FailCase{"fact(1755)", 43, "floating point overflow"},
+                      FailCase{"1e5000", 43, "floating point overflow"}));
 
 TEST_F(CalcCommandTest, FailedAssignmentLeavesItsNewTargetAtZero) {
-    for (const char* text : {"q=1/0", "big=fact(1754)", "ov=exp(20000)"}) {
+    for (const char* text : {"q=1/0", "big=fact(1755)", "ov=exp(20000)"}) {
         EXPECT_EQ(Run(text).status, CommandStatus::Failed) << text;
     }
     for (const char* name : {"q", "big", "ov"}) {

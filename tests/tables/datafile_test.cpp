@@ -164,24 +164,27 @@ struct ValueCase {
     const char* name;
     long double value;
     const char* text;
+    bool exact;  // read back bit for bit; else to 14 digits
 };
 
-// Each value is written as its text and read back to the same 16 digits.
+// Each value is written as its text and read back.
 TEST_F(DataFileTest, ValuesRoundTripThroughTheirTexts) {
     const ValueCase rows[] = {
-        {"small in exponent form", 0.00001L, "1e-05"},
-        {"large in exponent form", 1.5e20L, "1.5e+20"},
-        {"negative", -2.5L, "-2.5"},
-        {"sixteen digits", -10.0L / 3, "-3.333333333333333"},
-        {"fraction", 0.000125L, "0.000125"},
-        {"zero", 0, "0"},
-        {"negative zero", -0.0L, "0"},
-        {"eighteen digits rounded", 123456789012345678.0L, "1.234567890123457e+17"},
-        {"smallest double exponent", 2.5e-300L, "2.5e-300"},
-        {"beyond double range", 1e400L, "1e+400"},
-        {"beyond double range negative", -1e400L, "-1e+400"},
-        {"beyond double range, sixteen digits", 7.886578673647905e374L, "7.886578673647905e+374"},
-        {"largest extended value, fifteen digits", -LDBL_MAX, "-1.18973149535723e+4932"},
+        {"small in exponent form", 0.00001L, "1e-05", true},
+        {"large in exponent form", 1.5e20L, "1.5e+20", true},
+        {"negative", -2.5L, "-2.5", true},
+        {"sixteen digits", -10.0L / 3, "-3.333333333333333", false},
+        {"sixteen typed digits", 73.40000000000001L, "73.40000000000001", true},
+        {"fraction", 0.000125L, "0.000125", true},
+        {"zero", 0, "0", true},
+        {"negative zero", -0.0L, "0", true},
+        {"eighteen digits rounded", 123456789012345678.0L, "1.234567890123457e+17", false},
+        {"smallest double exponent", 2.5e-300L, "2.5e-300", true},
+        {"beyond double range", 1e400L, "1e+400", true},
+        {"beyond double range negative", -1e400L, "-1e+400", true},
+        {"beyond double range, sixteen digits", 7.886578673647905e374L, "7.886578673647905e+374", true},
+        {"below double range", 1.25e-4000L, "1.25e-4000", true},
+        {"largest extended value, fifteen digits", -LDBL_MAX, "-1.18973149535723e+4932", false},
     };
     for (const ValueCase& row : rows) {
         SCOPED_TRACE(row.name);
@@ -195,10 +198,10 @@ TEST_F(DataFileTest, ValuesRoundTripThroughTheirTexts) {
         EXPECT_EQ(mainStatus.texts, Lines{});
         ASSERT_EQ(FindVariable("v"), 5);
         const long double back = VariableValue(5);
-        if (BeyondDoubleRange(row.value)) {
-            EXPECT_LT(std::fabs(back / row.value - 1), 1e-14L);
+        if (row.exact) {
+            EXPECT_EQ(back, row.value);
         } else {
-            EXPECT_EQ(FormatNumber(back, 16), FormatNumber(row.value, 16));
+            EXPECT_LT(std::fabs(back / row.value - 1), 1e-14L);
         }
     }
 }
@@ -215,8 +218,7 @@ TEST_F(DataFileTest, StoredNumberReaderFollowsItsRule) {
         {"-2.5", -2.5L, false},
         {"0", 0, false},
         {"5.", 5, false},
-        {"1.2.3", 1.5L, false},
-        {"1e-05", 0.00001L, false},
+                {"1e-05", 0.00001L, false},
         {"1.5e+20", 1.5e20L, false},
         {"2E3", 2000, false},
         {"2e(3)", 2000, false},
@@ -249,7 +251,19 @@ TEST_F(DataFileTest, StoredNumberReaderFollowsItsRule) {
         {"1e5000", 0, true},
         {"-1e99999999999", 0, true},
         {"1e-99999999999", 0, false},
-        {"0e5000", 0, true},
+        {"0e5000", 0, false},  // zero, whatever the exponent
+        {"1.2.3", 0, true},
+        {"0.1", 0.1L, false},
+        {"73.4", 73.4L, false},
+        {"9007199254740993", 9007199254740993.0L, false},
+        {"2e()", 20, false},
+        {"2e(-)", 0.2L, false},
+        {"2e(-3", 0.002L, false},
+        {"2e(-3)", 0.002L, false},
+        {"2e(-3))", 0, true},
+        {"2e3)", 0, true},
+        {"2e3.5", 0, true},
+        {"2e", 0, true},
     };
     for (const NumberCase& row : rows) {
         SCOPED_TRACE(row.text);
@@ -260,7 +274,7 @@ TEST_F(DataFileTest, StoredNumberReaderFollowsItsRule) {
         } else if (row.value == 0) {
             EXPECT_EQ(n.value, 0);
         } else {
-            EXPECT_LT(std::fabs(n.value / row.value - 1), 1e-17L) << static_cast<double>(n.value);
+            EXPECT_EQ(n.value, row.value);  // the literal is the nearest extended value too
         }
     }
 }
@@ -268,7 +282,7 @@ TEST_F(DataFileTest, StoredNumberReaderFollowsItsRule) {
 TEST_F(DataFileTest, StoredNumberReaderTakesLongDigitStrings) {
     const StoredNumber thousand = ParseStoredNumber(std::string(1000, '1'));
     EXPECT_FALSE(thousand.damaged);
-    EXPECT_LT(std::fabs(thousand.value / 1.111111111111111111e999L - 1), 1e-15L);
+    EXPECT_EQ(thousand.value, 1.111111111111111111111111111111111111111e999L);
     EXPECT_TRUE(ParseStoredNumber(std::string(5000, '9')).damaged);
     const StoredNumber tiny = ParseStoredNumber("0." + std::string(5000, '0') + "1");
     EXPECT_FALSE(tiny.damaged);

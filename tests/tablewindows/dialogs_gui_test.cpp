@@ -268,6 +268,8 @@ TEST_F(DialogTest, VariableRefusalsInOrder) {
         {{"a", "1 "}, "incorrect number"},
         {{"a", " 1"}, "incorrect number"},
         {{"a", "1x"}, "incorrect number"},
+        {{"a", "1.2.3"}, "incorrect number"},
+        {{"a", "1e5000"}, "incorrect number"},
         {{"a", "1", "say \"hi\""}, "comment must not contain '\"'"},
     };
     VarForm varform(settings);
@@ -296,7 +298,7 @@ TEST_F(DialogTest, VariableNamesAndNumbersAccepted) {
         {"a1b2c3d4e", "2e+3", 2000},
         {"Q", "7e(-2)", 0.07L},
         {"f", "2e()", 20},
-        {"g", "1.2.3", 1.5L},
+        {"g", "73.4", 73.4L},
         {"h", "0", 0},
     };
     VarForm varform(settings);
@@ -306,8 +308,7 @@ TEST_F(DialogTest, VariableNamesAndNumbersAccepted) {
         EXPECT_FALSE(stayedOpen);
         const std::int32_t index = FindVariable(c.name);
         ASSERT_GE(index, kSystemVariables);
-        EXPECT_NEAR(static_cast<double>(VariableValue(index)), static_cast<double>(c.expected),
-                    std::fabs(static_cast<double>(c.expected)) * 1e-15);
+        EXPECT_EQ(VariableValue(index), c.expected);  // both are the nearest extended value
         EXPECT_STREQ(VariableComment(index), "note");
         EXPECT_EQ(VariableKind(index), '0');
     }

@@ -245,7 +245,8 @@ TEST_F(SideWindowTest, ValuesShownWithDecimalPlaces) {
     };
     const std::vector<Case> cases = {
         {6, 3.14159265358979L, "3.14159"}, {6, 0.00001L, "1e-05"},  {16, 0.1L, "0.1"},
-        {10, -2.5L, "-2.5"},               {16, 1e400L, "inf"},     {16, -1e400L, "-inf"},
+        {10, -2.5L, "-2.5"},               {16, 1e400L, "1e+400"},  {16, -1e400L, "-1e+400"},
+        {16, 73.4L, "73.4"},
     };
     // Numbers never follow the locale.
     vorbex::testing::CommaLocale comma;
