@@ -7,8 +7,10 @@
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <string>
 
 #include "engine/numberformat.h"
@@ -87,6 +89,25 @@ TEST(FormatNumberRangeTest, ValuesBeyondDoubleRangeAreListed) {
     EXPECT_EQ(FormatNumber(-INFINITY, 16), "-inf");
 }
 
+// Random extended values of every magnitude against the C library's exact %Lg.
+TEST(FormatNumberRangeTest, RandomValuesAgreeWithPrintf) {
+    std::mt19937_64 random(20261222);
+    char buf[kFormatBufferSize];
+    char expected[64];
+    for (int i = 0; i < 100000; ++i) {
+        const std::uint64_t mantissa = random() | 0x8000000000000000ull;
+        // Mostly within 1e-20..1e60, sometimes across the whole range.
+        const int exponent = random() % 4 ? static_cast<int>(random() % 260) - 130 : static_cast<int>(random() % 32700) - 16400;
+        long double value = std::ldexp(static_cast<long double>(mantissa), exponent - 63);
+        if (random() % 2) value = -value;
+        if (!std::isfinite(value) || value == 0) continue;
+        const int digits = 1 + static_cast<int>(random() % 19);
+        std::snprintf(expected, sizeof expected, "%.*Lg", digits, value);
+        const int n = FormatNumber(value, digits, buf);
+        ASSERT_EQ(std::string(buf, static_cast<std::size_t>(n)), expected) << digits << " digits";
+    }
+}
+
 // Switches to a German locale, where "," is the decimal point, and back to "C".
 class CommaLocaleTest : public EngineTest {
 protected:
@@ -106,6 +127,11 @@ TEST_F(CommaLocaleTest, NumbersAreWrittenAndReadWithAPoint) {
     EXPECT_EQ(FormatNumber(-1.0L / 3, 6), "-0.333333");
     EXPECT_EQ(FormatNumber(1234567, 6), "1.23457e+06");
     EXPECT_EQ(FormatNumber(1234567.5L, 16), "1234567.5");
+    // The C library's digits serve far from 1; its "," must not leak in.
+    EXPECT_EQ(FormatNumber(-1.5e-300L, 16), "-1.5e-300");
+    EXPECT_EQ(FormatNumber(2.25e4000L, 6), "2.25e+4000");
+    EXPECT_EQ(Calc("1.234567890123456789012e-300").value, 1.234567890123456789012e-300L);
+    EXPECT_EQ(Calc("2.5e400").value, 2.5e400L);
     const CalcResult& r = Calc("1.5*2+0.25");
     EXPECT_EQ(r.error, kOk);
     EXPECT_EQ(r.value, 3.25L);

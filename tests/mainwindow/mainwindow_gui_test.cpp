@@ -262,8 +262,11 @@ TEST_F(MainWindowTest, ChoosingDegreesChangesTheAngleUnit) {
         int unit;
         const char* text;
         const char* line;
-    } cases[] = {{"Deg", 1, "sin(90)", "sin(90) = 1"}, {"Grad", 2, "sin(100)", "sin(100) = 1"},
-                 {"Rad", 0, "sin(0)", "sin(0) = 0"}};
+    } cases[] = {{"Deg", 1, "sin(90)", "sin(90) = 1"},       {"Deg", 1, "tan(45)", "tan(45) = 1"},
+                 {"Deg", 1, "sin(180)", "sin(180) = 0"},     {"Deg", 1, "arcctg(1)", "arcctg(1) = 45"},
+                 {"Grad", 2, "sin(100)", "sin(100) = 1"},    {"Grad", 2, "cos(100)", "cos(100) = 0"},
+                 {"Rad", 0, "sin(0)", "sin(0) = 0"},
+                 {"Rad", 0, "arcctg(1)", "arcctg(1) = 0.7853981633974483"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item);
         QRadioButton* button = nullptr;
@@ -299,6 +302,25 @@ TEST_F(MainWindowCommaLocale, ResultsAndGridsKeepThePoint) {
     EXPECT_EQ(GridValues(sysvarform)["X"], "0.25");
     Calculate("w=1.5");
     EXPECT_EQ(GridValues(varform)["w"], "1.5");
+}
+
+// Every listed digit is the value's own, also beyond the double range.
+TEST_F(MainWindowTest, ResultsAndGridsListTheExactDigits) {
+    const struct {
+        const char* text;
+        const char* line;
+    } cases[] = {{"73.4", "73.4 = 73.4"},          {"2/3", "2/3 = 0.6666666666666667"},
+                 {"2^53+1", "2^53+1 = 9007199254740993"}, {"1e400", "1e400 = 1e+400"},
+                 {"int(1.5e20)", "int(1.5e20) = 1.5e+20"}};
+    for (const auto& c : cases) {
+        Calculate(c.text);
+        EXPECT_EQ(Lines().last(), c.line);
+    }
+    EXPECT_EQ(GridValues(sysvarform)["Y"], "1e+400");
+    Calculate("w=73.4");
+    EXPECT_EQ(GridValues(varform)["w"], "73.4");
+    Calculate("1.2.3");
+    EXPECT_EQ(Status(), "incorrect number");
 }
 
 // ---- The results list ----

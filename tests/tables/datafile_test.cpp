@@ -11,6 +11,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/errors.h"
@@ -203,6 +204,51 @@ TEST_F(DataFileTest, ValuesRoundTripThroughTheirTexts) {
         } else {
             EXPECT_LT(std::fabs(back / row.value - 1), 1e-14L);
         }
+    }
+}
+
+// The significant digits and the exponent of a decimal text, without leading
+// or trailing zeros, so "1.50e+01" and "15" compare equal.
+std::pair<std::string, int> Normalized(const std::string& text) {
+    std::string digits;
+    int pointAt = -1;
+    std::size_t i = text[0] == '-' ? 1 : 0;
+    for (; i < text.size() && text[i] != 'e'; ++i) {
+        if (text[i] == '.') pointAt = static_cast<int>(digits.size());
+        else digits += text[i];
+    }
+    int exponent = i < text.size() ? std::stoi(text.substr(i + 1)) : 0;
+    if (pointAt < 0) pointAt = static_cast<int>(digits.size());
+    const std::size_t first = digits.find_first_not_of('0');
+    if (first == std::string::npos) return {"0", 0};
+    exponent += pointAt - static_cast<int>(first) - 1;
+    digits = digits.substr(first);
+    digits.erase(digits.find_last_not_of('0') + 1);
+    return {(text[0] == '-' ? "-" : "") + digits, exponent};
+}
+
+// Typed decimals of up to 16 digits are listed as typed and come back from
+// the data file bit for bit.
+TEST_F(DataFileTest, TypedDecimalsAreListedAsTypedAndStoredExactly) {
+    std::mt19937_64 random(20261222);
+    for (int i = 0; i < 20000; ++i) {
+        const int count = 1 + static_cast<int>(random() % 16);
+        std::string digits;
+        for (int d = 0; d < count; ++d) digits += static_cast<char>('0' + random() % 10);
+        const int point = static_cast<int>(random() % (count + 1));
+        std::string text = digits.substr(0, point) + (point < count ? "." + digits.substr(point) : "");
+        if (point == 0) text = "0" + text;
+        if (random() % 3 == 0) text += "e" + std::to_string(static_cast<int>(random() % 600) - 300);
+        const StoredNumber n = ParseStoredNumber(text);
+        ASSERT_FALSE(n.damaged) << text;
+        EXPECT_EQ(Normalized(FormatNumber(n.value, 16)), Normalized(text)) << text;
+        ResetTables();
+        DefineVariable("v", n.value);
+        const std::string file = DataFileText();
+        ResetTables();
+        ParseDataFile(file);
+        ASSERT_EQ(FindVariable("v"), 5) << text;
+        EXPECT_EQ(VariableValue(5), n.value) << text;
     }
 }
 
