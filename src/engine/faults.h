@@ -44,12 +44,6 @@ inline long double CheckedLog(long double a) {
 }
 
 // "^" in extended precision; 0 to a negative power divides by zero.
-inline long double CheckedPower(long double base, long double exponent) {
-    if (base == 0 && exponent < 0) {
-        engine.errorCode = kFloatDivideByZero;
-        return 0;
-    }
-    return Checked(std::pow(base, exponent));
-}
+long double CheckedPower(long double base, long double exponent);
 
 }  // namespace vorbex

@@ -3,12 +3,16 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <limits>
 
 namespace vorbex {
 
 namespace {
 
 __extension__ typedef unsigned __int128 U128;  // GCC and Clang on 64-bit targets
+
+static_assert(std::numeric_limits<long double>::digits == 64, "the x87 extended format");
 
 constexpr int kMaxDigits = 19;
 
@@ -102,12 +106,21 @@ bool Scale(std::uint64_t m, int q, int s, Scaled& r) {
 // The significant digits of a, rounded to `digits`, as characters, with the
 // decimal exponent of the first one. Returns false when out of reach of Scale.
 bool ExactDigits(long double a, int digits, char* text, int& exponent) {
-    int e2 = 0;
-    const long double f = std::frexp(a, &e2);
-    const auto m = static_cast<std::uint64_t>(std::ldexp(f, 64));
-    const int q = e2 - 64;
-    // a >= 2^(e2-1), so this is the decimal exponent or one below; the loop corrects it.
-    int k = static_cast<int>(std::floor((e2 - 1) * 0.30102999566398119521L));
+    // The x87 extended format: a 64-bit mantissa with its leading bit, then
+    // the sign and a 15-bit exponent biased by 16383.
+    std::uint64_t m = 0;
+    std::uint16_t signAndExponent = 0;
+    std::memcpy(&m, &a, sizeof m);
+    std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&a) + sizeof m, sizeof signAndExponent);
+    const int biased = signAndExponent & 0x7fff;
+    int q = biased - 16383 - 63;
+    if (biased == 0) {  // subnormal
+        const int zeros = __builtin_clzll(m);
+        m <<= zeros;
+        q = 1 - 16383 - 63 - zeros;
+    }
+    // a >= 2^(q+63), so this is the decimal exponent or one off; the loop corrects it.
+    int k = ((q + 63) * 78913) >> 18;
     for (int attempt = 0; attempt < 3; ++attempt) {
         Scaled sc{};
         if (!Scale(m, q, digits - 1 - k, sc)) return false;
