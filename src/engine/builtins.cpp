@@ -235,7 +235,8 @@ long double ApplyBuiltin(int id, long double a) {
             }
             return FromRadians(id == 5 ? std::asin(a) : std::acos(a));
         case 7: return FromRadians(std::atan(a));
-        case 8: return FromRadians(kPi / 2 - std::atan(a));
+        // Above 1, pi/2 - atan would cancel to a few digits; atan(1/x) is the same angle.
+        case 8: return FromRadians(a > 1 ? std::atan(1 / a) : kPi / 2 - std::atan(a));
         case 9: return Checked(std::sinh(a));
         case 10: return Checked(std::cosh(a));
         case 11: return Checked(std::tanh(a));

@@ -57,6 +57,9 @@ INSTANTIATE_TEST_SUITE_P(
                       UnitCase{kRad, "acos(0.5)", "1.047197551196598"},
                       UnitCase{kRad, "atan(1)", "0.7853981633974483"},
                       UnitCase{kRad, "arcctg(1)", "0.7853981633974483"},
+                      UnitCase{kRad, "arcctg(1.5)", "0.5880026035475676"},
+                      UnitCase{kRad, "arcctg(799789063696584)", "1.250329674899593e-15"},
+                      UnitCase{kRad, "arcctg(-1e15)", "3.141592653589792"},
                       UnitCase{kRad, "acos(-1)", "3.141592653589793"},
                       UnitCase{kRad, "sinh(1)", "1.175201193643801"}));
 INSTANTIATE_TEST_SUITE_P(
@@ -74,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
                       UnitCase{kDeg, "acos(-1)", "180"}, UnitCase{kDeg, "atan(1)", "45"},
                       UnitCase{kDeg, "atg(-1)", "-45"},
                       UnitCase{kDeg, "arcctg(1)", "45"}, UnitCase{kDeg, "arcctg(0)", "90"},
-                      UnitCase{kDeg, "arcctg(-1)", "135"},
+                      UnitCase{kDeg, "arcctg(-1)", "135"}, UnitCase{kDeg, "arcctg(-2)", "153.434948822922"},
+                      UnitCase{kDeg, "arcctg(754822831280499)", "7.590626189179311e-14"},
                       UnitCase{kDeg, "cos(100)", "-0.1736481776669303"},
                       UnitCase{kDeg, "sinh(1)", "1.175201193643801"}));
 INSTANTIATE_TEST_SUITE_P(
