@@ -304,23 +304,47 @@ TEST_F(MainWindowCommaLocale, ResultsAndGridsKeepThePoint) {
     EXPECT_EQ(GridValues(varform)["w"], "1.5");
 }
 
-// Every listed digit is the value's own, also beyond the double range.
+// Every listed digit is the value's own, also beyond the double range; the
+// expected texts are the true values (mpmath) rounded to 16 digits.
 TEST_F(MainWindowTest, ResultsAndGridsListTheExactDigits) {
     const struct {
+        const char* unit;
         const char* text;
         const char* line;
-    } cases[] = {{"73.4", "73.4 = 73.4"},          {"2/3", "2/3 = 0.6666666666666667"},
-                 {"2^53+1", "2^53+1 = 9007199254740993"}, {"1e400", "1e400 = 1e+400"},
-                 {"int(1.5e20)", "int(1.5e20) = 1.5e+20"}};
+    } cases[] = {
+        {"Rad", "73.4", "73.4 = 73.4"},
+        {"Rad", "1e23", "1e23 = 1e+23"},
+        {"Rad", "2/3", "2/3 = 0.6666666666666667"},
+        {"Rad", "2^53+1", "2^53+1 = 9007199254740993"},
+        {"Rad", "1e400", "1e400 = 1e+400"},
+        {"Deg", "tan(45)", "tan(45) = 1"},
+        {"Deg", "sin(180)", "sin(180) = 0"},
+        {"Deg", "sin(1e15)", "sin(1e15) = -0.9848077530122081"},
+        {"Rad", "arcctg(1)", "arcctg(1) = 0.7853981633974483"},
+        {"Rad", "asinh(-1e10)", "asinh(-1e10) = -23.7189981105004"},
+        {"Rad", "ath(1e-20)", "ath(1e-20) = 1e-20"},
+        {"Rad", "sqrt(1e-400)", "sqrt(1e-400) = 1e-200"},
+        {"Rad", "1e400^0.5", "1e400^0.5 = 1e+200"},
+        {"Rad", "1.1^100", "1.1^100 = 13780.61233982227"},
+        {"Rad", "tail(3000000000.5)", "tail(3000000000.5) = 0.5"},
+        {"Rad", "even(5000000000)", "even(5000000000) = 1"},
+        {"Rad", "int(1.5e20)", "int(1.5e20) = 1.5e+20"},
+    };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        for (QRadioButton* b : W().metr->findChildren<QRadioButton*>()) {
+            if (b->text() == c.unit) QTest::mouseClick(b, Qt::LeftButton);
+        }
         Calculate(c.text);
         EXPECT_EQ(Lines().last(), c.line);
     }
-    EXPECT_EQ(GridValues(sysvarform)["Y"], "1e+400");
-    Calculate("w=73.4");
-    EXPECT_EQ(GridValues(varform)["w"], "73.4");
+    EXPECT_EQ(GridValues(sysvarform)["X"], "1.5e+20");
+    EXPECT_EQ(GridValues(sysvarform)["Z"], "0.5");
+    Calculate("w=1e400/3");
+    EXPECT_EQ(GridValues(varform)["w"], "3.333333333333333e+399");
     Calculate("1.2.3");
     EXPECT_EQ(Status(), "incorrect number");
+    EXPECT_EQ(Lines().last(), "w = 3.333333333333333e+399");
 }
 
 // ---- The results list ----
