@@ -42,8 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CheckFormula(std::string_view(reinterpret_cast<const char*>(data + 1), n));
         return 0;
     }
-    std::memcpy(engine.primer, data + 1, n);
-    if (n < static_cast<std::size_t>(kPrimerSize)) engine.primer[n] = '\0';
+    LoadPrimer(reinterpret_cast<const char*>(data + 1), static_cast<int>(n));
     engine.errorCode = kOk;
     Calculate();
     char text[kFormatBufferSize];

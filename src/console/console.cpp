@@ -28,15 +28,18 @@ constexpr std::string_view kUsage =
     "and prints one results line (or \"error: ...\") for each that is not empty.\n"
     "  -u UNIT     angle unit: rad (default), deg or grad\n"
     "  -p DIGITS   significant digits of results, 6 to 16 (default 16)\n"
-    "  -d FILE     load the variables and functions of data file FILE first;\n"
-    "              a loading problem is reported on standard error\n"
-    "  -s          with -d: write the variables and functions back to FILE at the end\n"
+    "  -d FILE     load the variables and functions of data file FILE first (a\n"
+    "              missing FILE is a new one); a loading problem is reported\n"
+    "  -s          with -d: write the variables and functions back to FILE at the\n"
+    "              end, unless FILE did not load whole\n"
     "  -e TEXT     calculate TEXT instead of reading standard input; may be repeated\n"
     "  --help      show this help and exit\n"
     "  --version   show the version and exit\n"
-    "Without -d no data file is read or written.\n"
+    "Without -d no data file is read or written. On a terminal Ctrl+C drops the\n"
+    "line being typed; SIGINT from a pipe, SIGTERM and SIGHUP stop after the -s save.\n"
     "Exit status: 0 when every line succeeded, 1 when any failed, the output could\n"
-    "not be written or the data file could not be saved, 2 for bad arguments.\n";
+    "not be written or the data file could not be loaded whole or saved, 2 for bad\n"
+    "arguments; 129 for SIGHUP, 130 for SIGINT and 143 for SIGTERM.\n";
 
 constexpr std::string_view kVersion = "vorbex-console " VORBEX_VERSION "\n";
 
@@ -144,9 +147,14 @@ Session::Session(const Options& options, std::FILE* messages)
     ResetTables();
     if (!options.dataFile.empty()) {
         CurrentDataFile = options.dataFile;
-        LoadDataFile();
-        // What the status bar would show after the load.
-        if (!status.last.empty()) std::fprintf(messages, "%s\n", status.last.c_str());
+        // A missing file is a new one; any other problem fails the run, and -s
+        // then leaves the file alone.
+        const DataLoadResult load = LoadDataFile();
+        if (!LoadedWhole(load)) {
+            std::fprintf(messages, "vorbex-console: cannot load '%s': %s\n", options.dataFile.c_str(),
+                         DataLoadText(load).c_str());
+            loadFailed = true;
+        }
         status.last.clear();
     }
 }
@@ -171,13 +179,25 @@ bool Session::Run(std::string_view text, std::string& out) {
 }
 
 int Session::Finish(int exitStatus) {
+    if (loadFailed) exitStatus = kExitFailed;
     if (!saveData) return exitStatus;
-    if (SaveCurrentDataFile()) {
-        std::fprintf(messages, "%s\n", status.last.c_str());
-        return kExitFailed;
-    }
-    return exitStatus;
+    const std::string unsaved = SaveDataFileAtEnd();
+    if (unsaved.empty()) return exitStatus;
+    std::fprintf(messages, "vorbex-console: %s\n", unsaved.c_str());
+    return kExitFailed;
 }
+
+namespace {
+
+volatile std::sig_atomic_t stopSignal = 0;
+
+bool Stopped() { return stopSignal != 0; }
+
+}  // namespace
+
+void RequestStop(int signal) { stopSignal = signal; }
+
+int StopSignal() { return stopSignal; }
 
 int RunStream(std::FILE* in, std::FILE* out, Session& session) {
     std::string pending;  // a line cut by the end of a block
@@ -187,10 +207,13 @@ int RunStream(std::FILE* in, std::FILE* out, Session& session) {
     bool allGood = true;
     bool writeOk = true;
     std::size_t n;
-    while ((n = std::fread(block, 1, sizeof block, in)) > 0) {
+    while (!Stopped() && (n = std::fread(block, 1, sizeof block, in)) > 0) {
         const char* p = block;
         const char* const end = block + n;
-        while (const void* found = std::memchr(p, '\n', static_cast<std::size_t>(end - p))) {
+        // Lines that arrived whole before a stop are still calculated.
+        while (p < end) {
+            const void* found = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+            if (!found) break;
             const char* nl = static_cast<const char*>(found);
             std::string_view text(p, static_cast<std::size_t>(nl - p));
             if (!pending.empty()) {
@@ -202,9 +225,10 @@ int RunStream(std::FILE* in, std::FILE* out, Session& session) {
             p = nl + 1;
             if (output.size() >= kOutBlock) writeOk &= Flush(output, out);
         }
-        pending.append(p, end);
+        if (!Stopped()) pending.append(p, end);
     }
-    if (!pending.empty()) allGood &= session.Run(pending, output);
+    // A stop drops the line it cut short; what was calculated is still written.
+    if (!pending.empty() && !Stopped()) allGood &= session.Run(pending, output);
     writeOk &= Flush(output, out);
     writeOk &= std::fflush(out) == 0;
     return allGood && writeOk && !std::ferror(in) ? kExitOk : kExitFailed;
@@ -213,7 +237,10 @@ int RunStream(std::FILE* in, std::FILE* out, Session& session) {
 int RunTexts(const std::vector<std::string>& texts, std::FILE* out, Session& session) {
     std::string output;
     bool allGood = true;
-    for (const std::string& text : texts) allGood &= session.Run(text, output);
+    for (const std::string& text : texts) {
+        if (Stopped()) break;
+        allGood &= session.Run(text, output);
+    }
     bool writeOk = Flush(output, out);
     writeOk &= std::fflush(out) == 0;
     return allGood && writeOk ? kExitOk : kExitFailed;

@@ -1,6 +1,7 @@
 // The console calculator: arguments, and command lines from a stream to results lines.
 #pragma once
 
+#include <csignal>
 #include <cstdio>
 #include <span>
 #include <string>
@@ -61,8 +62,9 @@ public:
     // Returns false when the calculation failed.
     bool Run(std::string_view text, std::string& out);
 
-    // Ends the run with the exit status of its lines: with -s the tables are
-    // saved, and a failed save prints "Saving error!" and gives kExitFailed.
+    // Ends the run with the exit status of its lines, or kExitFailed when the
+    // data file did not load whole. With -s the tables are saved unless the
+    // load failed; a save left undone prints the file and why, and gives kExitFailed.
     int Finish(int exitStatus);
 
 private:
@@ -70,9 +72,15 @@ private:
     StatusLine* previousStatus;
     std::FILE* messages;
     bool saveData;
+    bool loadFailed = false;
     int digits;
     std::string line;
 };
+
+// A stop asked for by a signal (safe to call in a handler): the runs below end
+// before their next line, and StopSignal() then gives its number, else 0.
+void RequestStop(int signal);
+int StopSignal();
 
 // Calculates every line of `in`, writing the output lines to `out` in large
 // blocks. Returns kExitOk when every line succeeded, else kExitFailed.

@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -13,13 +14,39 @@ namespace {
 
 using namespace vorbex::console;
 
-// A terminal gets a prompt, line editing and a history of this run.
+volatile std::sig_atomic_t interrupted = 0;
+
+void OnInterrupt(int) { interrupted = 1; }
+
+void OnStop(int number) { RequestStop(number); }
+
+// Without SA_RESTART, so that a read waiting for input returns at once.
+void Catch(int number, void (*handler)(int)) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(number, &action, nullptr);
+}
+
+// A terminal gets a prompt, line editing and a history of this run. Ctrl-C
+// drops the line being typed, as in other terminal calculators.
 int RunTerminal(Session& session) {
     // Only the character type, so typed UTF-8 is edited whole; numbers stay in the C locale.
     std::setlocale(LC_CTYPE, "");
     std::string output;
     bool allGood = true;
-    while (char* typed = readline("vorbex> ")) {
+    for (;;) {
+        interrupted = 0;
+        char* typed = readline("vorbex> ");
+        if (StopSignal()) {
+            std::free(typed);
+            break;
+        }
+        if (!typed) {
+            if (!interrupted) break;
+            std::fputc('\n', stdout);
+            continue;
+        }
         if (*typed) add_history(typed);
         output.clear();
         allGood &= session.Run(typed, output);
@@ -46,9 +73,16 @@ int main(int argc, char** argv) {
         return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
     }
     Session session(options);
+    const bool terminal = options.texts.empty() && isatty(STDIN_FILENO);
+    Catch(SIGINT, terminal ? OnInterrupt : OnStop);
+    Catch(SIGTERM, OnStop);
+    Catch(SIGHUP, OnStop);
     int status;
     if (!options.texts.empty()) status = RunTexts(options.texts, stdout, session);
-    else if (isatty(STDIN_FILENO)) status = RunTerminal(session);
+    else if (terminal) status = RunTerminal(session);
     else status = RunStream(stdin, stdout, session);
-    return session.Finish(status);
+    // A stop still saves with -s; the exit status then says which signal it was.
+    status = session.Finish(status);
+    if (const int signal = StopSignal()) return 128 + signal;
+    return status;
 }

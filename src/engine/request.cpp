@@ -57,8 +57,6 @@ void Calculate() {
     CalcResult& result = engine.calcResult;
     result = CalcResult{};
     engine.callCount = 0;
-    const void* nul = std::memchr(engine.primer, 0, kPrimerLimit);
-    engine.primer_lenght = nul ? static_cast<int>(static_cast<const char*>(nul) - engine.primer) : kPrimerLimit;
     engine.scanPos = 0;
 
     int equals = 0;

@@ -15,8 +15,8 @@ struct CalcResult {
     char name[10] = {};
 };
 
-// Reads primer (NUL-terminated, at most 100 characters read); the caller sets
-// errorCode to 0 first. Writes engine.calcResult whole.
+// Reads the primer_lenght characters of primer that LoadPrimer put there; the
+// caller sets errorCode to 0 first. Writes engine.calcResult whole.
 void Calculate();
 
 // Z takes Y, Y takes X, X takes value.

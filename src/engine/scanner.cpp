@@ -42,7 +42,14 @@ void RaiseUnknownSymbol() {
             ++end;
     }
     std::memset(engine.errorChar, 0, sizeof engine.errorChar);
-    std::memcpy(engine.errorChar, engine.primer + start, static_cast<std::size_t>(end - start));
+    const unsigned char c = static_cast<unsigned char>(engine.primer[start]);
+    if (c < 0x20 || c == 0x7F) {
+        // A control character is named as a terminal shows it, "^@" for NUL.
+        engine.errorChar[0] = '^';
+        engine.errorChar[1] = static_cast<char>(c ^ 0x40);
+    } else {
+        std::memcpy(engine.errorChar, engine.primer + start, static_cast<std::size_t>(end - start));
+    }
     RaiseError(kUnknownSymbol);
 }
 

@@ -14,8 +14,9 @@ void LoadPrimer(const char* text, int length) {
     }
     std::memcpy(engine.primer, text, static_cast<std::size_t>(n));
     engine.primer[n] = '\0';
-    const void* nul = std::memchr(engine.primer, 0, static_cast<std::size_t>(n));
-    engine.primer_lenght = nul ? static_cast<int>(static_cast<const char*>(nul) - engine.primer) : n;
+    // A NUL inside the text is part of it, so the scanner refuses it instead of
+    // the text quietly ending there.
+    engine.primer_lenght = n;
 }
 
 }  // namespace vorbex

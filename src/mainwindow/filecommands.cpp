@@ -2,6 +2,7 @@
 
 #include "engine/errors.h"
 #include "tables/datafile.h"
+#include "tables/filestore.h"
 #include "tables/tables.h"
 
 namespace vorbex {
@@ -19,15 +20,25 @@ void MergeDataFile(const std::string& path) {
     LoadDataFile();
 }
 
-bool SaveCurrentDataFile() {
-    const bool failed = SaveDataFile();
-    if (failed) ShowStatus("Saving error!");
-    return failed;
+int SaveCurrentDataFile() {
+    const int problem = SaveDataFile();
+    if (problem) ShowStatus("Saving error!");
+    return problem;
 }
 
-bool SaveDataFileAs(const std::string& path) {
+int SaveDataFileAs(const std::string& path) {
     CurrentDataFile = path;
     return SaveCurrentDataFile();
+}
+
+std::string SaveDataFileAtEnd() {
+    if (!LoadedWhole(currentDataLoad)) {
+        const std::string why = "it did not load whole (" + DataLoadText(currentDataLoad) + ")";
+        ShowStatus(NotSavedText(CurrentDataFile, why));
+        return NotSavedText(CurrentDataFile, why);
+    }
+    if (const int problem = SaveCurrentDataFile()) return NotSavedText(CurrentDataFile, FileProblemText(problem));
+    return {};
 }
 
 void CloseAll(HistoryLists& lists) {

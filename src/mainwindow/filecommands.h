@@ -17,11 +17,16 @@ void OpenDataFile(const std::string& path, HistoryLists& lists);
 void MergeDataFile(const std::string& path);
 
 // Writes the tables to CurrentDataFile; "Saving error!" when that failed.
-// Returns true when it failed.
-bool SaveCurrentDataFile();
+// Returns 0, or why it failed.
+int SaveCurrentDataFile();
 
 // The path, taken as typed, becomes current even when the save then fails.
-bool SaveDataFileAs(const std::string& path);
+int SaveDataFileAs(const std::string& path);
+
+// The save nobody asked for at the end of a run: skipped when the file did not
+// load whole, so nothing in it is lost. Returns an empty text when it saved,
+// else one line naming the file and why it was not saved.
+std::string SaveDataFileAtEnd();
 
 // Deletes every user variable and function and clears both history lists.
 void CloseAll(HistoryLists& lists);

@@ -1,6 +1,7 @@
 #include "mainwindow/history.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
 
 #include "engine/errors.h"
@@ -67,9 +68,25 @@ std::string BuildHistoryText(const HistoryLists& lists) {
     return text;
 }
 
-bool SaveHistoryFile(const HistoryLists& lists, const std::string& path) {
+int SaveHistoryFile(const HistoryLists& lists, const std::string& path) {
     ShowStatus("OK");
-    return !WriteFileAtomically(path, BuildHistoryText(lists));
+    return WriteFileAtomically(path, BuildHistoryText(lists));
+}
+
+int SaveHistoryCommand(HistoryLists& lists) {
+    const int problem = SaveHistoryFile(lists);
+    if (!problem) lists.fileProblem.clear();
+    return problem;
+}
+
+std::string SaveHistoryAtEnd(HistoryLists& lists) {
+    if (!lists.fileProblem.empty()) {
+        const std::string line = NotSavedText(kHistoryFile, "it did not load whole (" + lists.fileProblem + ")");
+        ShowStatus(line);
+        return line;
+    }
+    if (const int problem = SaveHistoryCommand(lists)) return NotSavedText(kHistoryFile, FileProblemText(problem));
+    return {};
 }
 
 bool ParseHistoryText(std::string_view bytes, HistoryLists& lists) {
@@ -91,8 +108,13 @@ bool ParseHistoryText(std::string_view bytes, HistoryLists& lists) {
 bool LoadHistoryFile(HistoryLists& lists, const std::string& path) {
     ShowStatus("OK");
     std::string bytes;
-    if (!ReadWholeFile(path, bytes)) return true;
-    return ParseHistoryText(bytes, lists);
+    if (const int problem = ReadWholeFile(path, bytes, kHistoryFileCap)) {
+        lists.fileProblem = problem == ENOENT ? "" : FileProblemText(problem);
+        return true;
+    }
+    const bool failed = ParseHistoryText(bytes, lists);
+    lists.fileProblem = failed && !bytes.empty() ? "not a history file" : "";
+    return failed;
 }
 
 void ClearHistory(HistoryLists& lists) {
@@ -106,11 +128,9 @@ void RecordCalculation(HistoryLists& lists, const std::string& commandText, cons
     lists.results.push_back(line);
     lists.commands.insert(lists.commands.begin(), commandText);
 
-    // Deleting at index `length` drops the oldest items one by one.
+    // The oldest items go in one step, however long a loaded file made the lists.
     const std::size_t commandLimit = static_cast<std::size_t>(std::max(commandHistoryLength, 0));
-    while (lists.commands.size() > commandLimit) {
-        lists.commands.erase(lists.commands.begin() + static_cast<std::ptrdiff_t>(commandLimit));
-    }
+    if (lists.commands.size() > commandLimit) lists.commands.resize(commandLimit);
 
     const std::size_t resultsLimit = static_cast<std::size_t>(std::max(resultsHistoryLength, 0));
     if (lists.results.size() > resultsLimit) {

@@ -11,6 +11,9 @@ struct HistoryLists {
     std::vector<std::string> results;   // the results list, oldest first
     std::vector<std::string> commands;  // the command-line history, newest first
     int selectedResult = -1;            // the selected results line, -1 for none
+    // Why the lists may lack part of the history file they were last loaded
+    // from; empty when they hold all of it, or once they were written to it.
+    std::string fileProblem;
 };
 
 inline const std::string kHistoryFile = "hist.clh";
@@ -20,11 +23,23 @@ inline constexpr std::string_view kHistorySavingError = "Saving error!";        
 inline constexpr std::string_view kHistoryLoadingError = "Loading error!";          // Open history
 inline constexpr std::string_view kHistoryStartupError = "Loading history error!";  // start-up load
 
-// Each returns true when it failed, as the callers' messages expect. Both show "OK"
-// first. A failed save leaves the old file as it was; a file that cannot be read
-// leaves both lists as they were; otherwise the load goes as ParseHistoryText.
-bool SaveHistoryFile(const HistoryLists& lists, const std::string& path = kHistoryFile);
+// Both show "OK" first. The save returns 0 or why it failed (as
+// WriteFileAtomically says), and a failed save leaves the old file as it was.
+// The load returns true when it failed: a file that cannot be read leaves both
+// lists as they were; otherwise the load goes as ParseHistoryText. It sets
+// fileProblem, except for a missing or empty file, which holds nothing to lose.
+int SaveHistoryFile(const HistoryLists& lists, const std::string& path = kHistoryFile);
 bool LoadHistoryFile(HistoryLists& lists, const std::string& path = kHistoryFile);
+
+// File > Save history: SaveHistoryFile to the history file, after which the
+// lists hold all of it.
+int SaveHistoryCommand(HistoryLists& lists);
+
+// The save nobody asked for at the end of a run: skipped while fileProblem is
+// set. Returns an empty text when it saved, else a line naming the file and why.
+std::string SaveHistoryAtEnd(HistoryLists& lists);
+
+// Empties both lists; what the file held is not touched.
 void ClearHistory(HistoryLists& lists);
 
 // The whole file text of both lists: "/L", the results, "//", "/C", the commands,

@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
         vorbex::platform::ShowErrorBox(nullptr, QString::fromUtf8(fault.what()) + QLatin1Char('.'));
         return 1;
     }
+    vorbex::EndOnSessionSignals();
     app.exec();
-    vorbex::ShutDown();
-    return 0;
+    return vorbex::ShutDown(vorbex::EndedBySession() ? vorbex::Ending::kBySession : vorbex::Ending::kByUser);
 }

@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#include <csignal>
+#include <cstdio>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -28,7 +30,9 @@
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/help.h"
+#include "platform/signals.h"
 #include "tables/datafile.h"
+#include "tables/filestore.h"
 #include "tables/tables.h"
 #include "tablewindows/funcform.h"
 #include "tablewindows/sysvarform.h"
@@ -252,13 +256,18 @@ void MainForm::ApplyFontStyle() {
     }
 }
 
-void MainForm::FormDestroy() {
-    if (settings_.autoSaveHistory == 1) Savehistory1Click();
-    if (settings_.autoSaveData == 1) Save1Click();
-    SaveSettingsFile();
+std::string MainForm::FormDestroy() {
+    std::string unsaved;
+    const auto note = [&unsaved](const std::string& line) {
+        if (!line.empty()) unsaved.append(line).push_back('\n');
+    };
+    if (settings_.autoSaveHistory == 1) note(SaveHistoryAtEnd(history_));
+    if (settings_.autoSaveData == 1) note(SaveDataFileAtEnd());
+    if (const int problem = SaveSettingsFile()) note(NotSavedText(kSettingsFile, FileProblemText(problem)));
+    return unsaved;
 }
 
-bool MainForm::SaveSettingsFile() {
+int MainForm::SaveSettingsFile() {
     SettingsFileData data = StoredLayout();
     data.settings = settings_;
     return vorbex::SaveSettingsFile(kSettingsFile, data);
@@ -346,7 +355,7 @@ void MainForm::Openhistory1Click() {
 }
 
 void MainForm::Savehistory1Click() {
-    if (SaveHistoryFile(history_)) ShowStatus(kHistorySavingError);
+    if (SaveHistoryCommand(history_)) ShowStatus(kHistorySavingError);
 }
 
 void MainForm::Clearhistory1Click() {
@@ -595,9 +604,34 @@ void StartUp() {
     Form1->Widgets().CBox1->setFocus();
 }
 
-void ShutDown() {
-    if (!Form1) return;
-    Form1->FormDestroy();
+namespace {
+
+bool endedBySession = false;
+
+}  // namespace
+
+void EndOnSessionSignals() {
+    const auto end = [] {
+        endedBySession = true;
+        if (Form1) Form1->Exit1Click();
+    };
+    platform::DeliverSignals({SIGTERM, SIGHUP, SIGINT}, [end](int) { end(); });
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp, end, Qt::DirectConnection);
+}
+
+bool EndedBySession() { return endedBySession; }
+
+int ShutDown(Ending ending) {
+    if (!Form1) return 0;
+    const std::string unsaved = Form1->FormDestroy();
+    if (!unsaved.empty()) {
+        std::fputs(unsaved.c_str(), stderr);
+        if (ending == Ending::kByUser) {
+            std::string text = unsaved;
+            text.pop_back();
+            platform::ShowErrorBox(Form1, QString::fromStdString(text));
+        }
+    }
     delete optionform;
     optionform = nullptr;
     delete funcform;
@@ -608,6 +642,7 @@ void ShutDown() {
     varform = nullptr;
     delete Form1;
     Form1 = nullptr;
+    return unsaved.empty() ? 0 : 1;
 }
 
 }  // namespace vorbex

@@ -84,10 +84,11 @@ public:
     void ApplyStartupSettings();
     // Bold when boldFont is 1, regular when 0; any other value changes nothing.
     void ApplyFontStyle();
-    // The saving steps of shutdown, while all windows still exist.
-    void FormDestroy();
-    // Writes the windows' places and the options; true when it failed.
-    bool SaveSettingsFile();
+    // The saving steps of shutdown, while all windows still exist. Returns a
+    // line for each file left unsaved, naming it and why; empty when all went well.
+    std::string FormDestroy();
+    // Writes the windows' places and the options; 0, or why it failed.
+    int SaveSettingsFile();
     // Minimum and maximum outer size; again once the frame is known.
     void ApplySizeLimits();
 
@@ -159,7 +160,20 @@ extern OptionForm* optionform;
 
 // The start-up steps up to the main window shown with the focus in the command line.
 void StartUp();
+// How the program is being ended: by the user, or by a signal or the session
+// manager, where nobody may be there to answer a box.
+enum class Ending { kByUser, kBySession };
+
 // The shutdown steps: the saves while all windows exist, then the windows go.
-void ShutDown();
+// A file left unsaved is reported on standard error and, when ended by the
+// user, in an error box before the windows go. Returns the exit status: 0, or
+// 1 when a file was left unsaved.
+int ShutDown(Ending ending = Ending::kByUser);
+
+// File > Exit from outside: SIGTERM, SIGHUP, SIGINT and the session manager's
+// request to save all end the program as File > Exit does.
+void EndOnSessionSignals();
+// Whether EndOnSessionSignals has ended the program.
+bool EndedBySession();
 
 }  // namespace vorbex

@@ -133,12 +133,12 @@ bool ParseSettingsFile(std::string_view bytes, SettingsSource source, ScreenSize
 bool LoadSettingsFile(const std::string& path, SettingsSource source, ScreenSize screen,
                       SettingsFileData& data) {
     std::string bytes;
-    if (!ReadWholeFile(path, bytes)) return true;
+    if (ReadWholeFile(path, bytes, kSettingsFileCap)) return true;
     return ParseSettingsFile(bytes, source, screen, data);
 }
 
-bool SaveSettingsFile(const std::string& path, const SettingsFileData& data) {
-    return !WriteFileAtomically(path, EncodeSettingsFile(data));
+int SaveSettingsFile(const std::string& path, const SettingsFileData& data) {
+    return WriteFileAtomically(path, EncodeSettingsFile(data));
 }
 
 void CheckMainWindowBounds(WindowBounds& bounds, ScreenSize screen) {

@@ -86,12 +86,13 @@ std::string EncodeSettingsFile(const SettingsFileData& data);
 bool ParseSettingsFile(std::string_view bytes, SettingsSource source, ScreenSize screen,
                        SettingsFileData& data);
 
-// Each returns true when it failed. The load reads the file whole and parses it
-// as above, leaving `data` untouched on failure. The save writes the file
-// atomically, so a failed save leaves the old file as it was.
+// The load reads the file whole and parses it as above; it returns true when
+// it failed, leaving `data` untouched. The save writes the file atomically and
+// returns 0 or why it failed (as WriteFileAtomically says), leaving the old file
+// as it was on failure.
 bool LoadSettingsFile(const std::string& path, SettingsSource source, ScreenSize screen,
                       SettingsFileData& data);
-bool SaveSettingsFile(const std::string& path, const SettingsFileData& data);
+int SaveSettingsFile(const std::string& path, const SettingsFileData& data);
 
 // A main window that would lie off the screen or be too small gets the design
 // value of that coordinate: left 48, top 180, width 501, height 332.

@@ -1,5 +1,6 @@
 #include "tables/datafile.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 
@@ -12,6 +13,7 @@
 namespace vorbex {
 
 std::string CurrentDataFile = kDefaultDataFile;
+DataLoadResult currentDataLoad;
 
 namespace {
 
@@ -94,6 +96,7 @@ void StoreField(char (&field)[Size], std::string_view text) {
 bool CollectName(Cursor& in, char stop, char (&name)[kNameSize]) {
     std::string_view text;
     if (Collect(in, stop, kNameLimit, text) != Collected::Whole) return false;
+    if (text.find('\0') != std::string_view::npos) return false;
     std::memset(name, 0, kNameSize);
     std::memcpy(name, text.data(), text.size());
     return true;
@@ -108,11 +111,18 @@ std::size_t AfterMarker(std::string_view text, std::size_t from, char letter) {
     return std::string_view::npos;
 }
 
+// A record beyond the tables lands in the spare slot, and the file did not load whole.
+void NoteSlot(std::int32_t index, DataLoad& outcome) {
+    if (index == kSpareSlot && outcome == DataLoad::kWhole) outcome = DataLoad::kTooMany;
+}
+
 // One variable record after its ">"; false on damage, where the cursor then stands.
-bool ReadVariable(Cursor& in) {
+bool ReadVariable(Cursor& in, DataLoad& outcome) {
     char name[kNameSize];
     if (!CollectName(in, '=', name)) return false;
-    VarRecord& record = varTable.records[FindOrAddVariable(name)];
+    const std::int32_t index = FindOrAddVariable(name);
+    NoteSlot(index, outcome);
+    VarRecord& record = varTable.records[index];
     std::string_view text;
     if (Collect(in, ';', kValueTextLimit, text) != Collected::Whole) return false;
     const StoredNumber number = ParseStoredNumber(text);
@@ -128,30 +138,34 @@ bool ReadVariable(Cursor& in) {
 
 // The variable section from `in`; returns where it ended, the "/" that closed it
 // or the place of the damage.
-std::size_t ReadVariables(Cursor in) {
+std::size_t ReadVariables(Cursor in, DataLoad& outcome) {
     for (;;) {
         in.SkipToRecordOrEnd();
         if (in.AtEnd() || in.text[in.pos] == '/') return in.pos;
         ++in.pos;
         if (!in.AtEnd() && in.text[in.pos] == '/') return in.pos;
-        if (!ReadVariable(in)) {
+        if (!ReadVariable(in, outcome)) {
             ReportError(kLoadingData);
+            outcome = DataLoad::kDamaged;
             return in.pos;
         }
     }
 }
 
 // One function record after its ">"; false on damage.
-bool ReadFunction(Cursor& in) {
+bool ReadFunction(Cursor& in, DataLoad& outcome) {
     char name[kNameSize];
     if (!CollectName(in, '(', name)) return false;
-    FuncRecord& record = funcTable.records[FindOrAddFunction(name)];
+    const std::int32_t index = FindOrAddFunction(name);
+    NoteSlot(index, outcome);
+    FuncRecord& record = funcTable.records[index];
     // Whatever stands between the brackets is not examined.
     if (!in.SkipPast('=')) return false;
     std::string_view text;
     const Collected formula = Collect(in, ';', kFormulaLimit, text);
     StoreField(record.formula, text);
-    if (formula != Collected::Whole || !in.SkipPast('"')) return false;
+    // A formula never holds a NUL; one here means the record was damaged.
+    if (formula != Collected::Whole || text.find('\0') != std::string_view::npos || !in.SkipPast('"')) return false;
     const Collected comment = Collect(in, '"', kCommentLimit, text);
     StoreField(record.comment, text);
     if (comment != Collected::Whole || in.AtEnd()) return false;
@@ -159,13 +173,14 @@ bool ReadFunction(Cursor& in) {
     return true;
 }
 
-void ReadFunctions(Cursor in) {
+void ReadFunctions(Cursor in, DataLoad& outcome) {
     for (;;) {
         in.SkipToRecordOrEnd();
         if (in.AtEnd() || in.text[in.pos] == '/') return;
         ++in.pos;
-        if (!ReadFunction(in)) {
+        if (!ReadFunction(in, outcome)) {
             ReportError(kLoadingData);
+            outcome = DataLoad::kDamaged;
             return;
         }
     }
@@ -215,33 +230,57 @@ std::string DataFileText() {
     return out;
 }
 
-bool SaveDataFile() {
-    ShowStatus("OK");
-    return !WriteFileAtomically(CurrentDataFile, DataFileText());
+std::string DataLoadText(const DataLoadResult& result) {
+    switch (result.outcome) {
+        case DataLoad::kWhole: return "loaded whole";
+        case DataLoad::kNew: return "new file";
+        case DataLoad::kUnreadable: return FileProblemText(result.problem);
+        case DataLoad::kNotDataFile: return "not a data file";
+        case DataLoad::kDamaged: return "damaged record";
+        case DataLoad::kTooMany: return "more records than the tables hold";
+    }
+    return {};
 }
 
-void ParseDataFile(std::string_view text) {
+bool LoadedWhole(const DataLoadResult& result) {
+    return result.outcome == DataLoad::kWhole || result.outcome == DataLoad::kNew;
+}
+
+int SaveDataFile() {
+    ShowStatus("OK");
+    const int problem = WriteFileAtomically(CurrentDataFile, DataFileText());
+    if (!problem) currentDataLoad = {};
+    return problem;
+}
+
+DataLoad ParseDataFile(std::string_view text) {
     const std::size_t variables = AfterMarker(text, 0, 'V');
     if (variables == std::string_view::npos) {
         RaiseError(kLoadingData);
-        return;
+        return text.empty() ? DataLoad::kNew : DataLoad::kNotDataFile;
     }
-    const std::size_t ended = ReadVariables({text, variables});
+    DataLoad outcome = DataLoad::kWhole;
+    const std::size_t ended = ReadVariables({text, variables}, outcome);
     const std::size_t functions = AfterMarker(text, ended, 'F');
     if (functions == std::string_view::npos) {
         RaiseError(kLoadingData);
-        return;
+        return DataLoad::kDamaged;
     }
-    ReadFunctions({text, functions});
+    ReadFunctions({text, functions}, outcome);
+    return outcome;
 }
 
-void LoadDataFile() {
+DataLoadResult LoadDataFile() {
     std::string text;
-    if (!ReadWholeFile(CurrentDataFile, text)) {
+    DataLoadResult result;
+    if (const int problem = ReadWholeFile(CurrentDataFile, text, kDataFileCap)) {
         RaiseError(kLoadingData);
-        return;
+        result = {problem == ENOENT ? DataLoad::kNew : DataLoad::kUnreadable, problem};
+    } else {
+        result.outcome = ParseDataFile(text);
     }
-    ParseDataFile(text);
+    currentDataLoad = result;
+    return result;
 }
 
 }  // namespace vorbex

@@ -24,16 +24,45 @@ StoredNumber ParseStoredNumber(std::string_view text);
 // The whole file text for the user records of both tables.
 std::string DataFileText();
 
-// Sets the status to "OK", then writes CurrentDataFile atomically.
-// Returns true when it failed; the old file is then untouched.
-bool SaveDataFile();
+// How a load went. Only kWhole and kNew leave nothing behind in the file
+// that the tables lack.
+enum class DataLoad {
+    kWhole,        // every record read
+    kNew,          // no file, or an empty one: nothing to lose
+    kUnreadable,   // the system refused it, or it is not a regular file or too large
+    kNotDataFile,  // no variable section
+    kDamaged,      // a record or the function section is damaged
+    kTooMany,      // more records than the tables hold
+};
+
+struct DataLoadResult {
+    DataLoad outcome = DataLoad::kWhole;
+    int problem = 0;  // why an unreadable file was refused, as ReadWholeFile says
+};
+
+// Why a load failed, in words ("damaged record", "Permission denied").
+std::string DataLoadText(const DataLoadResult& result);
+
+// True for kWhole and kNew: the tables then hold everything the file held.
+bool LoadedWhole(const DataLoadResult& result);
+
+// How the tables came to hold CurrentDataFile: its last load, or kWhole once
+// they were written to it. A save nobody asked for must not replace a file
+// whose load failed.
+extern DataLoadResult currentDataLoad;
+
+// Sets the status to "OK", then writes CurrentDataFile atomically. Returns 0,
+// or why it failed (as WriteFileAtomically says); the old file is then untouched.
+// A successful save sets currentDataLoad to kWhole.
+int SaveDataFile();
 
 // Reads the text of a data file into the tables without clearing them,
-// reporting problems as "loading data error!".
-void ParseDataFile(std::string_view text);
+// reporting problems as "loading data error!" (and a full table as 21 or 37).
+DataLoad ParseDataFile(std::string_view text);
 
-// Reads CurrentDataFile with ParseDataFile; a file that cannot be read sets
+// Reads CurrentDataFile with ParseDataFile and records the result in
+// currentDataLoad. A file that cannot be read, or is missing, sets
 // errorCode to 35.
-void LoadDataFile();
+DataLoadResult LoadDataFile();
 
 }  // namespace vorbex

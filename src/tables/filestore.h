@@ -1,19 +1,40 @@
 // Whole-file reading and writing for the program's own files.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace vorbex {
 
-// Reads the whole file; false when it cannot be opened or read. A bare name is
-// resolved against the current directory at the moment of the call.
-bool ReadWholeFile(const std::string& path, std::string& bytes);
+// Caps that no real file of the program reaches; anything larger is refused
+// at once instead of being read into memory.
+constexpr std::size_t kDataFileCap = 4u << 20;
+constexpr std::size_t kHistoryFileCap = 4u << 20;
+constexpr std::size_t kSettingsFileCap = 16u << 10;
 
-// Replaces the file with `bytes` so that a failure never destroys what was there:
-// the bytes go to a temporary file in the same folder, which is renamed over the
-// old file only when every write and the close succeeded. False on failure, with
-// the old file untouched and no temporary file left behind.
-bool WriteFileAtomically(const std::string& path, std::string_view bytes);
+// Why a file could not be read or written: 0, an errno value, or one of these.
+constexpr int kNotRegularFile = -1;
+constexpr int kFileTooLarge = -2;
+
+// Reads the whole regular file of at most `cap` bytes. Returns 0, or why it
+// failed; a FIFO, a device or a folder fails at once without being read. A
+// bare name is resolved against the current directory at the moment of the call.
+int ReadWholeFile(const std::string& path, std::string& bytes, std::size_t cap);
+
+// Replaces the file with `bytes` so that a failure never destroys what was
+// there: the new bytes are written and flushed to disk in a file of their own
+// in the same folder, which then takes the old file's place in one step, and
+// the folder is flushed. A symbolic link is followed, so its target is
+// rewritten; the target's permission bits are kept; a file the user may not
+// write, or that is not a regular file, is refused. Returns 0 or why it
+// failed, with the old file untouched and no temporary file left behind.
+int WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+// The reason as words for a message ("Permission denied", "not a regular file").
+std::string FileProblemText(int problem);
+
+// "'FILE' was not saved: WHY", the line every front end shows for a file left unsaved.
+std::string NotSavedText(const std::string& path, const std::string& why);
 
 }  // namespace vorbex

@@ -267,7 +267,7 @@ protected:
 TEST_F(ConsoleDataFileTest, SavedTablesAreThereInTheNextRun) {
     const Outcome first = RunTextsWith({"-d", "my.clc", "-s"}, {"a=5", "rate=a/4"});
     EXPECT_EQ(first.output, "a = 5\nrate = 1.25\n");
-    EXPECT_EQ(first.messages, "loading data error!\n");  // no file yet
+    EXPECT_EQ(first.messages, "");  // no file yet: a new one
     EXPECT_EQ(first.exit, kExitOk);
     EXPECT_EQ(ReadRaw("my.clc"),
               "Vorbex Calculator data file\r\nPlease don't change!\r\n//V\r\n>a=5; \" no comments \"0\r\n"
@@ -281,18 +281,34 @@ TEST_F(ConsoleDataFileTest, SavedTablesAreThereInTheNextRun) {
     EXPECT_EQ(ReadRaw("my.clc").find(">b="), std::string::npos);
 }
 
-TEST_F(ConsoleDataFileTest, DamagedFileReportsOneLineAndKeepsWhatItRead) {
-    WriteRaw("damaged.clc", "//V\n>k=3; \"\"0\n>toolongname=1; \"\"0\n//\n");
-    const Outcome o = RunTextsWith({"-d", "damaged.clc"}, {"k*2"});
-    EXPECT_EQ(o.output, "k*2 = 6\n");
-    EXPECT_EQ(o.messages, "loading data error!\n");
-    EXPECT_EQ(o.exit, kExitOk);
+TEST_F(ConsoleDataFileTest, FileThatDidNotLoadWholeIsNamedFailsTheRunAndIsNeverSaved) {
+    const std::string damaged = "//V\n>k=3; \"\"0\n>toolongname=1; \"\"0\n>m=4; \"\"0\n//\n//F\n//";
+    std::string tooMany = "//V\n";
+    for (int i = 0; i < 120; ++i) tooMany += ">v" + std::to_string(i) + "=" + std::to_string(i) + "; \"\"0\n";
+    tooMany += "//\n//F\n//";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* why;
+    };
+    for (const Case& c : {Case{"damaged record", damaged, "damaged record"},
+                          Case{"not a data file", "shopping list\n", "not a data file"},
+                          Case{"too many records", tooMany, "more records than the tables hold"}}) {
+        SCOPED_TRACE(c.name);
+        WriteRaw("f.clc", c.bytes);
+        const Outcome o = RunTextsWith({"-d", "f.clc", "-s"}, {"n=1"});
+        EXPECT_EQ(o.output, c.bytes == tooMany ? "error: maximum quantity of variables - 100\n" : "n = 1\n");
+        EXPECT_EQ(o.messages, std::string("vorbex-console: cannot load 'f.clc': ") + c.why +
+                                  "\nvorbex-console: 'f.clc' was not saved: it did not load whole (" + c.why + ")\n");
+        EXPECT_EQ(o.exit, kExitFailed);
+        EXPECT_EQ(ReadRaw("f.clc"), c.bytes);
+    }
 }
 
-TEST_F(ConsoleDataFileTest, FailedSaveSaysSoAndFails) {
+TEST_F(ConsoleDataFileTest, FailedSaveSaysWhichFileAndWhy) {
     const Outcome o = RunTextsWith({"-d", "no-such-folder/my.clc", "-s"}, {"a=5"});
     EXPECT_EQ(o.output, "a = 5\n");
-    EXPECT_EQ(o.messages, "loading data error!\nSaving error!\n");
+    EXPECT_EQ(o.messages, "vorbex-console: 'no-such-folder/my.clc' was not saved: No such file or directory\n");
     EXPECT_EQ(o.exit, kExitFailed);
 }
 
@@ -399,7 +415,7 @@ protected:
 TEST_F(ConsoleProgramDataTest, AssignmentsTypedInComeBackInTheNextRun) {
     const Run first = Start("-d my.clc -s", "a=5\nsq=a*a\n", folder);
     EXPECT_EQ(first.out, "a = 5\nsq = 25\n");
-    EXPECT_EQ(first.err, "loading data error!\n");
+    EXPECT_EQ(first.err, "");
     EXPECT_EQ(first.exit, 0);
     EXPECT_NE(Read("my.clc").find(">a=5; \" no comments \"0\r\n>sq=25; \" no comments \"0\r\n"), std::string::npos);
 
@@ -431,7 +447,7 @@ TEST_F(ConsoleProgramDataTest, WithoutDataFileNothingIsReadOrWritten) {
 TEST_F(ConsoleProgramDataTest, FailedSaveGivesExitStatusOne) {
     const Run run = Start("-d missing/my.clc -s -e '1+1'", "", folder);
     EXPECT_EQ(run.out, "1+1 = 2\n");
-    EXPECT_EQ(run.err, "loading data error!\nSaving error!\n");
+    EXPECT_EQ(run.err, "vorbex-console: 'missing/my.clc' was not saved: No such file or directory\n");
     EXPECT_EQ(run.exit, 1);
 }
 

@@ -196,7 +196,7 @@ TEST(ManPageTest, ExitStatusesAreTheOnesOfHelp) {
     const std::regex kStatus(R"(\b(\d+) (?:when|for)\b)");
     for (auto it = std::sregex_iterator(sentence.begin(), sentence.end(), kStatus); it != std::sregex_iterator(); ++it)
         fromHelp.insert((*it)[1]);
-    ASSERT_EQ(fromHelp, (std::set<std::string>{"0", "1", "2"})) << sentence;
+    ASSERT_EQ(fromHelp, (std::set<std::string>{"0", "1", "2", "129", "130", "143"})) << sentence;
 
     std::set<std::string> fromPage;
     for (const Tag& tag : TagsOf(Section(ReadManPage(), "EXIT STATUS"))) fromPage.insert(tag.text);

@@ -103,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
     Scanner, CarriedTextTest,
     ::testing::Values(CarriedCase{"1+#", 26, "unknown symbol: #"},
                       CarriedCase{".5", 26, "unknown symbol: ."},
-                      CarriedCase{"2\t3", 26, "unknown symbol: \t"},
+                      CarriedCase{"2\t3", 26, "unknown symbol: ^I"},  // controls as a terminal shows them
+                      CarriedCase{"2\x7f", 26, "unknown symbol: ^?"},
                       CarriedCase{"2\xC3\x97" "3", 26, "unknown symbol: \xC3\x97"},  // '2×3'
                       CarriedCase{"1+foo", 16, "unknown variable: foo"},
                       CarriedCase{"pI", 16, "unknown variable: pI"},

@@ -197,7 +197,7 @@ TEST_F(RequestTest, OnlyTheFirstHundredCharactersAreRead) {
     while (text.size() < 99) text += "+1";
     text += " #";
     engine.errorCode = kOk;
-    std::memcpy(engine.primer, text.c_str(), text.size() + 1);
+    LoadPrimer(text.data(), static_cast<int>(text.size()));
     Calculate();
     EXPECT_EQ(engine.calcResult.error, kOk);
     EXPECT_EQ(engine.calcResult.value, 50);

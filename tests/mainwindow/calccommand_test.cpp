@@ -197,6 +197,18 @@ TEST_F(CalcCommandTest, LongerTextIsRefusedBeforeAnythingIsCalculated) {
     EXPECT_EQ(FindVariable("longname"), -1);
 }
 
+TEST_F(CalcCommandTest, NulInTheTextIsAnUnknownSymbolNotItsEnd) {
+    for (const std::string_view text : {std::string_view("1+1\0" "2", 5), std::string_view("w=1\0" "5", 5),
+                                        std::string_view("\0", 1)}) {
+        const CommandResult r = Run(std::string(text));
+        EXPECT_EQ(r.status, CommandStatus::Failed);
+        EXPECT_EQ(r.error, 26);
+        EXPECT_EQ(mainStatus.Last(), "unknown symbol: ^@");
+    }
+    EXPECT_EQ(Value(kX), 0);
+    EXPECT_EQ(Value(FindVariable("w")), 0);  // created as any failed assignment's target is
+}
+
 TEST_F(CalcCommandTest, LaterSuccessReplacesAnErrorMessage) {
     ASSERT_EQ(Run("1/0").status, CommandStatus::Failed);
     EXPECT_EQ(mainStatus.Last(), "divide by zero");

@@ -33,11 +33,11 @@ protected:
     }
 
     static void WriteRaw(const std::string& path, const std::string& bytes) {
-        ASSERT_TRUE(WriteFileAtomically(path, bytes)) << path;
+        ASSERT_EQ(WriteFileAtomically(path, bytes), 0) << path;
     }
     static std::string ReadRaw(const std::string& path) {
         std::string bytes;
-        EXPECT_TRUE(ReadWholeFile(path, bytes)) << path;
+        EXPECT_EQ(ReadWholeFile(path, bytes, std::size_t{64} << 20), 0) << path;
         return bytes;
     }
     // The names in the folder, sorted.
