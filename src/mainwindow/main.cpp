@@ -15,5 +15,5 @@ int main(int argc, char** argv) {
     }
     vorbex::EndOnSessionSignals();
     app.exec();
-    return vorbex::ShutDown(vorbex::EndedBySession() ? vorbex::Ending::kBySession : vorbex::Ending::kByUser);
+    return vorbex::ShutDown();
 }

@@ -144,13 +144,11 @@ void MainForm::BuildControls() {
     // Long histories must not make each calculation measure every item's text.
     c.CBox1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     if (auto* view = qobject_cast<QListView*>(c.CBox1->view())) view->setUniformItemSizes(true);
-    c.CBox1->lineEdit()->setMaxLength(kCommandLength);
+    // Typing stops at the limit (see eventFilter); a text pasted, dropped or put in
+    // by a result click arrives whole, so that Calculate refuses it rather than a
+    // cut text being calculated.
     c.CBox1->installEventFilter(this);
     c.CBox1->lineEdit()->installEventFilter(this);
-    // A text put in by a result click may be longer than the user can type; it is kept whole.
-    connect(c.CBox1->lineEdit(), &QLineEdit::textChanged, this, [this](const QString& text) {
-        widgets_.CBox1->lineEdit()->setMaxLength(std::max<int>(kCommandLength, text.size()));
-    });
     connect(c.CBox1, &QComboBox::activated, this,
             [this](int index) { SetCommandText(widgets_.CBox1->itemText(index)); });
 
@@ -287,9 +285,13 @@ SettingsFileData MainForm::StoredLayout() const {
 void MainForm::ApplyWindowLayout(const SettingsFileData& layout) {
     const WindowBounds& main = layout.mainWindow;
     SetOuterBounds(main.left, main.top, main.width, main.height);
-    varform->ApplyLayout(layout.variables);
-    sysvarform->ApplyLayout(layout.systemVariables);
-    funcform->ApplyLayout(layout.functions);
+    const ScreenSize screen = CurrentScreen();
+    for (auto [window, side] : {std::pair{static_cast<SideWindow*>(varform), layout.variables},
+                                std::pair{static_cast<SideWindow*>(sysvarform), layout.systemVariables},
+                                std::pair{static_cast<SideWindow*>(funcform), layout.functions}}) {
+        CheckSideWindowBounds(side.bounds, screen);
+        window->ApplyLayout(side);
+    }
 }
 
 // The Calculate command.
@@ -464,6 +466,19 @@ void MainForm::closeEvent(QCloseEvent* e) {
     QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
+namespace {
+
+// A typed character that would make the command text longer than the limit.
+// Pasting is not typing: its shortcut carries no text, or is matched here.
+bool TypingPastLimit(const QLineEdit& edit, const QKeyEvent& key) {
+    const QString typed = key.text();
+    if (typed.isEmpty() || !typed.at(0).isPrint() || key.matches(QKeySequence::Paste)) return false;
+    if (key.modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) return false;
+    return edit.text().size() - edit.selectedText().size() + typed.size() > kCommandLength;
+}
+
+}  // namespace
+
 bool MainForm::eventFilter(QObject* watched, QEvent* e) {
     const Controls& c = widgets_;
     switch (e->type()) {
@@ -471,6 +486,7 @@ bool MainForm::eventFilter(QObject* watched, QEvent* e) {
         const auto& key = static_cast<const QKeyEvent&>(*e);
         bool handled = false;
         if (watched == c.CBox1 || watched == c.CBox1->lineEdit()) {
+            if (TypingPastLimit(*c.CBox1->lineEdit(), key)) return true;
             platform::RunCommand([&] { handled = CBox1KeyDown(key); });
             return handled;
         }
@@ -543,9 +559,7 @@ void MainForm::ShowNewCalculation() {
 }
 
 void MainForm::SetCommandText(const QString& text) {
-    QLineEdit* edit = widgets_.CBox1->lineEdit();
-    edit->setMaxLength(std::max<int>(kCommandLength, text.size()));
-    edit->setText(text);
+    widgets_.CBox1->lineEdit()->setText(text);
 }
 
 void MainForm::ApplyEnterMode() {
@@ -578,7 +592,14 @@ void MainForm::RefreshAllGrids() {
     sysvarform->RefreshGrid();
 }
 
+namespace {
+
+bool endedBySession = false;
+
+}  // namespace
+
 void StartUp() {
+    endedBySession = false;
     const QString programFolder = QCoreApplication::applicationDirPath();
     platform::SetHelpFile(QString::fromLatin1(kHelpFile),
                           {programFolder, programFolder + QStringLiteral("/" VORBEX_SHARE_FROM_BIN),
@@ -604,12 +625,6 @@ void StartUp() {
     Form1->Widgets().CBox1->setFocus();
 }
 
-namespace {
-
-bool endedBySession = false;
-
-}  // namespace
-
 void EndOnSessionSignals() {
     const auto end = [] {
         endedBySession = true;
@@ -621,12 +636,12 @@ void EndOnSessionSignals() {
 
 bool EndedBySession() { return endedBySession; }
 
-int ShutDown(Ending ending) {
+int ShutDown() {
     if (!Form1) return 0;
     const std::string unsaved = Form1->FormDestroy();
     if (!unsaved.empty()) {
         std::fputs(unsaved.c_str(), stderr);
-        if (ending == Ending::kByUser) {
+        if (!endedBySession) {
             std::string text = unsaved;
             text.pop_back();
             platform::ShowErrorBox(Form1, QString::fromStdString(text));

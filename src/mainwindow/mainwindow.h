@@ -160,20 +160,16 @@ extern OptionForm* optionform;
 
 // The start-up steps up to the main window shown with the focus in the command line.
 void StartUp();
-// How the program is being ended: by the user, or by a signal or the session
-// manager, where nobody may be there to answer a box.
-enum class Ending { kByUser, kBySession };
-
 // The shutdown steps: the saves while all windows exist, then the windows go.
-// A file left unsaved is reported on standard error and, when ended by the
-// user, in an error box before the windows go. Returns the exit status: 0, or
-// 1 when a file was left unsaved.
-int ShutDown(Ending ending = Ending::kByUser);
+// A file left unsaved is reported on standard error and, unless the session
+// ended the program (nobody may be there to answer), in an error box before
+// the windows go. Returns the exit status: 0, or 1 when a file was left unsaved.
+int ShutDown();
 
 // File > Exit from outside: SIGTERM, SIGHUP, SIGINT and the session manager's
-// request to save all end the program as File > Exit does.
+// request to save all end the program as File > Exit does. Call once.
 void EndOnSessionSignals();
-// Whether EndOnSessionSignals has ended the program.
+// Whether the session has ended the program since StartUp.
 bool EndedBySession();
 
 }  // namespace vorbex

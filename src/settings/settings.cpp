@@ -151,6 +151,16 @@ void CheckMainWindowBounds(WindowBounds& bounds, ScreenSize screen) {
     if (bounds.height > height - 3 || bounds.height < 50) bounds.height = 332;
 }
 
+void CheckSideWindowBounds(WindowBounds& bounds, ScreenSize screen) {
+    const auto clamp = [](std::int32_t value, std::int64_t low, std::int64_t high) {
+        return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, low, std::max(low, high)));
+    };
+    bounds.width = clamp(bounds.width, 50, std::int64_t{screen.width} - 3);
+    bounds.height = clamp(bounds.height, 50, std::int64_t{screen.height} - 3);
+    bounds.left = clamp(bounds.left, -300, std::int64_t{screen.width} - 40);
+    bounds.top = clamp(bounds.top, -30, std::int64_t{screen.height} - 50);
+}
+
 void CheckStartupSettings(Settings& settings) {
     if (settings.angleUnit < 0 || settings.angleUnit > 2) settings.angleUnit = 0;
     if (settings.decimalPlaces < 5 || settings.decimalPlaces > 16) settings.decimalPlaces = 16;

@@ -98,6 +98,11 @@ int SaveSettingsFile(const std::string& path, const SettingsFileData& data);
 // value of that coordinate: left 48, top 180, width 501, height 332.
 void CheckMainWindowBounds(WindowBounds& bounds, ScreenSize screen);
 
+// A side window is moved and sized into the same limits instead, as its
+// layout is applied, since any place on the screen is as good: a damaged file
+// must not make a window larger than the screen, nor put it out of reach.
+void CheckSideWindowBounds(WindowBounds& bounds, ScreenSize screen);
+
 // The range checks of start-up, in their order, after the load and after the
 // font style has been applied: an angle unit outside 0..2 becomes 0, decimal
 // places outside 5..16 become 16, and a bold-font value other than 0 or 1 marks

@@ -15,6 +15,7 @@
 #include "mainwindow/calccommand.h"
 #include "mainwindow/history.h"
 #include "support/folder_fixture.h"
+#include "tables/filestore.h"
 
 namespace vorbex::testing {
 namespace {
@@ -221,6 +222,59 @@ TEST_F(HistoryFileTest, LongFileFillsTheListsUntilTheNextCalculation) {
     ASSERT_EQ(loaded.commands.size(), 50u);
     EXPECT_EQ(loaded.commands.front(), "2*(3+4)");
     EXPECT_EQ(loaded.commands.back(), "item 49");
+}
+
+TEST_F(HistoryFileTest, SixtyThousandLoadedCommandsAreCutToTheLengthAtTheFirstCalculation) {
+    HistoryLists lists;
+    for (int i = 0; i < 60000; ++i) lists.commands.push_back("item " + std::to_string(i));
+    RecordCalculation(lists, "1+1", "1+1 = 2", 30, 30);
+    ASSERT_EQ(lists.commands.size(), 30u);
+    EXPECT_EQ(lists.commands.front(), "1+1");
+    EXPECT_EQ(lists.commands.back(), "item 28");
+}
+
+// Only a file whose lists were read whole may be replaced by the save at exit.
+TEST_F(HistoryFileTest, TheExitSaveLeavesAFileThatDidNotLoadWholeAlone) {
+    const struct {
+        const char* name;
+        std::string bytes;  // empty: no file
+        bool folder;
+        const char* problem;
+    } cases[] = {
+        {"no file", "", false, ""},
+        {"an empty file", "", false, ""},
+        {"a whole file", kWorkedExample, false, ""},
+        {"no results marker", "notes\r\n", false, "not a history file"},
+        {"no commands marker", "/L\r\na = 1\r\n//\r\n", false, "not a history file"},
+        {"larger than any history file", "/L\r\n//\r\n/C\r\n//" + std::string(kHistoryFileCap, ' '), false,
+         "file too large"},
+        {"a folder", "", true, "Is a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(kHistoryFile);
+        if (c.folder) std::filesystem::create_directory(kHistoryFile);
+        else if (std::string_view(c.name) != "no file") WriteRaw(c.bytes);
+        HistoryLists lists;
+        LoadHistoryFile(lists);
+        EXPECT_EQ(lists.fileProblem, c.problem);
+        lists.results.push_back("new = 1");
+        const std::string unsaved = SaveHistoryAtEnd(lists);
+        if (*c.problem == '\0') {
+            EXPECT_EQ(unsaved, "");
+            EXPECT_EQ(ParseHistoryText(ReadRaw(), lists), false);
+            EXPECT_EQ(lists.results.back(), "new = 1");
+        } else {
+            EXPECT_EQ(unsaved, "'hist.clh' was not saved: it did not load whole (" + std::string(c.problem) + ")");
+            EXPECT_EQ(mainStatus.Last(), unsaved);
+            if (!c.folder) EXPECT_EQ(ReadRaw(), c.bytes);
+            // File > Save history is asked for, so it writes, and the exit save may follow.
+            if (!c.folder) {
+                EXPECT_EQ(SaveHistoryCommand(lists), 0);
+                EXPECT_EQ(SaveHistoryAtEnd(lists), "");
+            }
+        }
+    }
 }
 
 // Holds the file-size limit low, with the signal ignored so the write fails

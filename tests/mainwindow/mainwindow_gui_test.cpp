@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <clocale>
+#include <csignal>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -35,6 +37,7 @@
 #include "support/comma_locale.h"
 #include "support/folder_fixture.h"
 #include "tables/datafile.h"
+#include "tables/filestore.h"
 #include "tables/tables.h"
 #include "tablewindows/funcform.h"
 #include "tablewindows/sysvarform.h"
@@ -573,6 +576,28 @@ TEST_F(MainWindowTest, ResizingKeepsTheControlsArranged) {
     }
 }
 
+TEST_F(MainWindowTest, TypingStopsAtTheLimitButAPasteArrivesWholeAndIsRefused) {
+    const QString hundred = QString("1+").repeated(49) + "11";  // 100 characters
+    ASSERT_EQ(hundred.size(), 100);
+    SetText(hundred + "9");
+    EXPECT_EQ(CommandText(), hundred);
+
+    // Selected text is replaced, so typing over it is still typing within the limit.
+    Edit()->selectAll();
+    QTest::keyClicks(Edit(), "7");
+    EXPECT_EQ(CommandText(), "7");
+
+    const QString pasted = hundred + "1";  // 101 characters; cut to 100 it would be a wrong sum
+    QGuiApplication::clipboard()->setText(pasted);
+    Edit()->clear();
+    QTest::keySequence(Edit(), QKeySequence::Paste);
+    EXPECT_EQ(CommandText(), pasted);
+    Enter();
+    EXPECT_EQ(Status(), "command line is longer than 100 characters");
+    EXPECT_EQ(Lines(), QStringList{});
+    EXPECT_EQ(Commands(), QStringList{});
+}
+
 TEST_F(MainWindowTest, StartsWithItsCaptionBoundsAndMenus) {
     EXPECT_EQ(Form1->windowTitle(), "Vorbex Calculator   v1.1");
     EXPECT_EQ(Form1->OuterBounds(), QRect(48, 180, 501, 332));
@@ -580,7 +605,6 @@ TEST_F(MainWindowTest, StartsWithItsCaptionBoundsAndMenus) {
     EXPECT_EQ(W().Button2->text(), "Calculate");
     EXPECT_EQ(W().metr->title(), "Metric");
     EXPECT_EQ(W().metr->ItemIndex(), 0);
-    EXPECT_EQ(Edit()->maxLength(), 100);
     EXPECT_EQ(W().CBox1->completer(), nullptr);
     Calculate("1");
     QApplication::processEvents();  // the list lays its items out late
@@ -800,6 +824,96 @@ TEST_F(MainWindowTest, TheHistoryLoadHasTheLastWordAtStartUp) {
     WriteRaw(kHistoryFile, "/L\r\n//\r\n/C\r\n//");
     StartUp();
     EXPECT_EQ(Status(), "OK");
+}
+
+// What a file held that the program could not load whole survives the exit, and
+// the user is told which file was left alone and why.
+TEST_F(MainWindowTest, AFileThatDidNotLoadWholeIsLeftAloneAtExitAndTheUserIsTold) {
+    std::string tooMany = "//V\r\n";
+    for (int i = 0; i < 120; ++i) tooMany += ">v" + std::to_string(i) + "=1; \"\"0\r\n";
+    tooMany += "//\r\n//F\r\n//";
+    const std::string whole = "//V\r\n>a=1; \"\"0\r\n>b=2; \"\"0\r\n//\r\n//F\r\n>f(x)=x; \"\"0\r\n//";
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* why;
+    } cases[] = {
+        {"damaged record", "//V\r\n>a=1; \"\"0\r\n>b=oops; \"\"0\r\n//\r\n//F\r\n>f(x)=x; \"\"0\r\n//", "damaged record"},
+        {"not a data file", "shopping list: milk, eggs", "not a data file"},
+        {"too many records", tooMany, "more records than the tables hold"},
+        {"larger than any data file", whole + std::string(kDataFileCap, ' '), "file too large"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StopQuietly();
+        WriteRaw("data.clc", c.bytes);
+        seam.messages.clear();
+        StartUp();
+        Calculate("z=1");
+        EXPECT_EQ(ShutDown(), 1);
+        EXPECT_EQ(ReadRaw("data.clc"), c.bytes);
+        EXPECT_EQ(seam.messages,
+                  std::vector<QString>{QString("'data.clc' was not saved: it did not load whole (%1)").arg(c.why)});
+    }
+}
+
+TEST_F(MainWindowTest, OpeningATextThatIsNoDataFileNeverReplacesIt) {
+    WriteRaw("notes.txt", "meeting at ten");
+    seam.answers = {QString("notes.txt")};
+    M().Open1->trigger();
+    EXPECT_EQ(Status(), "loading data error!");
+    RunUntilClosed([] { Form1->close(); });
+    EXPECT_EQ(ReadRaw("notes.txt"), "meeting at ten");
+    EXPECT_EQ(seam.messages, std::vector<QString>{"'notes.txt' was not saved: it did not load whole (not a data file)"});
+}
+
+TEST_F(MainWindowTest, AnExplicitSaveStillWritesAndTheExitSaveThenFollows) {
+    StopQuietly();
+    WriteRaw("data.clc", "//V\r\n>a=1; \"\"0\r\n>b=oops; \"\"0\r\n//\r\n//F\r\n//");
+    StartUp();
+    Calculate("z=1");
+    M().Save1->trigger();
+    EXPECT_EQ(Status(), "OK");
+    Calculate("y=2");
+    EXPECT_EQ(ShutDown(), 0);
+    EXPECT_EQ(seam.messages, std::vector<QString>{});
+    const std::string saved = ReadRaw("data.clc");
+    for (const char* record : {">a=1;", ">z=1;", ">y=2;"}) EXPECT_NE(saved.find(record), std::string::npos) << record;
+}
+
+TEST_F(MainWindowTest, AFailedSaveAtExitIsShownAndFailsTheExitStatus) {
+    Calculate("q=1");
+    CurrentDataFile = "no-such-folder/data.clc";
+    EXPECT_EQ(ShutDown(), 1);
+    EXPECT_EQ(seam.messages,
+              std::vector<QString>{"'no-such-folder/data.clc' was not saved: No such file or directory"});
+    EXPECT_TRUE(std::filesystem::exists(kHistoryFile));  // the other files are still saved
+}
+
+TEST_F(MainWindowTest, AHistoryFileThatDidNotLoadIsLeftAlone) {
+    StopQuietly();
+    const std::string big = "/L\r\nold = 1\r\n//\r\n/C\r\nold\r\n//" + std::string(kHistoryFileCap, ' ');
+    WriteRaw(kHistoryFile, big);
+    StartUp();
+    EXPECT_EQ(Status(), "Loading history error!");
+    Calculate("1+1");
+    EXPECT_EQ(ShutDown(), 1);
+    EXPECT_EQ(ReadRaw(kHistoryFile), big);
+    EXPECT_EQ(seam.messages, std::vector<QString>{"'hist.clh' was not saved: it did not load whole (file too large)"});
+}
+
+// A log-out sends SIGTERM: the program ends as File > Exit does, saves and all,
+// with no box for anybody to answer.
+TEST_F(MainWindowTest, SigtermEndsTheProgramAsFileExitDoes) {
+    EndOnSessionSignals();
+    Calculate("q=42");
+    CurrentDataFile = "no-such-folder/data.clc";  // so that a box would be asked for
+    RunUntilClosed([] { std::raise(SIGTERM); });
+    EXPECT_EQ(Form1, nullptr);
+    EXPECT_TRUE(EndedBySession());
+    EXPECT_EQ(seam.messages, std::vector<QString>{});
+    EXPECT_TRUE(std::filesystem::exists(kHistoryFile));
+    EXPECT_TRUE(std::filesystem::exists(kSettingsFile));
 }
 
 // F1 opens the program's own help window at the topic of the window or field it

@@ -239,17 +239,32 @@ TEST(SettingsParseTest, MainWindowIsCheckedAgainstTheScreen) {
     }
 }
 
-TEST(SettingsParseTest, SideWindowsAreTakenWithoutChecks) {
+TEST(SettingsParseTest, SideWindowsAreKeptOnTheScreenAsTheyAreApplied) {
     std::vector<std::int32_t> numbers = NumberedFile();
-    numbers[4] = -500;  // Variables window left
-    numbers[6] = 10;    // its width
-    numbers[15] = 30000;
+    numbers[4] = -500;    // Variables window left
+    numbers[6] = 10;      // its width
+    numbers[15] = 30000;  // System Variables height, as a damaged file gave
+    numbers[20] = 32767;  // Functions window left and top
+    numbers[21] = -5000;
+    numbers[22] = 32767;  // its width and height
+    numbers[23] = 32767;
     SettingsFileData d;
     ASSERT_FALSE(
         ParseSettingsFile(">" + RawNumbers(numbers), SettingsSource::kSettingsFile, kScreen, d));
-    EXPECT_EQ(d.variables.bounds.left, -500);
-    EXPECT_EQ(d.variables.bounds.width, 10);
-    EXPECT_EQ(d.systemVariables.bounds.height, 30000);
+    EXPECT_EQ(d.variables.bounds.left, -500);  // the file's numbers are kept as read
+    for (SideWindowLayout* side : {&d.variables, &d.systemVariables, &d.functions}) {
+        CheckSideWindowBounds(side->bounds, kScreen);
+    }
+    EXPECT_EQ(d.variables.bounds.left, -300);
+    EXPECT_EQ(d.variables.bounds.width, 50);
+    EXPECT_EQ(d.systemVariables.bounds.height, 765);
+    EXPECT_EQ(d.functions.bounds, (WindowBounds{984, -30, 1021, 765}));
+
+    // A place on the screen is taken as it is.
+    const WindowBounds inside{500, 100, 300, 400};
+    WindowBounds checked = inside;
+    CheckSideWindowBounds(checked, kScreen);
+    EXPECT_EQ(checked, inside);
 }
 
 TEST(SettingsParseTest, WhatCountsIsTheFirstMarkerAndTheSeventySixBytesAfterIt) {

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <cfloat>
 #include <cmath>
 #include <csignal>
@@ -17,6 +19,7 @@
 #include "engine/errors.h"
 #include "engine/numberformat.h"
 #include "support/folder_fixture.h"
+#include "tables/filestore.h"
 #include "tables/tables.h"
 
 namespace vorbex::testing {
@@ -442,6 +445,55 @@ TEST_F(DataFileTest, MissingOrUnreadableFileLeavesTheTablesAlone) {
         EXPECT_EQ(engine.errorCode, kLoadingData);
         EXPECT_EQ(Variables(), Lines{"a=3| no comments |0"});
     }
+}
+
+// What a load says of the file decides whether the save at exit may replace it.
+TEST_F(DataFileTest, EachLoadSaysWhetherTheTablesHoldTheWholeFile) {
+    std::string tooMany = "//V\r\n";
+    for (int i = 0; i < 100; ++i) tooMany += ">v" + std::to_string(i) + "=1; \"\"0\r\n";
+    tooMany += "//\r\n//F\r\n//";
+    std::string tooManyFunctions = "//V\r\n//\r\n//F\r\n";
+    for (int i = 0; i < 100; ++i) tooManyFunctions += ">f" + std::to_string(i) + "(x)=x; \"\"0\r\n";
+    tooManyFunctions += "//";
+    ASSERT_EQ(::mkfifo("pipe.clc", 0600), 0);
+    const struct {
+        const char* path;
+        std::string bytes;  // written first unless empty and the path is not "empty.clc"
+        DataLoad outcome;
+        int problem;
+        const char* text;
+    } cases[] = {
+        {"absent.clc", "", DataLoad::kNew, ENOENT, "new file"},
+        {"empty.clc", "", DataLoad::kNew, 0, "new file"},
+        {"whole.clc", kWorkedExample, DataLoad::kWhole, 0, "loaded whole"},
+        {"notes.txt", "meeting at ten", DataLoad::kNotDataFile, 0, "not a data file"},
+        {"damaged.clc", "//V\r\n>a=1; \"\"0\r\n>b=x; \"\"0\r\n//\r\n//F\r\n//", DataLoad::kDamaged, 0,
+         "damaged record"},
+        {"nofunctions.clc", "//V\r\n>a=1; \"\"0\r\n//\r\n", DataLoad::kDamaged, 0, "damaged record"},
+        {"many.clc", tooMany, DataLoad::kTooMany, 0, "more records than the tables hold"},
+        {"manyf.clc", tooManyFunctions, DataLoad::kTooMany, 0, "more records than the tables hold"},
+        {"huge.clc", kWorkedExample + std::string(kDataFileCap, ' '), DataLoad::kUnreadable, kFileTooLarge,
+         "file too large"},
+        {".", "", DataLoad::kUnreadable, EISDIR, "Is a directory"},
+        {"pipe.clc", "", DataLoad::kUnreadable, kNotRegularFile, "not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        if (!c.bytes.empty() || std::string_view(c.path) == "empty.clc") WriteRaw(c.path, c.bytes);
+        ResetTables();
+        CurrentDataFile = c.path;
+        const DataLoadResult result = LoadDataFile();
+        EXPECT_EQ(result.outcome, c.outcome);
+        EXPECT_EQ(result.problem, c.problem);
+        EXPECT_EQ(DataLoadText(result), c.text);
+        EXPECT_EQ(currentDataLoad.outcome, c.outcome);
+        EXPECT_EQ(LoadedWhole(result), c.outcome == DataLoad::kWhole || c.outcome == DataLoad::kNew);
+    }
+    // A save writes what the tables hold, and the file is whole again.
+    CurrentDataFile = "damaged.clc";
+    ASSERT_FALSE(LoadedWhole(LoadDataFile()));
+    ASSERT_EQ(SaveDataFile(), 0);
+    EXPECT_EQ(currentDataLoad.outcome, DataLoad::kWhole);
 }
 
 TEST_F(DataFileTest, StartUpPutsTheSystemVariablesFirstThenLoadsTheDefaultFile) {
