@@ -1,5 +1,7 @@
+#include <poll.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
@@ -28,11 +30,39 @@ void Catch(int number, void (*handler)(int)) {
     ::sigaction(number, &action, nullptr);
 }
 
+// The signal mask while waiting for a key. Elsewhere the signals stay blocked,
+// so that one arriving between the check of the flags and the wait is not
+// lost: ppoll lets it in only while waiting.
+sigset_t waitingMask;
+
+// The line editor's key reader: an end of input once a signal came.
+int ReadKey(std::FILE* in) {
+    for (;;) {
+        if (interrupted || StopSignal()) return EOF;
+        pollfd ready{fileno(in), POLLIN, 0};
+        const int n = ::ppoll(&ready, 1, nullptr, &waitingMask);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return EOF;
+        unsigned char key;
+        const ssize_t got = ::read(ready.fd, &key, 1);
+        if (got == 1) return key;
+        if (got < 0 && errno == EINTR) continue;
+        return EOF;
+    }
+}
+
 // A terminal gets a prompt, line editing and a history of this run. Ctrl-C
 // drops the line being typed, as in other terminal calculators.
 int RunTerminal(Session& session) {
     // Only the character type, so typed UTF-8 is edited whole; numbers stay in the C locale.
     std::setlocale(LC_CTYPE, "");
+    sigset_t sessionSignals;
+    sigemptyset(&sessionSignals);
+    for (const int number : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&sessionSignals, number);
+    ::sigprocmask(SIG_BLOCK, &sessionSignals, &waitingMask);
+    for (const int number : {SIGINT, SIGTERM, SIGHUP}) sigdelset(&waitingMask, number);
+    rl_catch_signals = 0;
+    rl_getc_function = ReadKey;
     std::string output;
     bool allGood = true;
     for (;;) {
@@ -42,11 +72,12 @@ int RunTerminal(Session& session) {
             std::free(typed);
             break;
         }
-        if (!typed) {
-            if (!interrupted) break;
+        if (interrupted) {
+            std::free(typed);
             std::fputc('\n', stdout);
             continue;
         }
+        if (!typed) break;
         if (*typed) add_history(typed);
         output.clear();
         allGood &= session.Run(typed, output);

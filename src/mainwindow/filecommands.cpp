@@ -28,6 +28,9 @@ int SaveCurrentDataFile() {
 
 int SaveDataFileAs(const std::string& path) {
     CurrentDataFile = path;
+    // The user chose this file for the tables, so the exit save may write it
+    // even when this save failed.
+    currentDataLoad = {};
     return SaveCurrentDataFile();
 }
 

@@ -20,7 +20,8 @@ void MergeDataFile(const std::string& path);
 // Returns 0, or why it failed.
 int SaveCurrentDataFile();
 
-// The path, taken as typed, becomes current even when the save then fails.
+// The path, taken as typed, becomes current even when the save then fails,
+// and the save at exit may write it whatever the last load said.
 int SaveDataFileAs(const std::string& path);
 
 // The save nobody asked for at the end of a run: skipped when the file did not

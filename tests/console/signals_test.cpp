@@ -1,0 +1,147 @@
+// The console program under real signals: from a pipe they stop it after the
+// -s save; at a real terminal Ctrl-C only drops the line being typed.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace vorbex::testing {
+namespace {
+
+// Reads from `fd` into `seen` until it holds `wanted`, then drops what `seen`
+// held up to its end, so the next call waits for what comes after. False when
+// the program closed its end or nothing came for a long while (a guard, not a
+// measurement); `seen` then keeps what came.
+bool ReadUntil(int fd, std::string& seen, const std::string& wanted) {
+    std::size_t found;
+    while ((found = seen.find(wanted)) == std::string::npos) {
+        pollfd ready{fd, POLLIN, 0};
+        if (::poll(&ready, 1, 10000) <= 0) return false;
+        char buffer[512];
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n <= 0) return false;
+        seen.append(buffer, static_cast<std::size_t>(n));
+    }
+    seen.erase(0, found + wanted.size());
+    return true;
+}
+
+int ExitStatusOf(pid_t pid) {
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+class ConsoleSignalTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* program = std::getenv("VORBEX_CONSOLE");
+        ASSERT_NE(program, nullptr) << "VORBEX_CONSOLE is not set";
+        console = program;
+        std::string pattern = (std::filesystem::temp_directory_path() / "vorbex-signal-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+        dataFile = folder + "/f.clc";
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+    std::string DataFile() const {
+        std::ifstream file(dataFile, std::ios::binary);
+        std::stringstream bytes;
+        bytes << file.rdbuf();
+        return bytes.str();
+    }
+    // The program with -d f.clc -s, its standard input and output on `in` and `out`.
+    pid_t Start(int in, int out) const {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::dup2(in, STDIN_FILENO);
+            ::dup2(out, STDOUT_FILENO);
+            ::execl(console.c_str(), console.c_str(), "-d", dataFile.c_str(), "-s", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        return pid;
+    }
+
+    std::string console;
+    std::string folder;
+    std::string dataFile;
+};
+
+TEST_F(ConsoleSignalTest, FromAPipeEachSignalStopsAfterTheSaveWithItsStatus) {
+    for (const auto& [signal, status] : {std::pair{SIGINT, 130}, std::pair{SIGTERM, 143}, std::pair{SIGHUP, 129}}) {
+        SCOPED_TRACE(signal);
+        std::filesystem::remove(dataFile);
+        int input[2], output[2];
+        ASSERT_EQ(::pipe(input), 0);
+        ASSERT_EQ(::pipe(output), 0);
+        const pid_t pid = Start(input[0], output[1]);
+        ASSERT_GT(pid, 0);
+        ::close(input[0]);
+        ::close(output[1]);
+        // A whole line and the start of another; the program waits for more.
+        const std::string sent = "rate=5\n1+";
+        ASSERT_EQ(::write(input[1], sent.data(), sent.size()), static_cast<ssize_t>(sent.size()));
+        std::string seen;
+        // The output comes in blocks at the end, so wait for the program to be reading.
+        ::usleep(500000);
+        ::kill(pid, signal);
+        EXPECT_EQ(ExitStatusOf(pid), status);
+        // Everything it wrote, up to the end of the pipe.
+        ReadUntil(output[0], seen, std::string(1, '\0'));
+        EXPECT_EQ(seen, "rate = 5\n");
+        EXPECT_NE(DataFile().find(">rate=5; "), std::string::npos);
+        ::close(input[1]);
+        ::close(output[0]);
+    }
+}
+
+TEST_F(ConsoleSignalTest, AtATerminalCtrlCDropsTheLineAndSigtermEndsAfterTheSave) {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) GTEST_SKIP() << "no pseudo-terminal here";
+    const std::string slaveName = ::ptsname(master);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        // A session of its own, with the terminal as its controlling terminal, as a shell gives it.
+        ::setsid();
+        const int slave = ::open(slaveName.c_str(), O_RDWR);
+        ::dup2(slave, STDIN_FILENO);
+        ::dup2(slave, STDOUT_FILENO);
+        ::dup2(slave, STDERR_FILENO);
+        ::execl(console.c_str(), console.c_str(), "-d", dataFile.c_str(), "-s", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    std::string seen;
+    ASSERT_TRUE(ReadUntil(master, seen, "vorbex> ")) << seen;
+    ASSERT_EQ(::write(master, "rate=5\r", 7), 7);
+    ASSERT_TRUE(ReadUntil(master, seen, "rate = 5")) << seen;
+    ASSERT_TRUE(ReadUntil(master, seen, "vorbex> ")) << seen;
+    // Ctrl-C reaches the program as the terminal's SIGINT.
+    ASSERT_EQ(::write(master, "1+2", 3), 3);
+    ASSERT_TRUE(ReadUntil(master, seen, "1+2")) << seen;
+    ASSERT_EQ(::write(master, "\x03", 1), 1);
+    ASSERT_TRUE(ReadUntil(master, seen, "vorbex> ")) << seen;
+    ASSERT_EQ(::write(master, "rate*2\r", 7), 7);
+    // The dropped "1+2" is not in front of it.
+    ASSERT_TRUE(ReadUntil(master, seen, "\nrate*2 = 10")) << seen;
+    ASSERT_TRUE(ReadUntil(master, seen, "vorbex> ")) << seen;
+    ::kill(pid, SIGTERM);
+    EXPECT_EQ(ExitStatusOf(pid), 143);
+    EXPECT_NE(DataFile().find(">rate=5; "), std::string::npos);
+    ::close(master);
+}
+
+}  // namespace
+}  // namespace vorbex::testing
