@@ -4,11 +4,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 
 #include "engine/state.h"
+#include "file_input.h"
 #include "tables/datafile.h"
+#include "tables/filestore.h"
 #include "tables/tables.h"
 
 namespace {
@@ -21,7 +24,33 @@ public:
     int count = 0;
 };
 
+// The file reader takes what the parser takes, up to its cap, and nothing beyond.
+void LoadFromFile(const std::string& bytes) {
+    const fuzzing::MemoryFile file(bytes);
+    ResetTables();
+    CurrentDataFile = file.Path();
+    const DataLoadResult loaded = LoadDataFile();
+    CurrentDataFile = kDefaultDataFile;
+    if (bytes.size() > kDataFileCap) {
+        if (loaded.outcome != DataLoad::kUnreadable || loaded.problem != kFileTooLarge) std::abort();
+        if (varTable.count != kSystemVariables || funcTable.count != 0) std::abort();
+        return;
+    }
+    const VarTable fromFile = varTable;
+    ResetTables();
+    if (ParseDataFile(bytes) != loaded.outcome) std::abort();
+    if (std::memcmp(&fromFile, &varTable, sizeof varTable) != 0) std::abort();
+}
+
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    CountingStatus status;
+    engine.mainStatus = &status;
+    fuzzing::CheckAtTheCap("//V\r\n>a=1; \"\"0\r\n//\r\n//F\r\n>f(x)=x; \"\"0\r\n//", kDataFileCap, LoadFromFile);
+    engine = EngineState{};
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
@@ -31,6 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const StoredNumber number = ParseStoredNumber(bytes);
     if (!std::isfinite(number.value) || (number.damaged && number.value != 0)) std::abort();
+
+    LoadFromFile(std::string(bytes));
 
     ResetTables();
     ParseDataFile(bytes);

@@ -7,9 +7,38 @@
 #include <string>
 #include <string_view>
 
+#include "file_input.h"
 #include "mainwindow/history.h"
+#include "tables/filestore.h"
+
+namespace {
+
+// The file reader takes what the parser takes, up to its cap, and nothing beyond.
+void LoadFromFile(const std::string& bytes) {
+    const vorbex::fuzzing::MemoryFile file(bytes);
+    vorbex::HistoryLists loaded;
+    loaded.commands = {"stale"};
+    const bool failed = vorbex::LoadHistoryFile(loaded, file.Path());
+    if (bytes.size() > vorbex::kHistoryFileCap) {
+        if (!failed || loaded.commands != std::vector<std::string>{"stale"}) std::abort();
+        if (loaded.fileProblem != "file too large") std::abort();
+        return;
+    }
+    vorbex::HistoryLists parsed;
+    if (vorbex::ParseHistoryText(bytes, parsed) != failed) std::abort();
+    if (parsed.results != loaded.results || parsed.commands != loaded.commands) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    vorbex::fuzzing::CheckAtTheCap("/L\r\na = 1\r\n//\r\n/C\r\na=1\r\n//", vorbex::kHistoryFileCap, LoadFromFile);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    LoadFromFile(std::string(reinterpret_cast<const char*>(data), size));
+
     // A buffer of exactly `size` bytes, so any read past the data is caught.
     const auto bytes = std::make_unique<char[]>(size == 0 ? 1 : size);
     for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(data[i]);

@@ -3,12 +3,39 @@
 // checks must leave the options in their ranges.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
+#include "file_input.h"
 #include "settings/settings.h"
+#include "tables/filestore.h"
+
+namespace {
+
+// The file reader takes what the parser takes, up to its cap, and nothing beyond.
+void LoadFromFile(const std::string& bytes) {
+    using namespace vorbex;
+    const fuzzing::MemoryFile file(bytes);
+    SettingsFileData loaded, parsed;
+    const bool failed = LoadSettingsFile(file.Path(), SettingsSource::kSettingsFile, {1024, 768}, loaded);
+    if (bytes.size() > kSettingsFileCap) {
+        if (!failed || !(loaded == SettingsFileData{})) __builtin_trap();
+    } else if (ParseSettingsFile(bytes, SettingsSource::kSettingsFile, {1024, 768}, parsed) != failed ||
+               !(parsed == loaded)) {
+        __builtin_trap();
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    vorbex::fuzzing::CheckAtTheCap(vorbex::EncodeSettingsFile({}), vorbex::kSettingsFileCap, LoadFromFile);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace vorbex;
+    LoadFromFile(std::string(reinterpret_cast<const char*>(data), size));
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     // The screen size comes from the last byte, so that small and odd screens are tried too.
     const int pick = size ? data[size - 1] : 0;
