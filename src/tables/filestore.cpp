@@ -57,15 +57,27 @@ std::string TemporaryName(const std::string& folder) {
     return folder + name;
 }
 
+// The old file's owner and group where the system lets us give them (always
+// as root, the group where we belong to it), before the mode, which a change
+// of owner may clear bits of.
+void KeepOwner(int fd, const struct stat* old) {
+    if (!old) return;
+    if (::fchown(fd, old->st_uid, old->st_gid) == 0) return;
+    // Otherwise the file stays ours, with our group if theirs is not one of ours.
+    if (::fchown(fd, static_cast<uid_t>(-1), old->st_gid) != 0) return;
+}
+
 // The bytes in an unnamed file of the folder, flushed; -1 where the file
 // system has no unnamed files.
-int UnnamedFile(const std::string& folder, mode_t mode, std::string_view bytes, int& problem) {
+int UnnamedFile(const std::string& folder, mode_t mode, const struct stat* old, std::string_view bytes,
+                int& problem) {
 #ifdef O_TMPFILE
     const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
     if (fd < 0) {
         if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) problem = errno;
         return -1;
     }
+    KeepOwner(fd, old);
     if (::fchmod(fd, mode) != 0 || !WriteAll(fd, bytes) || ::fsync(fd) != 0) {
         problem = errno ? errno : EIO;
         ::close(fd);
@@ -73,7 +85,7 @@ int UnnamedFile(const std::string& folder, mode_t mode, std::string_view bytes, 
     }
     return fd;
 #else
-    (void)folder, (void)mode, (void)bytes, (void)problem;
+    (void)folder, (void)mode, (void)old, (void)bytes, (void)problem;
     return -1;
 #endif
 }
@@ -99,11 +111,13 @@ int LinkIntoPlace(int fd, const std::string& folder, const std::string& target, 
 }
 
 // Where the system has no unnamed files: a named temporary file, renamed over the target.
-int NamedTemporary(const std::string& folder, const std::string& target, mode_t mode, std::string_view bytes) {
+int NamedTemporary(const std::string& folder, const std::string& target, mode_t mode, const struct stat* old,
+                   std::string_view bytes) {
     std::string temporary = folder + "/.vorbex-XXXXXX";
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) return errno;
     int problem = 0;
+    KeepOwner(fd, old);
     if (::fchmod(fd, mode) != 0 || !WriteAll(fd, bytes) || ::fsync(fd) != 0) problem = errno ? errno : EIO;
     if (::close(fd) != 0 && !problem) problem = errno;
     if (!problem && ::rename(temporary.c_str(), target.c_str()) != 0) problem = errno;
@@ -164,15 +178,16 @@ int WriteFileAtomically(const std::string& path, std::string_view bytes) {
         mode = 0666 & ~mask;
     }
     int problem = 0;
-    const int fd = UnnamedFile(folder, mode, bytes, problem);
+    const struct stat* owner = exists ? &old : nullptr;
+    const int fd = UnnamedFile(folder, mode, owner, bytes, problem);
     if (problem) return problem;
     if (fd >= 0) {
         problem = LinkIntoPlace(fd, folder, target, exists);
         ::close(fd);
         // Without /proc the unnamed file cannot be linked; a named one still can.
-        if (problem == ENOENT && ::access("/proc/self/fd", F_OK) != 0) problem = NamedTemporary(folder, target, mode, bytes);
+        if (problem == ENOENT && ::access("/proc/self/fd", F_OK) != 0) problem = NamedTemporary(folder, target, mode, owner, bytes);
     } else {
-        problem = NamedTemporary(folder, target, mode, bytes);
+        problem = NamedTemporary(folder, target, mode, owner, bytes);
     }
     if (problem) return problem;
     // The new name is only safe on disk once the folder is.

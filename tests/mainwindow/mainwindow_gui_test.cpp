@@ -596,6 +596,16 @@ TEST_F(MainWindowTest, TypingStopsAtTheLimitButAPasteArrivesWholeAndIsRefused) {
     EXPECT_EQ(Status(), "command line is longer than 100 characters");
     EXPECT_EQ(Lines(), QStringList{});
     EXPECT_EQ(Commands(), QStringList{});
+
+    // A results line taken into a long text is kept whole too.
+    Calculate(hundred);
+    ASSERT_EQ(Lines(), QStringList{hundred + " = 60"});
+    S().clickOnResultMode = 3;  // the command text, "+", the expression
+    SetText("2");
+    W().ListBox1->setCurrentRow(0);
+    QTest::mouseDClick(W().ListBox1->viewport(), Qt::LeftButton, {},
+                       W().ListBox1->visualItemRect(W().ListBox1->item(0)).center());
+    EXPECT_EQ(CommandText(), "2+" + hundred + " ");  // the expression part ends before " ="
 }
 
 TEST_F(MainWindowTest, StartsWithItsCaptionBoundsAndMenus) {
