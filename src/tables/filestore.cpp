@@ -6,10 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <random>
 
 namespace vorbex {
 
@@ -49,11 +49,17 @@ int FollowLinks(const std::string& path, std::string& target) {
     return ELOOP;
 }
 
-// A name of our own for the new file, short whatever the target's name is.
-std::string TemporaryName(const std::string& folder) {
-    static std::mt19937_64 random{std::random_device{}()};
+// The one name the new file of `target` has for a moment before it takes the
+// target's place: short whatever the target's name is, and the same at every
+// save, so that a save killed in that moment leaves at most this one complete
+// copy, which the next save of the file removes.
+std::string TemporaryName(const std::string& folder, const std::string& target) {
+    std::uint64_t hash = 14695981039346656037ull;  // FNV-1a of the file's own name
+    for (const char c : std::string_view(target).substr(target.rfind('/') + 1)) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    }
     char name[32];
-    std::snprintf(name, sizeof name, "/.vorbex-%016llx", static_cast<unsigned long long>(random()));
+    std::snprintf(name, sizeof name, "/.vorbex-%016llx", static_cast<unsigned long long>(hash));
     return folder + name;
 }
 
@@ -91,23 +97,19 @@ int UnnamedFile(const std::string& folder, mode_t mode, const struct stat* old, 
 }
 
 // Gives the unnamed file the target's name: linked straight to it when there
-// is no file yet, else linked under a temporary name and renamed over it.
+// is no file yet, else linked under the temporary name and renamed over it.
 int LinkIntoPlace(int fd, const std::string& folder, const std::string& target, bool exists) {
     char self[64];
     std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
     if (!exists) return ::linkat(AT_FDCWD, self, AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        const std::string temporary = TemporaryName(folder);
-        if (::linkat(AT_FDCWD, self, AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) != 0) {
-            if (errno == EEXIST) continue;
-            return errno;
-        }
-        if (::rename(temporary.c_str(), target.c_str()) == 0) return 0;
-        const int problem = errno;
-        ::unlink(temporary.c_str());
-        return problem;
-    }
-    return EEXIST;
+    const std::string temporary = TemporaryName(folder, target);
+    // What an earlier save left there is a copy nobody needs.
+    ::unlink(temporary.c_str());
+    if (::linkat(AT_FDCWD, self, AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) != 0) return errno;
+    if (::rename(temporary.c_str(), target.c_str()) == 0) return 0;
+    const int problem = errno;
+    ::unlink(temporary.c_str());
+    return problem;
 }
 
 // Where the system has no unnamed files: a named temporary file, renamed over the target.

@@ -35,10 +35,29 @@ bool ReadUntil(int fd, std::string& seen, const std::string& wanted) {
     return true;
 }
 
-int ExitStatusOf(pid_t pid) {
-    int status = 0;
-    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
+// The program of one test: killed and reaped when the test ends before it did,
+// so a failing test never leaves it running.
+struct Child {
+    pid_t pid = -1;
+    ~Child() {
+        if (pid <= 0) return;
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+    }
+};
+
+// The exit status, or -1 when it did not exit normally; -2 when it was still
+// running after a long while (a guard, not a measurement).
+int ExitStatusOf(Child& child) {
+    for (int wait = 0; wait < 3000; ++wait) {
+        int status = 0;
+        if (::waitpid(child.pid, &status, WNOHANG) == child.pid) {
+            child.pid = -1;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        ::usleep(10000);
+    }
+    return -2;
 }
 
 class ConsoleSignalTest : public ::testing::Test {
@@ -86,8 +105,8 @@ TEST_F(ConsoleSignalTest, FromAPipeEachSignalStopsAfterTheSaveWithItsStatus) {
         int input[2], output[2];
         ASSERT_EQ(::pipe(input), 0);
         ASSERT_EQ(::pipe(output), 0);
-        const pid_t pid = Start(input[0], output[1]);
-        ASSERT_GT(pid, 0);
+        Child child{Start(input[0], output[1])};
+        ASSERT_GT(child.pid, 0);
         ::close(input[0]);
         ::close(output[1]);
         // A whole line and the start of another; the program waits for more.
@@ -96,8 +115,8 @@ TEST_F(ConsoleSignalTest, FromAPipeEachSignalStopsAfterTheSaveWithItsStatus) {
         std::string seen;
         // The output comes in blocks at the end, so wait for the program to be reading.
         ::usleep(500000);
-        ::kill(pid, signal);
-        EXPECT_EQ(ExitStatusOf(pid), status);
+        ::kill(child.pid, signal);
+        EXPECT_EQ(ExitStatusOf(child), status);
         // Everything it wrote, up to the end of the pipe.
         ReadUntil(output[0], seen, std::string(1, '\0'));
         EXPECT_EQ(seen, "rate = 5\n");
@@ -111,8 +130,8 @@ TEST_F(ConsoleSignalTest, AtATerminalCtrlCDropsTheLineAndSigtermEndsAfterTheSave
     const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
     if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) GTEST_SKIP() << "no pseudo-terminal here";
     const std::string slaveName = ::ptsname(master);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
+    Child child{::fork()};
+    if (child.pid == 0) {
         // A session of its own, with the terminal as its controlling terminal, as a shell gives it.
         ::setsid();
         const int slave = ::open(slaveName.c_str(), O_RDWR);
@@ -122,7 +141,7 @@ TEST_F(ConsoleSignalTest, AtATerminalCtrlCDropsTheLineAndSigtermEndsAfterTheSave
         ::execl(console.c_str(), console.c_str(), "-d", dataFile.c_str(), "-s", static_cast<char*>(nullptr));
         ::_exit(127);
     }
-    ASSERT_GT(pid, 0);
+    ASSERT_GT(child.pid, 0);
     std::string seen;
     ASSERT_TRUE(ReadUntil(master, seen, "vorbex> ")) << seen;
     ASSERT_EQ(::write(master, "rate=5\r", 7), 7);
@@ -137,8 +156,8 @@ TEST_F(ConsoleSignalTest, AtATerminalCtrlCDropsTheLineAndSigtermEndsAfterTheSave
     // The dropped "1+2" is not in front of it.
     ASSERT_TRUE(ReadUntil(master, seen, "\nrate*2 = 10")) << seen;
     ASSERT_TRUE(ReadUntil(master, seen, "vorbex> ")) << seen;
-    ::kill(pid, SIGTERM);
-    EXPECT_EQ(ExitStatusOf(pid), 143);
+    ::kill(child.pid, SIGTERM);
+    EXPECT_EQ(ExitStatusOf(child), 143);
     EXPECT_NE(DataFile().find(">rate=5; "), std::string::npos);
     ::close(master);
 }
