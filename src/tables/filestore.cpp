@@ -187,7 +187,9 @@ int WriteFileAtomically(const std::string& path, std::string_view bytes) {
         problem = LinkIntoPlace(fd, folder, target, exists);
         ::close(fd);
         // Without /proc the unnamed file cannot be linked; a named one still can.
-        if (problem == ENOENT && ::access("/proc/self/fd", F_OK) != 0) problem = NamedTemporary(folder, target, mode, owner, bytes);
+        if (problem == ENOENT && ::access("/proc/self/fd", F_OK) != 0) {
+            problem = NamedTemporary(folder, target, mode, owner, bytes);
+        }
     } else {
         problem = NamedTemporary(folder, target, mode, owner, bytes);
     }

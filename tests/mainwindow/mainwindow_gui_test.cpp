@@ -848,7 +848,8 @@ TEST_F(MainWindowTest, AFileThatDidNotLoadWholeIsLeftAloneAtExitAndTheUserIsTold
         std::string bytes;
         const char* why;
     } cases[] = {
-        {"damaged record", "//V\r\n>a=1; \"\"0\r\n>b=oops; \"\"0\r\n//\r\n//F\r\n>f(x)=x; \"\"0\r\n//", "damaged record"},
+        {"damaged record", "//V\r\n>a=1; \"\"0\r\n>b=oops; \"\"0\r\n//\r\n//F\r\n>f(x)=x; \"\"0\r\n//",
+         "damaged record"},
         {"not a data file", "shopping list: milk, eggs", "not a data file"},
         {"too many records", tooMany, "more records than the tables hold"},
         {"larger than any data file", whole + std::string(kDataFileCap, ' '), "file too large"},
@@ -874,7 +875,8 @@ TEST_F(MainWindowTest, OpeningATextThatIsNoDataFileNeverReplacesIt) {
     EXPECT_EQ(Status(), "loading data error!");
     RunUntilClosed([] { Form1->close(); });
     EXPECT_EQ(ReadRaw("notes.txt"), "meeting at ten");
-    EXPECT_EQ(seam.messages, std::vector<QString>{"'notes.txt' was not saved: it did not load whole (not a data file)"});
+    EXPECT_EQ(seam.messages,
+              std::vector<QString>{"'notes.txt' was not saved: it did not load whole (not a data file)"});
 }
 
 TEST_F(MainWindowTest, AnExplicitSaveStillWritesAndTheExitSaveThenFollows) {

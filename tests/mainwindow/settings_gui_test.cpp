@@ -257,6 +257,29 @@ TEST_F(SettingsTest, AMainWindowOffTheScreenGetsItsDesignPlace) {
     }
 }
 
+// A damaged file once gave each side window 32767 by 32767 pixels and gigabytes
+// of window memory at every start.
+TEST_F(SettingsTest, SideWindowsFromADamagedFileStayOnTheScreen) {
+    const ScreenSize screen = Screen();
+    SettingsFileData file = FirstRunFile();
+    file.variables.bounds = {32767, 32767, 32767, 32767};
+    file.systemVariables.bounds = {-32767, -32767, 32767, 32767};
+    file.functions.bounds = {200, 150, 300, 250};  // on the screen: taken as it is
+    ASSERT_FALSE(SaveSettingsFile(kSettingsFile, file));
+    StartUp();
+    QCoreApplication::processEvents();
+    const QRect screenArea(0, 0, screen.width, screen.height);
+    for (const SideWindow* window :
+         {static_cast<const SideWindow*>(varform), static_cast<const SideWindow*>(sysvarform)}) {
+        const QRect bounds = window->OuterBounds();
+        EXPECT_LE(bounds.width(), screen.width) << window->windowTitle().toStdString();
+        EXPECT_LE(bounds.height(), screen.height) << window->windowTitle().toStdString();
+        EXPECT_TRUE(screenArea.intersects(bounds)) << window->windowTitle().toStdString();
+    }
+    EXPECT_EQ(funcform->OuterBounds(), QRect(200, 150, 300, 250));
+    Stop();
+}
+
 TEST_F(SettingsTest, OriginalSizePutsTheWindowsBackAndLeavesTheOptions) {
     StartUp();
     const Places design = CurrentPlaces();

@@ -66,7 +66,9 @@ void AddTree(const std::filesystem::path& dir, const std::string& prefix, Names&
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         const std::string name = prefix + entry.path().filename().string();
         names.push_back(name);
-        if (entry.symlink_status().type() == std::filesystem::file_type::directory) AddTree(entry.path(), name + "/", names);
+        if (entry.symlink_status().type() == std::filesystem::file_type::directory) {
+            AddTree(entry.path(), name + "/", names);
+        }
     }
 }
 Names Tree(const std::string& dir) {
@@ -144,7 +146,8 @@ TEST_F(FileStoreTest, SavingThroughALinkRewritesTheTargetAndKeepsTheLink) {
         // Relative to the link's own folder, not to the current one.
         {"relative", {{"sub/link", "../real"}}, "sub/link", "real", true, {"real", "sub", "sub/link"}},
         {"absolute", {{"link", absolute}}, "link", "real", true, {"link", "real", "sub"}},
-        {"chain of two", {{"second", "real"}, {"first", "second"}}, "first", "real", true, {"first", "real", "second", "sub"}},
+        {"chain of two", {{"second", "real"}, {"first", "second"}}, "first", "real", true,
+         {"first", "real", "second", "sub"}},
         {"dangling", {{"sub/link", "../real"}}, "sub/link", "real", false, {"real", "sub", "sub/link"}},
     };
     for (const Case& c : cases) {
