@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "mainwindow/history.h"
 #include "mainwindow/mainwindow.h"
 #include "tables/tables.h"
 #include "tablewindows/sysvarform.h"
@@ -51,6 +52,32 @@ void BM_CalculateCommand(benchmark::State& state) {
     ShutDown();
 }
 BENCHMARK(BM_CalculateCommand)->Arg(0)->Arg(1)->ArgName("assignment")->Unit(benchmark::kMicrosecond);
+
+// The first Enter after a start with a history file of 60,000 commands and
+// results: both lists are cut to their lengths at once.
+void BM_FirstEnterAfterLongHistory(benchmark::State& state) {
+    HistoryLists lists;
+    for (int i = 0; i < 60000; ++i) {
+        lists.results.push_back("line " + std::to_string(i) + " = " + std::to_string(i));
+        lists.commands.push_back("item " + std::to_string(i));
+    }
+    if (SaveHistoryFile(lists) != 0) state.SkipWithError("the history file could not be written");
+    for (auto _ : state) {
+        state.PauseTiming();
+        StartUp();
+        Form1->Widgets().CBox1->lineEdit()->setText("1+1");
+        state.ResumeTiming();
+        Form1->Button2Click();
+        QApplication::processEvents();
+        state.PauseTiming();
+        const bool cut = Form1->Widgets().CBox1->count() == Form1->CurrentSettings().commandHistoryLength;
+        Form1->CurrentSettings().autoSaveHistory = 0;
+        ShutDown();
+        if (!cut) state.SkipWithError("the history was not cut");
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstEnterAfterLongHistory)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

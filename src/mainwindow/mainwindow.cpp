@@ -542,8 +542,9 @@ void MainForm::ShowHistory() {
 void MainForm::ShowNewCalculation() {
     QListWidget* list = widgets_.ListBox1;
     list->addItem(QString::fromStdString(history_.results.back()));
+    // Cut in one step: a long loaded history would otherwise go one item at a time.
     const int results = static_cast<int>(history_.results.size());
-    while (list->count() > results) delete list->takeItem(0);
+    if (list->count() > results) list->model()->removeRows(0, list->count() - results);
     if (history_.selectedResult >= 0 && history_.selectedResult < list->count()) {
         list->setCurrentRow(history_.selectedResult);
         list->scrollToItem(list->item(history_.selectedResult));
@@ -553,7 +554,7 @@ void MainForm::ShowNewCalculation() {
     const QString text = box->currentText();
     box->insertItem(0, QString::fromStdString(history_.commands.front()));
     const int commands = static_cast<int>(history_.commands.size());
-    while (box->count() > commands) box->removeItem(commands);
+    if (box->count() > commands) box->model()->removeRows(commands, box->count() - commands);
     box->setCurrentIndex(-1);
     SetCommandText(text);
 }
