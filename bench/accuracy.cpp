@@ -22,7 +22,7 @@
 #include "engine/numberformat.h"
 #include "engine/request.h"
 #include "engine/state.h"
-#include "mainwindow/calccommand.h"
+#include "session/calccommand.h"
 #include "tables/tables.h"
 
 namespace {

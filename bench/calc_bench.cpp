@@ -9,7 +9,7 @@
 
 #include "engine/request.h"
 #include "engine/state.h"
-#include "mainwindow/calccommand.h"
+#include "session/calccommand.h"
 #include "tables/tables.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/state.h"
-#include "mainwindow/history.h"
+#include "session/history.h"
 #include "tables/datafile.h"
 #include "tables/tables.h"
 

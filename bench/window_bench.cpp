@@ -12,8 +12,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "mainwindow/history.h"
 #include "mainwindow/mainwindow.h"
+#include "session/history.h"
 #include "tables/tables.h"
 #include "tablewindows/sysvarform.h"
 #include "tablewindows/varform.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "file_input.h"
-#include "mainwindow/history.h"
+#include "session/history.h"
 #include "tables/filestore.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "engine/state.h"
-#include "mainwindow/calccommand.h"
-#include "mainwindow/filecommands.h"
+#include "session/calccommand.h"
+#include "session/filecommands.h"
 #include "tables/datafile.h"
 #include "tables/tables.h"
 

@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "engine/errors.h"
-#include "mainwindow/history.h"
 #include "platform/form.h"
 #include "platform/widgets.h"
+#include "session/history.h"
 #include "settings/settings.h"
 
 class QAction;

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "engine/numberformat.h"
-#include "mainwindow/calccommand.h"
+#include "session/calccommand.h"
 #include "support/comma_locale.h"
 #include "support/engine_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "mainwindow/history.h"
+#include "session/history.h"
 
 #include <algorithm>
 #include <cerrno>

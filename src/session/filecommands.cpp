@@ -1,4 +1,4 @@
-#include "mainwindow/filecommands.h"
+#include "session/filecommands.h"
 
 #include "engine/errors.h"
 #include "tables/datafile.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/errors.h"
-#include "mainwindow/calccommand.h"
+#include "session/calccommand.h"
 #include "support/engine_fixture.h"
 
 namespace vorbex::testing {

@@ -1,4 +1,4 @@
-#include "mainwindow/calccommand.h"
+#include "session/calccommand.h"
 
 #include "engine/numberformat.h"
 #include "engine/request.h"

@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "mainwindow/calccommand.h"
-#include "mainwindow/history.h"
+#include "session/calccommand.h"
+#include "session/history.h"
 #include "support/folder_fixture.h"
 #include "tables/filestore.h"
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "mainwindow/history.h"
+#include "session/history.h"
 
 namespace vorbex {
 

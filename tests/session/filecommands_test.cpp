@@ -1,13 +1,13 @@
 // The File menu's commands as operations on the tables, the history lists and
 // the current data file.
-#include "mainwindow/filecommands.h"
+#include "session/filecommands.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "mainwindow/calccommand.h"
+#include "session/calccommand.h"
 #include "support/folder_fixture.h"
 #include "tables/datafile.h"
 #include "tables/tables.h"

@@ -1,4 +1,4 @@
-#include "mainwindow/resultclick.h"
+#include "session/resultclick.h"
 
 #include <cstddef>
 

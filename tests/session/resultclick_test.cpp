@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "mainwindow/calccommand.h"
-#include "mainwindow/resultclick.h"
+#include "session/calccommand.h"
+#include "session/resultclick.h"
 #include "support/engine_fixture.h"
 
 namespace vorbex::testing {
