@@ -19,7 +19,7 @@
 
 #include <unistd.h>
 
-#include "engine/numberformat.h"
+#include "base/numberformat.h"
 #include "engine/request.h"
 #include "engine/state.h"
 #include "session/calccommand.h"
@@ -557,8 +557,9 @@ int main(int argc, char** argv) {
     }
 
     using vorbex::engine;
+    using vorbex::report;
     SilentStatus status;
-    engine.mainStatus = &status;
+    report.mainStatus = &status;
     vorbex::ResetTables();
 
     std::vector<Row> rows;

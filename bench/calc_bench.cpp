@@ -96,7 +96,8 @@ QuietStatus quietStatus;
 
 void Setup() {
     engine = EngineState{};
-    engine.mainStatus = &quietStatus;
+    report = ErrorReport{};
+    report.mainStatus = &quietStatus;
     ResetTables();
     DefineVariable("rate", 0.035L);
     DefineVariable("total", 1250.0L);
@@ -106,7 +107,7 @@ void Setup() {
 
 bool CalculateLine(std::string_view text) {
     LoadPrimer(text.data(), static_cast<int>(text.size()));
-    engine.errorCode = kOk;
+    report.errorCode = kOk;
     Calculate();
     return engine.calcResult.error == kOk;
 }

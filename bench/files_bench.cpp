@@ -75,7 +75,7 @@ void BM_LoadDataFile(benchmark::State& state) {
     if (SaveDataFile()) state.SkipWithError("save failed");
     for (auto _ : state) {
         ResetTables();
-        engine.errorCode = kOk;
+        report.errorCode = kOk;
         LoadDataFile();
         if (VariableCount() != kSpareSlot || FunctionCount() != kSpareSlot) state.SkipWithError("load lost records");
     }

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/formula.h"
-#include "engine/numberformat.h"
+#include "base/numberformat.h"
 #include "engine/request.h"
 #include "engine/state.h"
 #include "tables/tables.h"
@@ -26,6 +26,7 @@ void Define(const char* name, const char* formula) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     engine = EngineState{};
+    report = ErrorReport{};
     ResetTables();
     Define("f", "x^2+1");
     Define("g", "f(x)*2-x");
@@ -43,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     LoadPrimer(reinterpret_cast<const char*>(data + 1), static_cast<int>(n));
-    engine.errorCode = kOk;
+    report.errorCode = kOk;
     Calculate();
     char text[kFormatBufferSize];
     if (engine.calcResult.error == kOk) FormatNumber(engine.calcResult.value, 6 + mode % 11, text);

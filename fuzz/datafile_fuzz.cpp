@@ -46,9 +46,10 @@ void LoadFromFile(const std::string& bytes) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     CountingStatus status;
-    engine.mainStatus = &status;
+    report.mainStatus = &status;
     fuzzing::CheckAtTheCap("//V\r\n>a=1; \"\"0\r\n//\r\n//F\r\n>f(x)=x; \"\"0\r\n//", kDataFileCap, LoadFromFile);
     engine = EngineState{};
+    report = ErrorReport{};
     return 0;
 }
 
@@ -56,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     CountingStatus status;
     engine = EngineState{};
-    engine.mainStatus = &status;
+    report = ErrorReport{};
+    report.mainStatus = &status;
 
     const StoredNumber number = ParseStoredNumber(bytes);
     if (!std::isfinite(number.value) || (number.damaged && number.value != 0)) std::abort();
@@ -71,9 +73,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     ResetTables();
     status.count = 0;
-    engine.errorCode = kOk;
+    report.errorCode = kOk;
     ParseDataFile(written);
-    if (status.count != 0 || engine.errorCode != kOk) std::abort();
+    if (status.count != 0 || report.errorCode != kOk) std::abort();
     engine = EngineState{};
+    report = ErrorReport{};
     return 0;
 }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/builtins.h"
-#include "engine/errors.h"
+#include "base/errors.h"
 
 namespace vorbex::console {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "engine/faults.h"
-#include "engine/numberread.h"
+#include "base/numberread.h"
 #include "engine/state.h"
 
 namespace vorbex {
@@ -115,15 +115,15 @@ long double ExactFactorial(int n) {
 long double Factorial(long double a) {
     if (a == 0) return 1;
     if (a < 0) {
-        engine.errorCode = kFactorialNegative;
+        report.errorCode = kFactorialNegative;
         return 0;
     }
     if (std::trunc(a) != a) {
-        engine.errorCode = kFactorialNotInteger;
+        report.errorCode = kFactorialNotInteger;
         return 0;
     }
     if (a > kLargestFactorial) {
-        engine.errorCode = kFloatOverflow;
+        report.errorCode = kFloatOverflow;
         return 0;
     }
     return ExactFactorial(static_cast<int>(a));
@@ -178,7 +178,7 @@ long double Cotangent(const Turn& t) {
 // sec and csc: 1 / the cosine or sine, which fails on an exact zero.
 long double Reciprocal(long double d) {
     if (d == 0) {
-        engine.errorCode = kDivideByZero;
+        report.errorCode = kDivideByZero;
         return 0;
     }
     return Checked(1 / d);
@@ -223,14 +223,14 @@ long double ApplyBuiltin(int id, long double a) {
         case 3: return Tangent(TurnOf(a));
         case 4:
             if (a == 0) {
-                engine.errorCode = kCotangentOfZero;
+                report.errorCode = kCotangentOfZero;
                 return 0;
             }
             return Cotangent(TurnOf(a));
         case 5:
         case 6:
             if (a < -1 || a > 1) {
-                engine.errorCode = kArcSinDomain;
+                report.errorCode = kArcSinDomain;
                 return 0;
             }
             return FromRadians(id == 5 ? std::asin(a) : std::acos(a));
@@ -246,19 +246,19 @@ long double ApplyBuiltin(int id, long double a) {
         case 15: return Checked(std::asinh(a));
         case 16:
             if (a < 1) {
-                engine.errorCode = kArcCoshDomain;
+                report.errorCode = kArcCoshDomain;
                 return 0;
             }
             return Checked(std::acosh(a));
         case 17:
             if (a <= -1 || a >= 1) {
-                engine.errorCode = kArcTanhDomain;
+                report.errorCode = kArcTanhDomain;
                 return 0;
             }
             return Checked(std::atanh(a));
         case 18:
             if (a >= -1 && a <= 1) {
-                engine.errorCode = kArcCothDomain;
+                report.errorCode = kArcCothDomain;
                 return 0;
             }
             return Checked(std::atanh(1 / a));
@@ -266,7 +266,7 @@ long double ApplyBuiltin(int id, long double a) {
         case 25:
         case 26:
             if (a <= 0) {
-                engine.errorCode = kLogDomain;
+                report.errorCode = kLogDomain;
                 return 0;
             }
             return id == 25 ? std::log(a) : std::log10(a);
@@ -281,13 +281,13 @@ long double ApplyBuiltin(int id, long double a) {
         case 40: return Checked(a * a);
         case 41:
             if (a < 0) {
-                engine.errorCode = kSqrtDomain;
+                report.errorCode = kSqrtDomain;
                 return 0;
             }
             return std::sqrt(a);
         case 42:
             if (a == 0) {
-                engine.errorCode = kNoReciprocal;
+                report.errorCode = kNoReciprocal;
                 return 0;
             }
             return Checked(1 / a);
@@ -297,7 +297,7 @@ long double ApplyBuiltin(int id, long double a) {
         case 47: return a >= 0 ? 1 : 0;
         case 48: return std::trunc(a / 2) == a / 2 ? 1 : 0;
         default:
-            engine.errorCode = kGeneralError;
+            report.errorCode = kGeneralError;
             return 0;
     }
 }

@@ -29,13 +29,13 @@ bool BracketStructure(Index first, Index count, std::uint8_t* depthOf, bool& gro
         depthOf[i] = static_cast<std::uint8_t>(depth);
         if (k == kClose) --depth;
         if (depth < 0) {
-            engine.errorCode = kLackOpen;
+            report.errorCode = kLackOpen;
             return false;
         }
         if (depthOf[i] == 0) grouped = false;
     }
     if (depth > 0) {
-        engine.errorCode = kLackClose;
+        report.errorCode = kLackClose;
         return false;
     }
     return true;
@@ -59,11 +59,11 @@ bool StructureOf(Index first, Index count, const std::uint8_t* known, std::uint8
 // For a range with no token outside brackets: the inside of its outer pair, or an error.
 bool DropOuterBrackets(Index& first, Index& count) {
     if (KindAt(first) != kOpen) {
-        engine.errorCode = kBracketStructure;
+        report.errorCode = kBracketStructure;
         return false;
     }
     if (KindAt(first + count - 1) != kClose || count < 2) {
-        engine.errorCode = kLackClose;
+        report.errorCode = kLackClose;
         return false;
     }
     first += 1;
@@ -116,7 +116,7 @@ long double Factor(Index first, Index count, const std::uint8_t* known);
 // A range may not begin with "*" or "/".
 bool RaisedLeadingMulDiv(Index first) {
     if (KindAt(first) != kMulDiv) return false;
-    engine.errorCode = engine.stream.tokenValue[first] == kMul ? kMultiplyNotHere : kDivideNotHere;
+    report.errorCode = engine.stream.tokenValue[first] == kMul ? kMultiplyNotHere : kDivideNotHere;
     return true;
 }
 
@@ -137,7 +137,7 @@ bool IsCallShape(Index first, Index count) {
 
 long double CallUserFunction(Index first, Index count) {
     const long double argument = virazenie(first + 2, count - 3);
-    if (engine.errorCode) return 0;
+    if (report.errorCode) return 0;
     varTable.records[kFParam1].value = argument;
     const int index = static_cast<int>(engine.stream.tokenValue[first]);
     // Only the tokens in use are saved; nothing reads past tokenCount.
@@ -154,7 +154,7 @@ long double CallUserFunction(Index first, Index count) {
     engine.scanPos = 0;
     TokenizeBody();
     long double result = 0;
-    if (!engine.errorCode) result = virazenie(0, engine.stream.tokenCount);
+    if (!report.errorCode) result = virazenie(0, engine.stream.tokenCount);
     engine.stream.tokenCount = saved.count;
     std::memcpy(engine.stream.tokenKind, saved.kind, static_cast<std::size_t>(saved.count));
     std::memcpy(engine.stream.tokenValue, saved.value, sizeof(long double) * static_cast<std::size_t>(saved.count));
@@ -177,7 +177,7 @@ long double virazenie(Index first, Index count) {
     }
     if (RaisedLeadingMulDiv(first)) return 0;
     if (KindAt(first) == kAddSub) {
-        engine.errorCode = engine.stream.tokenValue[first] == kPlus ? kExtraPlus : kExtraMinus;
+        report.errorCode = engine.stream.tokenValue[first] == kPlus ? kExtraPlus : kExtraMinus;
         return 0;
     }
     Operands operands(first, count, depthOf, kAddSub);
@@ -185,12 +185,12 @@ long double virazenie(Index first, Index count) {
     long double op;
     operands.Next(start, length, op);
     long double result = Term(start, length, depthOf + (start - first));
-    if (engine.errorCode) return 0;
+    if (report.errorCode) return 0;
     while (operands.Next(start, length, op)) {
         const long double v = Term(start, length, depthOf + (start - first));
-        if (engine.errorCode) return 0;
+        if (report.errorCode) return 0;
         result = Checked(op == kPlus ? result + v : result - v);
-        if (engine.errorCode) return 0;
+        if (report.errorCode) return 0;
     }
     return result;
 }
@@ -204,7 +204,7 @@ bool AnsweredBeforeSplit(Index first, Index count, const std::uint8_t* known, st
     answer = 0;
     if (count == 1) {
         if (engine.stream.tokenKind[first] == kValue) answer = engine.stream.tokenValue[first];
-        else engine.errorCode = kGeneralError;
+        else report.errorCode = kGeneralError;
         return true;
     }
     bool grouped = false;
@@ -226,20 +226,20 @@ long double Term(Index first, Index count, const std::uint8_t* known) {
     long double op;
     operands.Next(start, length, op);
     long double result = Factor(start, length, depthOf + (start - first));
-    if (engine.errorCode) return 0;
+    if (report.errorCode) return 0;
     while (operands.Next(start, length, op)) {
         const long double v = Factor(start, length, depthOf + (start - first));
-        if (engine.errorCode) return 0;
+        if (report.errorCode) return 0;
         if (op == kMul) {
             result = Checked(result * v);
         } else {
             if (v == 0) {
-                engine.errorCode = kDivideByZero;
+                report.errorCode = kDivideByZero;
                 return 0;
             }
             result = Checked(result / v);
         }
-        if (engine.errorCode) return 0;
+        if (report.errorCode) return 0;
     }
     return result;
 }
@@ -260,20 +260,20 @@ long double Factor(Index first, Index count, const std::uint8_t* known) {
         // Every operand is evaluated and the last code raised stays, except that a
         // floating-point fault ends the request at once, as a trap would.
         long double result = virazenie(start, length);
-        while (!IsFloatFault(engine.errorCode) && operands.Next(start, length, op)) {
+        while (!IsFloatFault(report.errorCode) && operands.Next(start, length, op)) {
             const long double v = virazenie(start, length);
-            if (!engine.errorCode) result = CheckedPower(result, v);
+            if (!report.errorCode) result = CheckedPower(result, v);
         }
-        return engine.errorCode ? 0 : result;
+        return report.errorCode ? 0 : result;
     }
     if (head == kBuiltin || head == kUserFunction) {
         if (!IsCallShape(first, count)) {
-            engine.errorCode = kGeneralError;
+            report.errorCode = kGeneralError;
             return 0;
         }
         if (head == kUserFunction) return CallUserFunction(first, count);
         const long double argument = virazenie(first + 2, count - 3);
-        if (engine.errorCode) return 0;
+        if (report.errorCode) return 0;
         return ApplyBuiltin(static_cast<int>(engine.stream.tokenValue[first]), argument);
     }
     RaiseError(kGeneralError);

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "engine/errors.h"
+#include "base/errors.h"
 #include "engine/state.h"
 
 namespace vorbex {
@@ -13,11 +13,11 @@ namespace vorbex {
 // on the result, so nothing depends on the compiler keeping the FPU flags.
 inline long double Checked(long double r) {
     if (std::isnan(r)) {
-        engine.errorCode = kFloatInvalid;
+        report.errorCode = kFloatInvalid;
         return 0;
     }
     if (std::isinf(r)) {
-        engine.errorCode = kFloatOverflow;
+        report.errorCode = kFloatOverflow;
         return 0;
     }
     return r;
@@ -25,7 +25,7 @@ inline long double Checked(long double r) {
 
 inline long double CheckedDivide(long double num, long double den) {
     if (den == 0) {
-        engine.errorCode = kFloatDivideByZero;
+        report.errorCode = kFloatDivideByZero;
         return 0;
     }
     return Checked(num / den);
@@ -33,11 +33,11 @@ inline long double CheckedDivide(long double num, long double den) {
 
 inline long double CheckedLog(long double a) {
     if (a == 0) {
-        engine.errorCode = kFloatDivideByZero;
+        report.errorCode = kFloatDivideByZero;
         return 0;
     }
     if (a < 0) {
-        engine.errorCode = kFloatInvalid;
+        report.errorCode = kFloatInvalid;
         return 0;
     }
     return Checked(std::log(a));

@@ -7,19 +7,19 @@
 namespace vorbex {
 
 ErrorCode CheckFormula(std::string_view text) {
-    engine.reportToFunctionDialog = true;
+    report.reportToFunctionDialog = true;
     engine.scanPos = 0;
     LoadPrimer(text.data(), static_cast<int>(text.size()));
-    engine.errorCode = kOk;
+    report.errorCode = kOk;
     TokenizeBody();
-    if (engine.errorCode) {
-        ReportError(engine.errorCode);
+    if (report.errorCode) {
+        ReportError(report.errorCode);
     } else {
         CheckSyntax();
-        if (engine.errorCode) ReportError(engine.errorCode);
+        if (report.errorCode) ReportError(report.errorCode);
     }
-    engine.reportToFunctionDialog = false;
-    return engine.errorCode;
+    report.reportToFunctionDialog = false;
+    return report.errorCode;
 }
 
 }  // namespace vorbex

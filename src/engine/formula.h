@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "engine/errors.h"
+#include "base/errors.h"
 
 namespace vorbex {
 

@@ -58,7 +58,7 @@ long double IntegerPower(long double base, long long n) {
 
 long double CheckedPower(long double base, long double exponent) {
     if (base == 0 && exponent < 0) {
-        engine.errorCode = kFloatDivideByZero;
+        report.errorCode = kFloatDivideByZero;
         return 0;
     }
     // The pair products stay exact while no intermediate leaves the range.

@@ -42,7 +42,7 @@ bool PrepareAssignment(int equals, int p, CalcResult& result) {
     }
     result.varIndex = FindOrAddVariable(result.name);
     // A full table yields the spare slot with code 21; the request ends there.
-    if (engine.errorCode) return false;
+    if (report.errorCode) return false;
     if (varTable.records[result.varIndex].kind == '1') {
         RaiseError(kProtectedName);
         return false;
@@ -72,11 +72,11 @@ void Calculate() {
     long double value = 0;
     if (equals == 0 || PrepareAssignment(equals, p, result)) {
         Tokenize();
-        if (!engine.errorCode) CheckSyntax();
-        if (!engine.errorCode) value = virazenie(0, engine.stream.tokenCount);
+        if (!report.errorCode) CheckSyntax();
+        if (!report.errorCode) value = virazenie(0, engine.stream.tokenCount);
     }
-    result.error = engine.errorCode;
-    result.value = engine.errorCode ? 0 : value;
+    result.error = report.errorCode;
+    result.value = report.errorCode ? 0 : value;
 }
 
 void PushResult(long double value) {

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "engine/errors.h"
+#include "base/errors.h"
 
 namespace vorbex {
 

@@ -5,7 +5,7 @@
 
 #include "engine/builtins.h"
 #include "engine/names.h"
-#include "engine/numberread.h"
+#include "base/numberread.h"
 #include "engine/state.h"
 #include "tables/tables.h"
 
@@ -41,14 +41,14 @@ void RaiseUnknownSymbol() {
                (static_cast<unsigned char>(engine.primer[end]) & 0xC0) == 0x80)
             ++end;
     }
-    std::memset(engine.errorChar, 0, sizeof engine.errorChar);
+    std::memset(report.errorChar, 0, sizeof report.errorChar);
     const unsigned char c = static_cast<unsigned char>(engine.primer[start]);
     if (c < 0x20 || c == 0x7F) {
         // A control character is named as a terminal shows it, "^@" for NUL.
-        engine.errorChar[0] = '^';
-        engine.errorChar[1] = static_cast<char>(c ^ 0x40);
+        report.errorChar[0] = '^';
+        report.errorChar[1] = static_cast<char>(c ^ 0x40);
     } else {
-        std::memcpy(engine.errorChar, engine.primer + start, static_cast<std::size_t>(end - start));
+        std::memcpy(report.errorChar, engine.primer + start, static_cast<std::size_t>(end - start));
     }
     RaiseError(kUnknownSymbol);
 }
@@ -99,7 +99,7 @@ void TokenizeImpl(bool body) {
     int i = 0;
     do {
         const int k = NextTokenImpl(body);
-        if (engine.errorCode != kOk || k == kEnd) return;
+        if (report.errorCode != kOk || k == kEnd) return;
         // Every 100-character text fits; this only keeps the stream bounded.
         const bool signAtStart = k == kOpen && i == 1 && s.tokenKind[0] == kAddSub;
         const bool signAfterOpen =
@@ -156,14 +156,14 @@ long double ScanNumber() {
     if (r.status == NumberStatus::kIncorrect) {
         RaiseError(kIncorrectNumber);
     } else if (r.status == NumberStatus::kOverflow) {
-        engine.errorCode = kFloatOverflow;  // as the overflow trap would
+        report.errorCode = kFloatOverflow;  // as the overflow trap would
     }
     return engine.scannedValue = r.value;
 }
 
 int RecognizeName() {
-    char* ident = engine.ident;
-    std::memset(ident, 0, sizeof engine.ident);
+    char* ident = report.ident;
+    std::memset(ident, 0, sizeof report.ident);
     int n = 0;
     while (n < kIdentSize && IsAlnum(CharAt(engine.scanPos))) {
         ident[n++] = engine.primer[engine.scanPos++];
@@ -184,7 +184,7 @@ int RecognizeName() {
                 return 2;
             }
         }
-        engine.errorCode = kUnknownFunction;
+        report.errorCode = kUnknownFunction;
         return 0;
     }
     if (n == 2 && ((ident[0] == 'P' && (ident[1] == 'I' || ident[1] == 'i')) || (ident[0] == 'p' && ident[1] == 'i'))) {
@@ -202,7 +202,7 @@ int RecognizeName() {
         }
     }
     ident[9] = '\0';
-    engine.errorCode = kUnknownVariable;
+    report.errorCode = kUnknownVariable;
     return 0;
 }
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "engine/errors.h"
+#include "base/errors.h"
 #include "engine/request.h"
 
 namespace vorbex {
@@ -12,7 +12,6 @@ constexpr int kPrimerSize = 120;
 constexpr int kPrimerLimit = 100;  // characters of primer that are ever read
 // Folding a sign before "(" adds a token, so 100 characters can need 150.
 constexpr int kMaxTokens = 150;
-constexpr int kIdentSize = 10;
 
 enum TokenKind : std::uint8_t {
     kOpen = 1,
@@ -42,15 +41,9 @@ struct EngineState {
     TokenStream stream;
     long double scannedValue = 0;
     long double operatorValue = 0;
-    char ident[kIdentSize + 1] = {};  // one more byte keeps a ten-letter name terminated
-    char errorChar[5] = {};           // one UTF-8 character
-    ErrorCode errorCode = kOk;
     std::int32_t callCount = 0;
     std::int32_t currentAngleUnit = 0;
-    bool reportToFunctionDialog = false;
     CalcResult calcResult;
-    StatusLine* mainStatus = nullptr;
-    StatusLine* functionDialogStatus = nullptr;
 };
 
 extern EngineState engine;

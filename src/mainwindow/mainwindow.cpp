@@ -102,14 +102,14 @@ MainForm::MainForm() {
     BuildControls();
     BuildMenu();
     statusLine_.bar = widgets_.StatusBar1;
-    engine.mainStatus = &statusLine_;
+    report.mainStatus = &statusLine_;
     SetOuterBounds(48, 180, 501, 332);
     ApplySizeLimits();
     InitTables();
 }
 
 MainForm::~MainForm() {
-    if (engine.mainStatus == &statusLine_) engine.mainStatus = nullptr;
+    if (report.mainStatus == &statusLine_) report.mainStatus = nullptr;
     // The controls die after this class's part of the window; none of their
     // signals or filtered events may reach it by then.
     for (QObject* child : findChildren<QObject*>()) {

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "engine/errors.h"
+#include "base/errors.h"
 #include "platform/form.h"
 #include "platform/widgets.h"
 #include "session/history.h"

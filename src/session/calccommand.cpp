@@ -1,6 +1,6 @@
 #include "session/calccommand.h"
 
-#include "engine/numberformat.h"
+#include "base/numberformat.h"
 #include "engine/request.h"
 #include "engine/state.h"
 #include "tables/tables.h"
@@ -18,7 +18,7 @@ CommandResult RunCalculation(std::string_view text, int digits, std::string& lin
         return outcome;
     }
     LoadPrimer(text.data(), static_cast<int>(text.size()));
-    engine.errorCode = kOk;
+    report.errorCode = kOk;
     Calculate();
     const CalcResult& result = engine.calcResult;
     if (result.error != kOk) {

@@ -1,6 +1,6 @@
 #include "session/filecommands.h"
 
-#include "engine/errors.h"
+#include "base/errors.h"
 #include "tables/datafile.h"
 #include "tables/filestore.h"
 #include "tables/tables.h"

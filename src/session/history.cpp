@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <cstddef>
 
-#include "engine/errors.h"
+#include "base/errors.h"
 #include "tables/filestore.h"
 
 namespace vorbex {

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/errors.h"
-#include "engine/numberformat.h"
-#include "engine/numberread.h"
+#include "base/errors.h"
+#include "base/numberformat.h"
+#include "base/numberread.h"
 #include "tables/filestore.h"
 #include "tables/tables.h"
 

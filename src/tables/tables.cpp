@@ -2,8 +2,7 @@
 
 #include <cstring>
 
-#include "engine/errors.h"
-#include "engine/state.h"
+#include "base/errors.h"
 #include "tables/datafile.h"
 
 namespace vorbex {

@@ -35,13 +35,13 @@ void FunctionDialog::DialogStatusLine::SetText(std::string_view text) {
 
 FunctionDialog::FunctionDialog(QWidget* owner)
     : RecordDialog(owner, QStringLiteral("Add New Function"), 321, QStringLiteral("Formula:"), 98, 60),
-      previousStatus_(engine.functionDialogStatus) {
+      previousStatus_(report.functionDialogStatus) {
     statusLine_.bar = w_.statusBar1;
-    engine.functionDialogStatus = &statusLine_;
+    report.functionDialogStatus = &statusLine_;
 }
 
 FunctionDialog::~FunctionDialog() {
-    engine.functionDialogStatus = previousStatus_;
+    report.functionDialogStatus = previousStatus_;
 }
 
 void FunctionDialog::Button1Click() {

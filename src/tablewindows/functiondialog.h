@@ -2,7 +2,7 @@
 // checked by the engine.
 #pragma once
 
-#include "engine/errors.h"
+#include "base/errors.h"
 #include "tablewindows/variabledialog.h"
 
 namespace vorbex {

@@ -4,7 +4,7 @@
 #include <QMenu>
 #include <algorithm>
 
-#include "engine/numberformat.h"
+#include "base/numberformat.h"
 
 namespace vorbex {
 

@@ -34,9 +34,13 @@ std::string ReadAll(std::FILE* f) {
 // A fresh engine around every test, so state cannot leak from one to the next.
 class ConsoleTest : public ::testing::Test {
 protected:
-    void SetUp() override { engine = EngineState{}; }
+    void SetUp() override {
+        engine = EngineState{};
+        report = ErrorReport{};
+    }
     void TearDown() override {
         engine = EngineState{};
+        report = ErrorReport{};
         ResetTables();
         CurrentDataFile = kDefaultDataFile;
     }

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "engine/builtins.h"
-#include "engine/errors.h"
-#include "engine/numberformat.h"
+#include "base/errors.h"
+#include "base/numberformat.h"
 #include "support/engine_fixture.h"
 
 namespace vorbex::testing {

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <string>
 
-#include "engine/errors.h"
-#include "engine/numberformat.h"
+#include "base/errors.h"
+#include "base/numberformat.h"
 #include "support/engine_fixture.h"
 
 namespace vorbex::testing {

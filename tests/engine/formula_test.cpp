@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/errors.h"
+#include "base/errors.h"
 #include "engine/formula.h"
 #include "support/engine_fixture.h"
 
@@ -27,7 +27,7 @@ TEST_P(FormulaCheckTest, GivesCodeAndShowsItOnlyInTheDialog) {
     EXPECT_EQ(CheckFormula(c.formula), c.code) << c.formula;
     EXPECT_EQ(dialogStatus.Last(), c.message) << c.formula;
     EXPECT_TRUE(mainStatus.texts.empty()) << c.formula;
-    EXPECT_FALSE(engine.reportToFunctionDialog);
+    EXPECT_FALSE(report.reportToFunctionDialog);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -61,7 +61,7 @@ TEST_F(FormulaCheckTest, OnlyTheEvaluatorFindsAnOperatorStandingLast) {
 }
 
 TEST_F(FormulaCheckTest, StartsFromAClearCode) {
-    engine.errorCode = 7;
+    report.errorCode = 7;
     EXPECT_EQ(CheckFormula("x+1"), kOk);
 }
 

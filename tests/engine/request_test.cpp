@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "engine/errors.h"
-#include "engine/numberformat.h"
+#include "base/errors.h"
+#include "base/numberformat.h"
 #include "engine/request.h"
 #include "support/engine_fixture.h"
 
@@ -196,7 +196,7 @@ TEST_F(RequestTest, OnlyTheFirstHundredCharactersAreRead) {
     std::string text = "1";
     while (text.size() < 99) text += "+1";
     text += " #";
-    engine.errorCode = kOk;
+    report.errorCode = kOk;
     LoadPrimer(text.data(), static_cast<int>(text.size()));
     Calculate();
     EXPECT_EQ(engine.calcResult.error, kOk);

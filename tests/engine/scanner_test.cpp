@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/builtins.h"
-#include "engine/errors.h"
-#include "engine/numberformat.h"
+#include "base/errors.h"
+#include "base/numberformat.h"
 #include "engine/scanner.h"
 #include "support/engine_fixture.h"
 
@@ -23,7 +23,7 @@ protected:
     std::vector<Token> Scan(const std::string& text) {
         LoadPrimer(text.data(), static_cast<int>(text.size()));
         engine.scanPos = 0;
-        engine.errorCode = kOk;
+        report.errorCode = kOk;
         Tokenize();
         std::vector<Token> tokens;
         for (int i = 0; i < engine.stream.tokenCount; ++i) {
@@ -153,7 +153,7 @@ TEST_F(ScannerTest, HundredCharactersOfSignedBracketsFitTheStream) {
     std::string text;
     for (int i = 0; i < 50; ++i) text += "(-";
     Scan(text);
-    EXPECT_EQ(engine.errorCode, kOk);
+    EXPECT_EQ(report.errorCode, kOk);
     ASSERT_EQ(engine.stream.tokenCount, 149);
     EXPECT_EQ(engine.stream.tokenKind[0], kOpen);
     EXPECT_EQ(engine.stream.tokenKind[147], kOpen);
@@ -233,9 +233,9 @@ TEST_F(ScannerTest, BodyScannerFoldsSignsLikeTheCommandLine) {
     varTable.records[kFParam1].value = 4;
     LoadPrimer("(-x)*-x", 7);
     engine.scanPos = 0;
-    engine.errorCode = kOk;
+    report.errorCode = kOk;
     TokenizeBody();
-    ASSERT_EQ(engine.errorCode, kOk);
+    ASSERT_EQ(report.errorCode, kOk);
     ASSERT_EQ(engine.stream.tokenCount, 5);
     EXPECT_EQ(engine.stream.tokenValue[1], -4);
     EXPECT_EQ(engine.stream.tokenValue[4], -4);

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/builtins.h"
-#include "engine/errors.h"
+#include "base/errors.h"
 #include "engine/state.h"
 #include "session/calccommand.h"
 #include "session/history.h"
@@ -132,8 +132,9 @@ protected:
     // A fresh engine and fresh tables, as at a new start of the program.
     void StartBlock(const SessionBlock& block) {
         engine = EngineState{};
-        engine.mainStatus = &mainStatus;
-        engine.functionDialogStatus = &dialogStatus;
+        report = ErrorReport{};
+        report.mainStatus = &mainStatus;
+        report.functionDialogStatus = &dialogStatus;
         ResetTables();
         engine.currentAngleUnit = AngleUnitOf(block.angle);
         mainStatus.texts.clear();

@@ -27,7 +27,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/errors.h"
+#include "base/errors.h"
 #include "engine/state.h"
 #include "mainwindow/aboutbox.h"
 #include "mainwindow/mainwindow.h"
@@ -192,8 +192,8 @@ TEST_F(MainWindowTest, AnErrorShowsItsMessageAndChangesNothingElse) {
         SCOPED_TRACE(text);
         SetText(text);
         Enter();
-        ASSERT_NE(engine.errorCode, kOk);
-        EXPECT_EQ(Status().toStdString(), MessageOf(engine.errorCode).View());
+        ASSERT_NE(report.errorCode, kOk);
+        EXPECT_EQ(Status().toStdString(), MessageOf(report.errorCode).View());
         EXPECT_EQ(Lines(), QStringList{"5 = 5"});
         EXPECT_EQ(Commands(), QStringList{"5"});
         EXPECT_EQ(CommandText(), text);

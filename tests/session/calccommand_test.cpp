@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/errors.h"
+#include "base/errors.h"
 #include "session/calccommand.h"
 #include "support/engine_fixture.h"
 

@@ -86,7 +86,7 @@ TEST_F(FileCommandsTest, OpenOfAnUnreadableFileStillClearsAndMakesItCurrent) {
     ExpectHistoryEmpty();
     EXPECT_EQ(CurrentDataFile, "absent.clc");
     EXPECT_EQ(mainStatus.texts, (Lines{"OK", "loading data error!"}));
-    EXPECT_EQ(engine.errorCode, kLoadingData);
+    EXPECT_EQ(report.errorCode, kLoadingData);
 }
 
 TEST_F(FileCommandsTest, MergeAddsToTheTablesAndReplacesRecordsOfTheSameName) {

@@ -22,16 +22,20 @@ class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine = EngineState{};
-        engine.mainStatus = &mainStatus;
-        engine.functionDialogStatus = &dialogStatus;
+        report = ErrorReport{};
+        report.mainStatus = &mainStatus;
+        report.functionDialogStatus = &dialogStatus;
         ResetTables();
     }
-    void TearDown() override { engine = EngineState{}; }
+    void TearDown() override {
+        engine = EngineState{};
+        report = ErrorReport{};
+    }
 
     // Runs the request on `text` as the Calculate command hands it over.
     const CalcResult& Calc(const std::string& text) {
         LoadPrimer(text.data(), static_cast<int>(text.size()));
-        engine.errorCode = kOk;
+        report.errorCode = kOk;
         Calculate();
         return engine.calcResult;
     }

@@ -16,8 +16,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/errors.h"
-#include "engine/numberformat.h"
+#include "base/errors.h"
+#include "base/numberformat.h"
 #include "support/folder_fixture.h"
 #include "tables/filestore.h"
 #include "tables/tables.h"
@@ -99,7 +99,7 @@ protected:
     // Fresh tables and status, then the text through the file.
     void Load(const std::string& text) {
         ResetTables();
-        engine.errorCode = kOk;
+        report.errorCode = kOk;
         mainStatus.texts.clear();
         WriteRaw(CurrentDataFile, text);
         LoadDataFile();
@@ -144,7 +144,7 @@ TEST_F(DataFileTest, WorkedExampleIsReadBackIntoTheSameTables) {
     EXPECT_EQ(Variables(0)[0], "FParam1=0|parametr of users' function|1");
     EXPECT_EQ(VariableCount(), 8);
     EXPECT_EQ(mainStatus.texts, Lines{});
-    EXPECT_EQ(engine.errorCode, kOk);
+    EXPECT_EQ(report.errorCode, kOk);
     // And written again, the same bytes.
     EXPECT_FALSE(SaveDataFile());
     EXPECT_EQ(ReadRaw("data.clc"), kWorkedExample);
@@ -427,7 +427,7 @@ TEST_F(DataFileTest, ReaderKeepsAndReportsAsItsStepsSay) {
         EXPECT_EQ(Variables(), row.variables);
         EXPECT_EQ(Functions(), row.functions);
         EXPECT_EQ(mainStatus.texts, row.messages);
-        EXPECT_EQ(engine.errorCode, row.error);
+        EXPECT_EQ(report.errorCode, row.error);
         EXPECT_EQ(dialogStatus.texts, Lines{});
         ExpectTablesSound();
     }
@@ -439,10 +439,10 @@ TEST_F(DataFileTest, MissingOrUnreadableFileLeavesTheTablesAlone) {
         SCOPED_TRACE(path);
         CurrentDataFile = path;
         mainStatus.texts.clear();
-        engine.errorCode = kOk;
+        report.errorCode = kOk;
         LoadDataFile();
         EXPECT_EQ(mainStatus.texts, Lines{kLoadError});
-        EXPECT_EQ(engine.errorCode, kLoadingData);
+        EXPECT_EQ(report.errorCode, kLoadingData);
         EXPECT_EQ(Variables(), Lines{"a=3| no comments |0"});
     }
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/errors.h"
+#include "base/errors.h"
 #include "support/engine_fixture.h"
 #include "tables/tables.h"
 
@@ -109,16 +109,16 @@ TEST_F(TablesTest, VariableTableHolds94UserVariables) {
     EXPECT_TRUE(mainStatus.texts.empty());
 
     EXPECT_EQ(AddVariable("extra"), kSpareSlot);
-    EXPECT_EQ(engine.errorCode, 21);
+    EXPECT_EQ(report.errorCode, 21);
     EXPECT_EQ(mainStatus.Last(), "maximum quantity of variables - 100");
     EXPECT_EQ(VariableCount(), 99);
     EXPECT_EQ(FindVariable("extra"), -1);
 
     // An existing name is still found, with no message.
-    engine.errorCode = kOk;
+    report.errorCode = kOk;
     mainStatus.texts.clear();
     EXPECT_EQ(AddVariable("v50"), 55);
-    EXPECT_EQ(engine.errorCode, kOk);
+    EXPECT_EQ(report.errorCode, kOk);
     EXPECT_TRUE(mainStatus.texts.empty());
 }
 
@@ -130,12 +130,12 @@ TEST_F(TablesTest, FunctionTableHolds99Functions) {
     }
     EXPECT_TRUE(mainStatus.texts.empty());
     EXPECT_EQ(AddFunction("extra"), kSpareSlot);
-    EXPECT_EQ(engine.errorCode, 37);
+    EXPECT_EQ(report.errorCode, 37);
     EXPECT_EQ(mainStatus.Last(), "maximum quantitiy of functions - 100");
     EXPECT_EQ(FunctionCount(), 99);
-    engine.errorCode = kOk;
+    report.errorCode = kOk;
     EXPECT_EQ(AddFunction("f98"), 98);
-    EXPECT_EQ(engine.errorCode, kOk);
+    EXPECT_EQ(report.errorCode, kOk);
 }
 
 TEST_F(TablesTest, NewFunctionHasFormulaOne) {

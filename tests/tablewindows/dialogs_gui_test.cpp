@@ -352,7 +352,7 @@ TEST_F(DialogTest, FormulaCheckSpeaksInTheDialogAlone) {
         EXPECT_EQ(FunctionCount(), 0);
         // The fixture's line is back once the dialog is gone; the check's own
         // message for the same formula is what the dialog showed.
-        ASSERT_EQ(engine.functionDialogStatus, &dialogStatus);
+        ASSERT_EQ(report.functionDialogStatus, &dialogStatus);
         EXPECT_NE(CheckFormula(formula), kOk);
         EXPECT_EQ(status.toStdString(), dialogStatus.Last());
         EXPECT_NE(status, "incorrect formula");

@@ -1,10 +1,11 @@
-#include "engine/errors.h"
+#include "base/errors.h"
 
 #include <cstring>
 
-#include "engine/state.h"
 
 namespace vorbex {
+
+ErrorReport report;
 
 namespace {
 
@@ -73,24 +74,24 @@ MessageText MessageOf(ErrorCode code) {
     if (code < 0 || code > kLastErrorCode) return m;
     Append(m, kMessages[code]);
     if (code == kUnknownVariable || code == kUnknownFunction) {
-        Append(m, std::string_view(engine.ident, strnlen(engine.ident, kIdentSize)));
+        Append(m, std::string_view(report.ident, strnlen(report.ident, kIdentSize)));
     } else if (code == kUnknownSymbol) {
-        Append(m, std::string_view(engine.errorChar, strnlen(engine.errorChar, sizeof engine.errorChar - 1)));
+        Append(m, std::string_view(report.errorChar, strnlen(report.errorChar, sizeof report.errorChar - 1)));
     }
     return m;
 }
 
 void ReportError(ErrorCode code) {
-    StatusLine* line = engine.reportToFunctionDialog ? engine.functionDialogStatus : engine.mainStatus;
+    StatusLine* line = report.reportToFunctionDialog ? report.functionDialogStatus : report.mainStatus;
     if (line) line->SetText(MessageOf(code).View());
 }
 
 void ShowStatus(std::string_view text) {
-    if (engine.mainStatus) engine.mainStatus->SetText(text);
+    if (report.mainStatus) report.mainStatus->SetText(text);
 }
 
 void RaiseError(ErrorCode code) {
-    engine.errorCode = code;
+    report.errorCode = code;
     ReportError(code);
 }
 

@@ -1,4 +1,4 @@
-#include "engine/numberformat.h"
+#include "base/numberformat.h"
 
 #include <cmath>
 #include <cstdint>

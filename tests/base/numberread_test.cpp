@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "engine/numberread.h"
+#include "base/numberread.h"
 
 namespace vorbex::testing {
 namespace {

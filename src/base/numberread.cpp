@@ -1,4 +1,4 @@
-#include "engine/numberread.h"
+#include "base/numberread.h"
 
 #include <cmath>
 #include <cstdint>

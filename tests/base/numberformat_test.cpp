@@ -13,7 +13,7 @@
 #include <random>
 #include <string>
 
-#include "engine/numberformat.h"
+#include "base/numberformat.h"
 #include "session/calccommand.h"
 #include "support/comma_locale.h"
 #include "support/engine_fixture.h"

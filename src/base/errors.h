@@ -77,6 +77,21 @@ public:
     virtual void SetText(std::string_view text) = 0;
 };
 
+constexpr int kIdentSize = 10;
+
+// The code of the request under way and where its message goes. Everything
+// above this file raises and reports through it; not reentrant, like the engine.
+struct ErrorReport {
+    ErrorCode errorCode = kOk;
+    char ident[kIdentSize + 1] = {};  // the name for 16 and 27; one more byte keeps ten letters terminated
+    char errorChar[5] = {};           // the character for 26: one UTF-8 character
+    bool reportToFunctionDialog = false;
+    StatusLine* mainStatus = nullptr;
+    StatusLine* functionDialogStatus = nullptr;
+};
+
+extern ErrorReport report;
+
 // The code's text; codes 16 and 27 carry the scanned name, 26 the offending character.
 MessageText MessageOf(ErrorCode code);
 

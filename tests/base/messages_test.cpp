@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "engine/errors.h"
+#include "base/errors.h"
 #include "support/engine_fixture.h"
 
 namespace vorbex::testing {
@@ -121,21 +121,21 @@ TEST_F(MessageTest, ReportErrorWritesTheMainLineOutsideAFormulaCheck) {
 }
 
 TEST_F(MessageTest, ReportErrorWritesTheDialogLineWhileItsFlagIsSet) {
-    engine.reportToFunctionDialog = true;
+    report.reportToFunctionDialog = true;
     ReportError(17);
     EXPECT_EQ(dialogStatus.texts, std::vector<std::string>{"empty brackets "});
     EXPECT_TRUE(mainStatus.texts.empty());
 }
 
 TEST_F(MessageTest, ReportErrorLeavesTheCurrentCodeAlone) {
-    engine.errorCode = 4;
+    report.errorCode = 4;
     ReportError(7);
-    EXPECT_EQ(engine.errorCode, 4);
+    EXPECT_EQ(report.errorCode, 4);
 }
 
 TEST_F(MessageTest, EngineWorksWithoutAnyStatusLine) {
-    engine.mainStatus = nullptr;
-    engine.functionDialogStatus = nullptr;
+    report.mainStatus = nullptr;
+    report.functionDialogStatus = nullptr;
     EXPECT_EQ(Calc("1+#").error, 26);
     EXPECT_EQ(Calc("()").error, 17);
     EXPECT_EQ(Calc("2*3").value, 6);
