@@ -76,18 +76,6 @@ constexpr std::string_view kMix[] = {
 };
 constexpr int kMixSize = static_cast<int>(std::size(kMix));
 
-void DefineVariable(const char* name, long double value) {
-    char buf[kNameSize] = {};
-    CopyField(buf, kNameSize, name);
-    varTable.records[FindOrAddVariable(buf)].value = value;
-}
-
-void DefineFunction(const char* name, const char* formula) {
-    char buf[kNameSize] = {};
-    CopyField(buf, kNameSize, name);
-    CopyField(funcTable.records[FindOrAddFunction(buf)].formula, kFormulaSize, formula);
-}
-
 class QuietStatus : public StatusLine {
 public:
     void SetText(std::string_view) override {}
@@ -99,10 +87,10 @@ void Setup() {
     report = ErrorReport{};
     report.mainStatus = &quietStatus;
     ResetTables();
-    DefineVariable("rate", 0.035L);
-    DefineVariable("total", 1250.0L);
-    DefineFunction("f", "x^2+2*x+1");
-    DefineFunction("hyp", "sqrt(x*x+16)/2");
+    SetVariable("rate", 0.035L);
+    SetVariable("total", 1250.0L);
+    SetFunction("f", "x^2+2*x+1");
+    SetFunction("hyp", "sqrt(x*x+16)/2");
 }
 
 bool CalculateLine(std::string_view text) {

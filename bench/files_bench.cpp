@@ -36,18 +36,10 @@ private:
 void FillTables() {
     ResetTables();
     for (int i = 0; VariableCount() < kSpareSlot; ++i) {
-        char name[kNameSize] = {};
-        CopyField(name, kNameSize, ("v" + std::to_string(i)).c_str());
-        VarRecord& r = varTable.records[FindOrAddVariable(name)];
-        r.value = 1.0L / (i + 3);
-        CopyField(r.comment, kCommentSize, "a comment of some thirty characters");
+        SetVariable(("v" + std::to_string(i)).c_str(), 1.0L / (i + 3), "a comment of some thirty characters");
     }
     for (int i = 0; FunctionCount() < kSpareSlot; ++i) {
-        char name[kNameSize] = {};
-        CopyField(name, kNameSize, ("f" + std::to_string(i)).c_str());
-        FuncRecord& r = funcTable.records[FindOrAddFunction(name)];
-        CopyField(r.formula, kFormulaSize, "sin(x)^2+cos(x)^2*x/3-sqrt(abs(x))+X*Y");
-        CopyField(r.comment, kCommentSize, "a comment");
+        SetFunction(("f" + std::to_string(i)).c_str(), "sin(x)^2+cos(x)^2*x/3-sqrt(abs(x))+X*Y", "a comment");
     }
 }
 

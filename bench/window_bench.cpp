@@ -23,11 +23,7 @@ namespace {
 using namespace vorbex;
 
 void FillVariables() {
-    for (int i = 0; VariableCount() < kSpareSlot; ++i) {
-        char name[kNameSize] = {};
-        CopyField(name, kNameSize, ("v" + std::to_string(i)).c_str());
-        varTable.records[FindOrAddVariable(name)].value = 1.0L / (i + 3);
-    }
+    for (int i = 0; VariableCount() < kSpareSlot; ++i) SetVariable(("v" + std::to_string(i)).c_str(), 1.0L / (i + 3));
 }
 
 void BM_CalculateCommand(benchmark::State& state) {

@@ -12,28 +12,17 @@
 #include "engine/state.h"
 #include "tables/tables.h"
 
-namespace {
-
 using namespace vorbex;
-
-void Define(const char* name, const char* formula) {
-    char buf[kNameSize] = {};
-    CopyField(buf, kNameSize, name);
-    CopyField(funcTable.records[FindOrAddFunction(buf)].formula, kFormulaSize, formula);
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     engine = EngineState{};
     report = ErrorReport{};
     ResetTables();
-    Define("f", "x^2+1");
-    Define("g", "f(x)*2-x");
-    Define("loop", "loop(x)");
-    Define("bad", "k+1");  // names a variable that does not exist
-    char v[kNameSize] = "v";
-    varTable.records[FindOrAddVariable(v)].value = 3;
+    SetFunction("f", "x^2+1");
+    SetFunction("g", "f(x)*2-x");
+    SetFunction("loop", "loop(x)");
+    SetFunction("bad", "k+1");  // names a variable that does not exist
+    SetVariable("v", 3);
 
     // The first byte picks the angle unit and whether the bytes are a body.
     const std::uint8_t mode = size ? data[0] : 0;

@@ -49,17 +49,30 @@ void CopyField(char* field, int size, const char* text) {
     std::memcpy(field, text, static_cast<std::size_t>(n));
 }
 
+namespace {
+
+// The system variables, in their places (SystemVariable), listed once.
+constexpr struct {
+    const char* name;
+    const char* comment;
+} kSystem[kSystemVariables] = {
+    {"FParam1", "parametr of users' function"},
+    {"VParam1", "given value"},
+    {"X", "last result"},
+    {"Y", "previous X"},
+    {"Z", "previous Y"},
+};
+
+}  // namespace
+
+bool IsSystemVariableName(std::string_view name) {
+    for (const auto& system : kSystem) {
+        if (name == system.name) return true;
+    }
+    return false;
+}
+
 void ResetTables() {
-    static const struct {
-        const char* name;
-        const char* comment;
-    } kSystem[kSystemVariables] = {
-        {"FParam1", "parametr of users' function"},
-        {"VParam1", "given value"},
-        {"X", "last result"},
-        {"Y", "previous X"},
-        {"Z", "previous Y"},
-    };
     std::memset(&varTable, 0, sizeof varTable);
     std::memset(&funcTable, 0, sizeof funcTable);
     for (int i = 0; i < kSystemVariables; ++i) {
@@ -111,6 +124,45 @@ std::int32_t FindOrAddFunction(char (&name)[kNameSize]) {
     r.kind = '0';
     CopyField(r.comment, kCommentSize, kNoComments);
     return funcTable.count++;
+}
+
+std::int32_t WriteVariable(std::int32_t index, const char (&name)[kNameSize], long double value, const char* comment) {
+    char key[kNameSize];
+    std::memcpy(key, name, kNameSize);
+    const bool renamed = index >= 0;
+    if (!renamed) index = FindOrAddVariable(key);
+    VarRecord& record = varTable.records[index];
+    if (record.kind == '1') return -1;
+    record.value = value;
+    if (renamed) std::memcpy(record.name, key, kNameSize);
+    if (comment) CopyField(record.comment, kCommentSize, comment);
+    return index;
+}
+
+std::int32_t WriteFunction(std::int32_t index, const char (&name)[kNameSize], const char* formula,
+                           const char* comment) {
+    char key[kNameSize];
+    std::memcpy(key, name, kNameSize);
+    const bool renamed = index >= 0;
+    if (!renamed) index = FindOrAddFunction(key);
+    FuncRecord& record = funcTable.records[index];
+    if (record.kind == '1') return -1;
+    if (renamed) std::memcpy(record.name, key, kNameSize);
+    CopyField(record.formula, kFormulaSize, formula);
+    if (comment) CopyField(record.comment, kCommentSize, comment);
+    return index;
+}
+
+std::int32_t SetVariable(const char* name, long double value, const char* comment) {
+    char key[kNameSize] = {};
+    CopyField(key, kNameSize, name);
+    return WriteVariable(-1, key, value, comment);
+}
+
+std::int32_t SetFunction(const char* name, const char* formula, const char* comment) {
+    char key[kNameSize] = {};
+    CopyField(key, kNameSize, name);
+    return WriteFunction(-1, key, formula, comment);
 }
 
 void DeleteVariable(std::int32_t index) { Delete(varTable, index); }

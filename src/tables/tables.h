@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace vorbex {
 
@@ -51,6 +52,22 @@ std::int32_t FindFunction(const char* name);
 // Normalises the caller's 10-byte buffer; a full table raises 21 (37) and yields the spare slot.
 std::int32_t FindOrAddVariable(char (&name)[kNameSize]);
 std::int32_t FindOrAddFunction(char (&name)[kNameSize]);
+
+// The one way to write a user entry. With `index` -1 the entry named `name` is
+// found or added (a full table raises 21 or 37 and yields the spare slot, which
+// is written all the same); otherwise the entry at `index` is written and
+// renamed to `name`. A system entry is left alone and gives -1; a null
+// comment leaves the comment as it is. Returns the index written.
+std::int32_t WriteVariable(std::int32_t index, const char (&name)[kNameSize], long double value, const char* comment);
+std::int32_t WriteFunction(std::int32_t index, const char (&name)[kNameSize], const char* formula,
+                           const char* comment);
+// The same for a plain name, cut to fit: found or added.
+std::int32_t SetVariable(const char* name, long double value, const char* comment = nullptr);
+std::int32_t SetFunction(const char* name, const char* formula, const char* comment = nullptr);
+
+// FParam1, VParam1, X, Y or Z.
+bool IsSystemVariableName(std::string_view name);
+
 void DeleteVariable(std::int32_t index);
 void DeleteFunction(std::int32_t index);
 void DuplicateFunction(std::int32_t index);

@@ -14,16 +14,11 @@ namespace vorbex {
 namespace {
 
 void StoreFunction(const FunctionDialog& dialog, FuncForm& funcform, std::int32_t editIndex) {
-    std::int32_t index = editIndex;
-    char name[kNameSize];
-    std::copy(std::begin(dialog.NameBuffer()), std::end(dialog.NameBuffer()), name);
     // A full table reports on the main status line and yields the spare slot.
-    if (index < 0) index = FindOrAddFunction(name);
-    FuncRecord& record = funcTable.records[index];
-    if (record.kind == '1') return;
-    if (editIndex >= 0) std::copy(std::begin(name), std::end(name), record.name);
-    CopyField(record.formula, kFormulaSize, dialog.Controls().val->text().toUtf8().constData());
-    CopyField(record.comment, kCommentSize, dialog.Controls().comm->text().toUtf8().constData());
+    if (WriteFunction(editIndex, dialog.NameBuffer(), dialog.Controls().val->text().toUtf8().constData(),
+                      dialog.Controls().comm->text().toUtf8().constData()) < 0) {
+        return;
+    }
     funcform.RefreshGrid();
 }
 

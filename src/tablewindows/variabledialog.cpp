@@ -63,16 +63,11 @@ QPushButton* NewButton(QWidget* parent, const QString& caption, int left, int he
 }
 
 void StoreVariable(const VariableDialog& dialog, VarForm& varform, std::int32_t editIndex) {
-    std::int32_t index = editIndex;
-    char name[kNameSize];
-    std::copy(std::begin(dialog.NameBuffer()), std::end(dialog.NameBuffer()), name);
     // A full table reports on the main status line and yields the spare slot.
-    if (index < 0) index = FindOrAddVariable(name);
-    VarRecord& record = varTable.records[index];
-    if (record.kind == '1') return;
-    record.value = dialog.Value();
-    if (editIndex >= 0) std::copy(std::begin(name), std::end(name), record.name);
-    CopyField(record.comment, kCommentSize, dialog.Controls().comm->text().toUtf8().constData());
+    if (WriteVariable(editIndex, dialog.NameBuffer(), dialog.Value(),
+                      dialog.Controls().comm->text().toUtf8().constData()) < 0) {
+        return;
+    }
     varform.RefreshGrid();
 }
 
@@ -176,7 +171,7 @@ void VariableDialog::Button1Click() {
         ShowMessage(QStringLiteral("meaning of constant mustn't be changed"));
         return;
     }
-    if (name == u"X" || name == u"Y" || name == u"Z" || name == u"VParam1" || name == u"FParam1") {
+    if (IsSystemVariableName(name_)) {
         ShowMessage(QStringLiteral("meaning of system variable mustn't be changed"));
         return;
     }

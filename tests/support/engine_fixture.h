@@ -40,20 +40,9 @@ protected:
         return engine.calcResult;
     }
 
-    // Adds a user function directly to the table.
-    void DefineFunction(const char* name, const char* formula) {
-        char buf[kNameSize] = {};
-        CopyField(buf, kNameSize, name);
-        const int i = FindOrAddFunction(buf);
-        CopyField(funcTable.records[i].formula, kFormulaSize, formula);
-    }
-
-    // Adds or sets a user variable directly.
-    void DefineVariable(const char* name, long double value) {
-        char buf[kNameSize] = {};
-        CopyField(buf, kNameSize, name);
-        varTable.records[FindOrAddVariable(buf)].value = value;
-    }
+    // Adds or sets a user function or variable directly in the table.
+    void DefineFunction(const char* name, const char* formula) { SetFunction(name, formula); }
+    void DefineVariable(const char* name, long double value) { SetVariable(name, value); }
 
     RecordingStatus mainStatus;
     RecordingStatus dialogStatus;

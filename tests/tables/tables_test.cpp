@@ -241,5 +241,36 @@ TEST_F(TablesTest, DuplicateInAFullTableKeepsItAt99) {
     EXPECT_STREQ(FunctionName(98), "f98");
 }
 
+// The one way every caller writes an entry.
+TEST_F(TablesTest, WritingAnEntryAddsOrRenamesAndLeavesSystemVariablesAlone) {
+    const std::int32_t a = SetVariable("a", 2.5L, "first");
+    ASSERT_EQ(a, kSystemVariables);
+    EXPECT_EQ(SetVariable("a", 3), a);  // found again; a null comment keeps the comment
+    EXPECT_EQ(VariableValue(a), 3);
+    EXPECT_STREQ(VariableComment(a), "first");
+
+    char renamed[kNameSize] = "b";
+    EXPECT_EQ(WriteVariable(a, renamed, 4, "second"), a);
+    EXPECT_EQ(VariableNames().back(), "b");
+    EXPECT_EQ(VariableValue(a), 4);
+    EXPECT_STREQ(VariableComment(a), "second");
+
+    char x[kNameSize] = "X";
+    EXPECT_EQ(WriteVariable(-1, x, 9, "no"), -1);
+    EXPECT_EQ(VariableValue(kX), 0);
+    EXPECT_STREQ(VariableComment(kX), "last result");
+
+    const std::int32_t f = SetFunction("sq", "x^2", "square");
+    EXPECT_STREQ(FunctionFormula(f), "x^2");
+    char cube[kNameSize] = "cube";
+    EXPECT_EQ(WriteFunction(f, cube, "x^3", nullptr), f);
+    EXPECT_EQ(FunctionNames(), std::vector<std::string>{"cube"});
+    EXPECT_STREQ(FunctionFormula(f), "x^3");
+    EXPECT_STREQ(FunctionComment(f), "square");
+
+    for (const char* name : {"FParam1", "VParam1", "X", "Y", "Z"}) EXPECT_TRUE(IsSystemVariableName(name)) << name;
+    for (const char* name : {"x", "Vparam1", "XY", ""}) EXPECT_FALSE(IsSystemVariableName(name)) << name;
+}
+
 }  // namespace
 }  // namespace vorbex::testing
