@@ -90,6 +90,8 @@ void ShowStatus(std::string_view text) {
     if (report.mainStatus) report.mainStatus->SetText(text);
 }
 
+void SetErrorCode(ErrorCode code) { report.errorCode = code; }
+
 void RaiseError(ErrorCode code) {
     report.errorCode = code;
     ReportError(code);

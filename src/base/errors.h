@@ -92,6 +92,21 @@ struct ErrorReport {
 
 extern ErrorReport report;
 
+// Points one of the report's status lines (report.mainStatus or
+// report.functionDialogStatus) at `line` while it lives, and back at the line
+// before on every path out.
+class StatusRedirect {
+public:
+    StatusRedirect(StatusLine*& target, StatusLine* line) : target_(target), previous_(target) { target = line; }
+    ~StatusRedirect() { target_ = previous_; }
+    StatusRedirect(const StatusRedirect&) = delete;
+    StatusRedirect& operator=(const StatusRedirect&) = delete;
+
+private:
+    StatusLine*& target_;
+    StatusLine* previous_;
+};
+
 // The code's text; codes 16 and 27 carry the scanned name, 26 the offending character.
 MessageText MessageOf(ErrorCode code);
 
@@ -101,6 +116,9 @@ void ReportError(ErrorCode code);
 
 // Sets errorCode and reports it.
 void RaiseError(ErrorCode code);
+
+// Sets errorCode without showing anything, as before a request.
+void SetErrorCode(ErrorCode code);
 
 // Writes a text of the program's own (such as "OK" or "Saving error!") on the main status line.
 void ShowStatus(std::string_view text);

@@ -138,8 +138,7 @@ std::string_view UsageText() { return kUsage; }
 std::string_view VersionText() { return kVersion; }
 
 Session::Session(const Options& options, std::FILE* messages)
-    : previousStatus(report.mainStatus), messages(messages), saveData(options.saveData), digits(options.digits) {
-    report.mainStatus = &status;
+    : mainStatus(report.mainStatus, &status), messages(messages), saveData(options.saveData), digits(options.digits) {
     engine.currentAngleUnit = options.angleUnit;
     status.last.reserve(128);
     line.reserve(256);
@@ -159,7 +158,7 @@ Session::Session(const Options& options, std::FILE* messages)
     }
 }
 
-Session::~Session() { report.mainStatus = previousStatus; }
+Session::~Session() = default;
 
 bool Session::Run(std::string_view text, std::string& out) {
     if (!text.empty() && text.back() == '\r') text.remove_suffix(1);

@@ -69,7 +69,7 @@ public:
 
 private:
     StatusRecorder status;
-    StatusLine* previousStatus;
+    StatusRedirect mainStatus;
     std::FILE* messages;
     bool saveData;
     bool loadFailed = false;

@@ -87,10 +87,6 @@ std::optional<std::string> AskDataFile(QWidget* parent, platform::FileDialogRequ
 
 }  // namespace
 
-void StatusBarLine::SetText(std::string_view text) {
-    if (bar) bar->SetSimpleText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-}
-
 MainForm::MainForm() {
     setWindowTitle(QStringLiteral("Vorbex Calculator   v1.1"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -101,15 +97,15 @@ MainForm::MainForm() {
     setFont(platform::DesignFont(settings_.boldFont == 1));
     BuildControls();
     BuildMenu();
-    statusLine_.bar = widgets_.StatusBar1;
-    report.mainStatus = &statusLine_;
+    statusLine_.emplace(widgets_.StatusBar1);
+    mainStatus_.emplace(report.mainStatus, &*statusLine_);
     SetOuterBounds(48, 180, 501, 332);
     ApplySizeLimits();
     InitTables();
 }
 
 MainForm::~MainForm() {
-    if (report.mainStatus == &statusLine_) report.mainStatus = nullptr;
+    mainStatus_.reset();
     // The controls die after this class's part of the window; none of their
     // signals or filtered events may reach it by then.
     for (QObject* child : findChildren<QObject*>()) {

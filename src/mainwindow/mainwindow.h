@@ -2,6 +2,7 @@
 // angle-unit group and the menus; and the program's start-up and shutdown.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "base/errors.h"
@@ -24,13 +25,6 @@ class SideWindow;
 class VarForm;
 class SysVarForm;
 class FuncForm;
-
-// The engine's main status line, written into the status bar.
-class StatusBarLine : public StatusLine {
-public:
-    void SetText(std::string_view text) override;
-    platform::SimpleStatusBar* bar = nullptr;
-};
 
 class MainForm : public platform::Form {
     Q_OBJECT
@@ -143,7 +137,9 @@ private:
 
     Controls widgets_;
     MenuItems menu_;
-    StatusBarLine statusLine_;
+    // The status bar exists only once the controls are built.
+    std::optional<platform::StatusBarLine> statusLine_;
+    std::optional<StatusRedirect> mainStatus_;
     Settings settings_;
     HistoryLists history_;
 };

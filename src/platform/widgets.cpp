@@ -167,6 +167,10 @@ SimpleStatusBar::SimpleStatusBar(QWidget* parent) : QStatusBar(parent), label_(n
     addPermanentWidget(label_, 1);
 }
 
+void StatusBarLine::SetText(std::string_view text) {
+    if (bar_) bar_->SetSimpleText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
 QString SimpleStatusBar::SimpleText() const {
     return label_->text();
 }

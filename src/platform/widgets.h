@@ -6,6 +6,9 @@
 #include <QStatusBar>
 #include <QStringList>
 #include <QTableWidget>
+#include <string_view>
+
+#include "base/errors.h"
 
 class QButtonGroup;
 class QLabel;
@@ -58,6 +61,17 @@ public:
 
 private:
     QLabel* label_;
+};
+
+// A status line of the engine's shown in a status bar: the main window's and the
+// function dialog's.
+class StatusBarLine : public StatusLine {
+public:
+    explicit StatusBarLine(SimpleStatusBar* bar = nullptr) : bar_(bar) {}
+    void SetText(std::string_view text) override;
+
+private:
+    SimpleStatusBar* bar_;
 };
 
 // A captioned group of radio buttons with the index of the selected item.

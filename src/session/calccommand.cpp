@@ -18,7 +18,7 @@ CommandResult RunCalculation(std::string_view text, int digits, std::string& lin
         return outcome;
     }
     LoadPrimer(text.data(), static_cast<int>(text.size()));
-    report.errorCode = kOk;
+    SetErrorCode(kOk);
     Calculate();
     const CalcResult& result = engine.calcResult;
     if (result.error != kOk) {

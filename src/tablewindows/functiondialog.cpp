@@ -24,20 +24,12 @@ void StoreFunction(const FunctionDialog& dialog, FuncForm& funcform, std::int32_
 
 }  // namespace
 
-void FunctionDialog::DialogStatusLine::SetText(std::string_view text) {
-    bar->SetSimpleText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-}
-
 FunctionDialog::FunctionDialog(QWidget* owner)
     : RecordDialog(owner, QStringLiteral("Add New Function"), 321, QStringLiteral("Formula:"), 98, 60),
-      previousStatus_(report.functionDialogStatus) {
-    statusLine_.bar = w_.statusBar1;
-    report.functionDialogStatus = &statusLine_;
-}
+      statusLine_(w_.statusBar1),
+      dialogStatus_(report.functionDialogStatus, &statusLine_) {}
 
-FunctionDialog::~FunctionDialog() {
-    report.functionDialogStatus = previousStatus_;
-}
+FunctionDialog::~FunctionDialog() = default;
 
 void FunctionDialog::Button1Click() {
     if (!CheckName()) return;

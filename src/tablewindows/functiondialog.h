@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/errors.h"
+#include "platform/widgets.h"
 #include "tablewindows/variabledialog.h"
 
 namespace vorbex {
@@ -18,16 +19,10 @@ public:
     ~FunctionDialog() override;
 
 private:
-    class DialogStatusLine : public StatusLine {
-    public:
-        void SetText(std::string_view text) override;
-        platform::SimpleStatusBar* bar = nullptr;
-    };
-
     void Button1Click() override;
 
-    DialogStatusLine statusLine_;
-    StatusLine* previousStatus_;
+    platform::StatusBarLine statusLine_;
+    StatusRedirect dialogStatus_;
 };
 
 // Runs the dialog from creation to storing; Edit opens only on a listed row.
