@@ -10,19 +10,22 @@
 namespace vorbex {
 
 constexpr BuiltinName kBuiltinNames[64] = {
-    {"sin", 1},      {"cos", 2},      {"tan", 3},      {"tg", 3},       {"ctg", 4},
-    {"cat", 4},      {"asin", 5},     {"arcsin", 5},   {"acos", 6},     {"arccos", 6},
-    {"atg", 7},      {"arctan", 7},   {"atan", 7},     {"arctg", 7},    {"arcctg", 8},
-    {"actg", 8},     {"arccat", 8},   {"acat", 8},     {"sinh", 9},     {"sh", 9},
-    {"cosh", 10},    {"ch", 10},      {"tanh", 11},    {"th", 11},      {"tgh", 11},
-    {"ctgh", 12},    {"cath", 12},    {"cth", 12},     {"sec", 13},     {"csc", 14},
-    {"arcsh", 15},   {"arcsinh", 15}, {"ash", 15},     {"asinh", 15},   {"arcch", 16},
-    {"arccosh", 16}, {"ach", 16},     {"acosh", 16},   {"arctgh", 17},  {"arcth", 17},
-    {"atgh", 17},    {"ath", 17},     {"arccth", 18},  {"arcctgh", 18}, {"acth", 18},
-    {"actgh", 18},   {"fact", 20},    {"fac", 20},     {"ln", 25},      {"lg", 26},
-    {"log", 26},     {"pow10", 29},   {"exp", 30},     {"abs", 31},     {"int", 32},
-    {"tail", 33},    {"sqr", 40},     {"sqrt", 41},    {"recip", 42},   {"ceil", 44},
-    {"floor", 45},   {"sign", 46},    {"posit", 47},   {"even", 48},
+    {"sin", kSin},         {"cos", kCos},         {"tan", kTan},          {"tg", kTan},
+    {"ctg", kCot},         {"cat", kCot},         {"asin", kArcSin},      {"arcsin", kArcSin},
+    {"acos", kArcCos},     {"arccos", kArcCos},   {"atg", kArcTan},       {"arctan", kArcTan},
+    {"atan", kArcTan},     {"arctg", kArcTan},    {"arcctg", kArcCot},    {"actg", kArcCot},
+    {"arccat", kArcCot},   {"acat", kArcCot},     {"sinh", kSinh},        {"sh", kSinh},
+    {"cosh", kCosh},       {"ch", kCosh},         {"tanh", kTanh},        {"th", kTanh},
+    {"tgh", kTanh},        {"ctgh", kCoth},       {"cath", kCoth},        {"cth", kCoth},
+    {"sec", kSec},         {"csc", kCsc},         {"arcsh", kArcSinh},    {"arcsinh", kArcSinh},
+    {"ash", kArcSinh},     {"asinh", kArcSinh},   {"arcch", kArcCosh},    {"arccosh", kArcCosh},
+    {"ach", kArcCosh},     {"acosh", kArcCosh},   {"arctgh", kArcTanh},   {"arcth", kArcTanh},
+    {"atgh", kArcTanh},    {"ath", kArcTanh},     {"arccth", kArcCoth},   {"arcctgh", kArcCoth},
+    {"acth", kArcCoth},    {"actgh", kArcCoth},   {"fact", kFact},        {"fac", kFact},
+    {"ln", kLn},           {"lg", kLg},           {"log", kLg},           {"pow10", kPowerOf10},
+    {"exp", kExp},         {"abs", kAbs},         {"int", kInt},          {"tail", kTail},
+    {"sqr", kSquare},      {"sqrt", kSqrt},       {"recip", kRecip},      {"ceil", kCeil},
+    {"floor", kFloor},     {"sign", kSign},       {"posit", kPosit},      {"even", kEven},
 };
 
 namespace {
@@ -216,89 +219,91 @@ int FindBuiltin(const char (&name)[10]) {
     return 0;
 }
 
-long double ApplyBuiltin(int id, long double a) {
+namespace {
+
+// A domain error: the code, and 0 as the value.
+long double Refuse(ErrorCode code) {
+    report.errorCode = code;
+    return 0;
+}
+
+long double Trigonometric(int id, long double a) {
     switch (id) {
-        case 1: return Checked(Sine(TurnOf(a)));
-        case 2: return Checked(Cosine(TurnOf(a)));
-        case 3: return Tangent(TurnOf(a));
-        case 4:
-            if (a == 0) {
-                report.errorCode = kCotangentOfZero;
-                return 0;
-            }
-            return Cotangent(TurnOf(a));
-        case 5:
-        case 6:
-            if (a < -1 || a > 1) {
-                report.errorCode = kArcSinDomain;
-                return 0;
-            }
-            return FromRadians(id == 5 ? std::asin(a) : std::acos(a));
-        case 7: return FromRadians(std::atan(a));
+        case kSin: return Checked(Sine(TurnOf(a)));
+        case kCos: return Checked(Cosine(TurnOf(a)));
+        case kTan: return Tangent(TurnOf(a));
+        case kCot: return a == 0 ? Refuse(kCotangentOfZero) : Cotangent(TurnOf(a));
+        case kSec: return Reciprocal(Cosine(TurnOf(a)));
+        case kCsc: return Reciprocal(Sine(TurnOf(a)));
+        case kArcSin:
+        case kArcCos:
+            if (a < -1 || a > 1) return Refuse(kArcSinDomain);
+            return FromRadians(id == kArcSin ? std::asin(a) : std::acos(a));
+        case kArcTan: return FromRadians(std::atan(a));
         // Above 1, pi/2 - atan would cancel to a few digits; atan(1/x) is the same angle.
-        case 8: return FromRadians(a > 1 ? std::atan(1 / a) : kPi / 2 - std::atan(a));
-        case 9: return Checked(std::sinh(a));
-        case 10: return Checked(std::cosh(a));
-        case 11: return Checked(std::tanh(a));
-        case 12: return CheckedDivide(1, std::tanh(a));
-        case 13: return Reciprocal(Cosine(TurnOf(a)));
-        case 14: return Reciprocal(Sine(TurnOf(a)));
-        case 15: return Checked(std::asinh(a));
-        case 16:
-            if (a < 1) {
-                report.errorCode = kArcCoshDomain;
-                return 0;
-            }
-            return Checked(std::acosh(a));
-        case 17:
-            if (a <= -1 || a >= 1) {
-                report.errorCode = kArcTanhDomain;
-                return 0;
-            }
-            return Checked(std::atanh(a));
-        case 18:
-            if (a >= -1 && a <= 1) {
-                report.errorCode = kArcCothDomain;
-                return 0;
-            }
-            return Checked(std::atanh(1 / a));
-        case 20: return Factorial(a);
-        case 25:
-        case 26:
-            if (a <= 0) {
-                report.errorCode = kLogDomain;
-                return 0;
-            }
-            return id == 25 ? std::log(a) : std::log10(a);
-        case 29: {
+        default: return FromRadians(a > 1 ? std::atan(1 / a) : kPi / 2 - std::atan(a));
+    }
+}
+
+long double Hyperbolic(int id, long double a) {
+    switch (id) {
+        case kSinh: return Checked(std::sinh(a));
+        case kCosh: return Checked(std::cosh(a));
+        case kTanh: return Checked(std::tanh(a));
+        case kCoth: return CheckedDivide(1, std::tanh(a));
+        case kArcSinh: return Checked(std::asinh(a));
+        case kArcCosh: return a < 1 ? Refuse(kArcCoshDomain) : Checked(std::acosh(a));
+        case kArcTanh: return a <= -1 || a >= 1 ? Refuse(kArcTanhDomain) : Checked(std::atanh(a));
+        default: return a >= -1 && a <= 1 ? Refuse(kArcCothDomain) : Checked(std::atanh(1 / a));
+    }
+}
+
+long double PowerOrLogarithm(int id, long double a) {
+    switch (id) {
+        case kLn:
+        case kLg:
+            if (a <= 0) return Refuse(kLogDomain);
+            return id == kLn ? std::log(a) : std::log10(a);
+        case kPowerOf10: {
             const long double n = std::fmax(-kPow10Limit, std::fmin(kPow10Limit, std::trunc(a)));
             return Checked(TenToThe(static_cast<long long>(n)));
         }
-        case 30: return Checked(std::exp(a));
-        case 31: return a >= 0 ? a : -a;
-        case 32: return std::trunc(a);
-        case 33: return a - std::trunc(a);
-        case 40: return Checked(a * a);
-        case 41:
-            if (a < 0) {
-                report.errorCode = kSqrtDomain;
-                return 0;
-            }
-            return std::sqrt(a);
-        case 42:
-            if (a == 0) {
-                report.errorCode = kNoReciprocal;
-                return 0;
-            }
-            return Checked(1 / a);
-        case 44: return std::ceil(a);
-        case 45: return std::floor(a);
-        case 46: return a > 0 ? 1 : (a < 0 ? -1 : 0);
-        case 47: return a >= 0 ? 1 : 0;
-        case 48: return std::trunc(a / 2) == a / 2 ? 1 : 0;
+        case kExp: return Checked(std::exp(a));
+        case kSquare: return Checked(a * a);
+        case kSqrt: return a < 0 ? Refuse(kSqrtDomain) : std::sqrt(a);
+        default: return a == 0 ? Refuse(kNoReciprocal) : Checked(1 / a);
+    }
+}
+
+long double RoundingOrInteger(int id, long double a) {
+    switch (id) {
+        case kFact: return Factorial(a);
+        case kAbs: return a >= 0 ? a : -a;
+        case kInt: return std::trunc(a);
+        case kTail: return a - std::trunc(a);
+        case kCeil: return std::ceil(a);
+        case kFloor: return std::floor(a);
+        case kSign: return a > 0 ? 1 : (a < 0 ? -1 : 0);
+        case kPosit: return a >= 0 ? 1 : 0;
+        default: return std::trunc(a / 2) == a / 2 ? 1 : 0;
+    }
+}
+
+}  // namespace
+
+long double ApplyBuiltin(int id, long double a) {
+    switch (id) {
+        case kSin: case kCos: case kTan: case kCot: case kSec: case kCsc:
+        case kArcSin: case kArcCos: case kArcTan: case kArcCot:
+            return Trigonometric(id, a);
+        case kSinh: case kCosh: case kTanh: case kCoth: case kArcSinh: case kArcCosh: case kArcTanh: case kArcCoth:
+            return Hyperbolic(id, a);
+        case kLn: case kLg: case kPowerOf10: case kExp: case kSquare: case kSqrt: case kRecip:
+            return PowerOrLogarithm(id, a);
+        case kFact: case kAbs: case kInt: case kTail: case kCeil: case kFloor: case kSign: case kPosit: case kEven:
+            return RoundingOrInteger(id, a);
         default:
-            report.errorCode = kGeneralError;
-            return 0;
+            return Refuse(kGeneralError);
     }
 }
 

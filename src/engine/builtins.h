@@ -20,16 +20,30 @@ enum AngleUnit : std::int32_t { kRad = 0, kDeg = 1, kGrad = 2 };
 long double ToRadians(long double v);
 long double FromRadians(long double v);
 
-// The BuiltinId of an exact name (NUL-padded to 10 bytes), or 0.
+// The built-in functions; the numbers are the ids the token stream carries.
+enum BuiltinId : int {
+    kNoBuiltin = 0,
+    // trigonometric, in the angle unit
+    kSin = 1, kCos = 2, kTan = 3, kCot = 4, kArcSin = 5, kArcCos = 6, kArcTan = 7, kArcCot = 8,
+    kSec = 13, kCsc = 14,
+    // hyperbolic
+    kSinh = 9, kCosh = 10, kTanh = 11, kCoth = 12, kArcSinh = 15, kArcCosh = 16, kArcTanh = 17, kArcCoth = 18,
+    // powers and logarithms
+    kLn = 25, kLg = 26, kPowerOf10 = 29, kExp = 30, kSquare = 40, kSqrt = 41, kRecip = 42,
+    // rounding, signs and integers
+    kFact = 20, kAbs = 31, kInt = 32, kTail = 33, kCeil = 44, kFloor = 45, kSign = 46, kPosit = 47, kEven = 48,
+};
+
+// The BuiltinId of an exact name (NUL-padded to 10 bytes), or kNoBuiltin.
 int FindBuiltin(const char (&name)[10]);
 
 // Applies a function; a domain error or a floating-point fault sets errorCode and gives 0.
 long double ApplyBuiltin(int id, long double a);
 
-// Every built-in name with its id, in the order the scanner compares them.
+// Every built-in name with its id: the one table of names.
 struct BuiltinName {
     std::string_view name;
-    int id;
+    BuiltinId id;
 };
 extern const BuiltinName kBuiltinNames[64];
 
