@@ -1,0 +1,97 @@
+# The console and desktop programs, the files they read, the tests, the benchmarks
+# and the installation; included from the top-level CMakeLists.txt.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(LIBEDIT REQUIRED IMPORTED_TARGET libedit)
+
+add_library(vorbex_console_lib STATIC src/console/console.cpp)
+target_link_libraries(vorbex_console_lib PUBLIC vorbex_core)
+target_compile_definitions(vorbex_console_lib PRIVATE VORBEX_VERSION="${PROJECT_VERSION}")
+add_executable(vorbex-console src/console/main.cpp)
+target_link_libraries(vorbex-console PRIVATE vorbex_console_lib PkgConfig::LIBEDIT)
+
+# The desktop program: our small layer over Qt 6 Widgets and the windows.
+option(VORBEX_DESKTOP "Build the Qt desktop program" ON)
+if(VORBEX_DESKTOP)
+  find_package(Qt6 REQUIRED COMPONENTS Widgets Test)
+  set(CMAKE_AUTOMOC ON)
+  file(GLOB VORBEX_DESKTOP_SOURCES CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/*.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/*.h
+    ${CMAKE_CURRENT_SOURCE_DIR}/src/tablewindows/*.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/src/tablewindows/*.h
+    ${CMAKE_CURRENT_SOURCE_DIR}/src/options/*.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/src/options/*.h)
+  add_library(vorbex_desktop STATIC ${VORBEX_DESKTOP_SOURCES}
+    src/mainwindow/mainwindow.cpp src/mainwindow/mainwindow.h
+    src/mainwindow/aboutbox.cpp src/mainwindow/aboutbox.h
+    src/mainwindow/emblem.cpp src/mainwindow/emblem.h)
+  target_link_libraries(vorbex_desktop PUBLIC vorbex_core Qt6::Widgets)
+  target_compile_definitions(vorbex_desktop PRIVATE
+    VORBEX_SHARE_DIR="${VORBEX_SHARE_DIR}" VORBEX_SHARE_FROM_BIN="${VORBEX_SHARE_FROM_BIN}")
+  add_executable(vorbex-calculator src/mainwindow/main.cpp)
+  target_link_libraries(vorbex-calculator PRIVATE vorbex_desktop)
+
+  # The desktop icon in the hicolor layout, drawn by the program's own emblem code.
+  add_executable(make_icons tools/make_icons.cpp)
+  target_link_libraries(make_icons PRIVATE vorbex_desktop)
+  set(VORBEX_ICONS "${CMAKE_BINARY_DIR}/icons")
+  add_custom_command(OUTPUT "${VORBEX_ICONS}/hicolor/scalable/apps/vorbex-calculator.svg"
+    COMMAND make_icons "${VORBEX_ICONS}"
+    DEPENDS make_icons
+    VERBATIM)
+  add_custom_target(icons ALL DEPENDS "${VORBEX_ICONS}/hicolor/scalable/apps/vorbex-calculator.svg")
+
+  # The launcher the desktop entry runs: it starts the program in the per-user folder.
+  configure_file(data/vorbex-calculator-launcher.in "${CMAKE_BINARY_DIR}/bin/vorbex-calculator-launcher"
+    @ONLY FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+endif()
+
+# The help lies beside the programs in the build, as it is looked for there first.
+set(VORBEX_HELP_FILE "${CMAKE_BINARY_DIR}/bin/vorbex-calculator-help.html")
+add_custom_command(OUTPUT "${VORBEX_HELP_FILE}"
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different "${PROJECT_SOURCE_DIR}/data/help/vorbex-calculator-help.html"
+          "${VORBEX_HELP_FILE}"
+  DEPENDS "${PROJECT_SOURCE_DIR}/data/help/vorbex-calculator-help.html"
+  VERBATIM)
+add_custom_target(help_file ALL DEPENDS "${VORBEX_HELP_FILE}")
+
+# The layout file "Original Size" reads, made from the core's own writer so it
+# cannot go stale; it lies beside the programs, where they are started from.
+add_executable(make_layout_file tools/make_layout_file.cpp)
+target_link_libraries(make_layout_file PRIVATE vorbex_core)
+set(VORBEX_LAYOUT_FILE "${CMAKE_BINARY_DIR}/bin/Vorbex Calculator.in0")
+add_custom_command(OUTPUT "${VORBEX_LAYOUT_FILE}"
+  COMMAND make_layout_file "${VORBEX_LAYOUT_FILE}"
+  DEPENDS make_layout_file
+  VERBATIM)
+add_custom_target(layout_file ALL DEPENDS "${VORBEX_LAYOUT_FILE}")
+
+# Installing: the programs, and beside them what they read.
+install(TARGETS vorbex-console RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES data/man/vorbex-console.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+if(TARGET vorbex-calculator)
+  install(TARGETS vorbex-calculator RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(PROGRAMS "${CMAKE_BINARY_DIR}/bin/vorbex-calculator-launcher" DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES "${VORBEX_LAYOUT_FILE}" "${VORBEX_HELP_FILE}" DESTINATION ${CMAKE_INSTALL_DATADIR}/vorbex-calculator)
+  install(FILES data/man/vorbex-calculator.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(DIRECTORY "${VORBEX_ICONS}/hicolor" DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+  # The entry names the launcher by its full path, known only once the prefix is
+  # (cmake --install --prefix may differ from the configured one).
+  install(CODE "
+    set(VORBEX_LAUNCHER \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/vorbex-calculator-launcher\")
+    configure_file(\"${PROJECT_SOURCE_DIR}/data/vorbex-calculator.desktop.in\"
+                   \"${CMAKE_BINARY_DIR}/vorbex-calculator.desktop\" @ONLY)")
+  install(FILES "${CMAKE_BINARY_DIR}/vorbex-calculator.desktop" DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+endif()
+
+enable_testing()
+add_subdirectory(tests)
+if(TARGET vorbex-calculator)
+  add_dependencies(vorbex-calculator layout_file help_file icons)
+endif()
+if(TARGET desktop_tests)
+  add_dependencies(desktop_tests layout_file help_file)
+endif()
+if(VORBEX_BENCHMARKS)
+  add_subdirectory(bench)
+endif()
