@@ -10,6 +10,7 @@
 #include <QScreen>
 
 #include "mainwindow/emblem.h"
+#include "platform/helptopics.h"
 #include "platform/widgets.h"
 
 namespace vorbex {
@@ -53,13 +54,13 @@ AboutBox::AboutBox(QWidget* parent)
     colours.setColor(QPalette::WindowText, kText);
     setPalette(colours);
     setAutoFillBackground(true);
-    platform::SetHelpContext(this, 10);
+    platform::SetHelpContext(this, platform::kMainWindowTopic);
 
     auto* panel = new QFrame(this);
     panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     panel->setLineWidth(2);
     panel->setGeometry(10, 9, 346, 156);
-    platform::SetHelpContext(panel, 10);
+    platform::SetHelpContext(panel, platform::kMainWindowTopic);
 
     Picture(Banner(), {42, 11}, panel);
     auto* version = new QLabel(QStringLiteral("Version 1.1"), panel);
@@ -90,7 +91,7 @@ AboutBox::AboutBox(QWidget* parent)
     ok->setGeometry(129, 202, 103, 26);
     ok->setDefault(true);
     ok->setFont(platform::DesignFont(true));
-    platform::SetHelpContext(ok, 10);
+    platform::SetHelpContext(ok, platform::kMainWindowTopic);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {

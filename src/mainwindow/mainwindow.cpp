@@ -27,6 +27,7 @@
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/help.h"
+#include "platform/helptopics.h"
 #include "platform/signals.h"
 #include "session/calccommand.h"
 #include "session/filecommands.h"
@@ -91,7 +92,7 @@ MainForm::MainForm() {
     setWindowTitle(QStringLiteral("Vorbex Calculator   v1.1"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    platform::SetHelpContext(this, 10);
+    platform::SetHelpContext(this, platform::kMainWindowTopic);
     settings_ = Settings{};
     // Before the controls, so they are built in their font once instead of being rebuilt for a new one.
     setFont(platform::DesignFont(settings_.boldFont == 1));
@@ -165,7 +166,7 @@ void MainForm::BuildControls() {
 
     for (QWidget* control : {static_cast<QWidget*>(c.ListBox1), static_cast<QWidget*>(c.CBox1),
                              static_cast<QWidget*>(c.Button2), static_cast<QWidget*>(c.metr)}) {
-        platform::SetHelpContext(control, 10);
+        platform::SetHelpContext(control, platform::kMainWindowTopic);
     }
 }
 
@@ -180,24 +181,24 @@ void MainForm::BuildMenu() {
     };
 
     m.File1 = menuBar()->addMenu(QStringLiteral("&File"));
-    platform::SetHelpContext(m.File1, 10);
-    m.Open1 = item(m.File1, "&Open...", &MainForm::Open1Click, 30);
+    platform::SetHelpContext(m.File1, platform::kMainWindowTopic);
+    m.Open1 = item(m.File1, "&Open...", &MainForm::Open1Click, platform::kFilesTopic);
     m.Merge1 = item(m.File1, "&Merge...", &MainForm::Merge1Click);
     m.File1->addSeparator();
     m.Save1 = item(m.File1, "&Save", &MainForm::Save1Click);
     m.SaveAs1 = item(m.File1, "Save &As...", &MainForm::SaveAs1Click);
     m.File1->addSeparator();
-    m.Openhistory1 = item(m.File1, "Open &history", &MainForm::Openhistory1Click, 30);
+    m.Openhistory1 = item(m.File1, "Open &history", &MainForm::Openhistory1Click, platform::kFilesTopic);
     m.Savehistory1 = item(m.File1, "Save h&istory", &MainForm::Savehistory1Click);
-    m.Clearhistory1 = item(m.File1, "&Clear history", &MainForm::Clearhistory1Click, 10);
+    m.Clearhistory1 = item(m.File1, "&Clear history", &MainForm::Clearhistory1Click, platform::kMainWindowTopic);
     m.File1->addSeparator();
-    m.Close1 = item(m.File1, "C&lose All", &MainForm::Close1Click, 10);
+    m.Close1 = item(m.File1, "C&lose All", &MainForm::Close1Click, platform::kMainWindowTopic);
     m.File1->addSeparator();
-    m.Exit1 = item(m.File1, "E&xit", &MainForm::Exit1Click, 10);
+    m.Exit1 = item(m.File1, "E&xit", &MainForm::Exit1Click, platform::kMainWindowTopic);
 
     m.View1 = menuBar()->addMenu(QStringLiteral("&View"));
     m.Variables1 = item(m.View1, "&Variables", &MainForm::Variables1Click);
-    m.Functions1 = item(m.View1, "&Functions", &MainForm::Functions1Click, 10);
+    m.Functions1 = item(m.View1, "&Functions", &MainForm::Functions1Click, platform::kMainWindowTopic);
     m.SystemVars1 = item(m.View1, "&System Vars", &MainForm::SystemVars1Click);
     for (QAction* mark : {m.Variables1, m.Functions1, m.SystemVars1}) {
         mark->setCheckable(true);
@@ -205,17 +206,17 @@ void MainForm::BuildMenu() {
     }
     m.View1->addSeparator();
     m.ShowAll1 = item(m.View1, "Show &All", &MainForm::ShowAll1Click);
-    m.HideAll1 = item(m.View1, "&Hide All", &MainForm::HideAll1Click, 10);
+    m.HideAll1 = item(m.View1, "&Hide All", &MainForm::HideAll1Click, platform::kMainWindowTopic);
     m.View1->addSeparator();
     m.OriginalSize1 = item(m.View1, "&Original Size", &MainForm::OriginalSize1Click);
 
     m.Options1 = menuBar()->addMenu(QStringLiteral("&Options"));
     m.opt1 = item(m.Options1, "&General", &MainForm::opt1Click);
-    m.History1 = item(m.Options1, "&History", &MainForm::History1Click, 10);
+    m.History1 = item(m.Options1, "&History", &MainForm::History1Click, platform::kMainWindowTopic);
 
     m.Help1 = menuBar()->addMenu(QStringLiteral("&Help"));
-    platform::SetHelpContext(m.Help1, 10);
-    m.About1 = item(m.Help1, "&About...", &MainForm::About1Click, 10);
+    platform::SetHelpContext(m.Help1, platform::kMainWindowTopic);
+    m.About1 = item(m.Help1, "&About...", &MainForm::About1Click, platform::kMainWindowTopic);
 }
 
 void MainForm::AttachSideWindows() {

@@ -1,6 +1,7 @@
 #include "tablewindows/funcform.h"
 
 #include "platform/application.h"
+#include "platform/helptopics.h"
 #include "tablewindows/functiondialog.h"
 
 namespace vorbex {
@@ -8,11 +9,11 @@ namespace vorbex {
 FuncForm::FuncForm(const Settings& settings, QWidget* parent)
     : SideWindow(settings, QStringLiteral("Functions"),
                  {QStringLiteral("Names:"), QStringLiteral("Formulas:"), QStringLiteral("Comments:")},
-                 {64, 150, 171}, QRect(476, 9, 311, 152), 10, parent) {
-    items_.add = AddPopupItem(QStringLiteral("Add New Func."), QKeySequence(Qt::Key_Insert), 10);
-    items_.edit = AddPopupItem(QStringLiteral("Edit Function"), QKeySequence(Qt::CTRL | Qt::Key_E), 10);
-    items_.dublicate = AddPopupItem(QStringLiteral("Dublicate Func."), QKeySequence(Qt::CTRL | Qt::Key_D), 10);
-    items_.del = AddPopupItem(QStringLiteral("Delete Func."), QKeySequence(Qt::Key_Delete), 10);
+                 {64, 150, 171}, QRect(476, 9, 311, 152), platform::kMainWindowTopic, parent) {
+    items_.add = AddPopupItem(QStringLiteral("Add New Func."), QKeySequence(Qt::Key_Insert), platform::kMainWindowTopic);
+    items_.edit = AddPopupItem(QStringLiteral("Edit Function"), QKeySequence(Qt::CTRL | Qt::Key_E), platform::kMainWindowTopic);
+    items_.dublicate = AddPopupItem(QStringLiteral("Dublicate Func."), QKeySequence(Qt::CTRL | Qt::Key_D), platform::kMainWindowTopic);
+    items_.del = AddPopupItem(QStringLiteral("Delete Func."), QKeySequence(Qt::Key_Delete), platform::kMainWindowTopic);
     connect(items_.add, &QAction::triggered, this, platform::Command(this, &FuncForm::Add1Click));
     connect(items_.edit, &QAction::triggered, this, platform::Command(this, &FuncForm::Edit1Click));
     connect(items_.dublicate, &QAction::triggered, this, platform::Command(this, &FuncForm::Dublicate1Click));

@@ -6,6 +6,7 @@
 #include "engine/formula.h"
 #include "engine/state.h"
 #include "platform/dialogs.h"
+#include "platform/helptopics.h"
 #include "platform/widgets.h"
 #include "tablewindows/funcform.h"
 
@@ -25,7 +26,7 @@ void StoreFunction(const FunctionDialog& dialog, FuncForm& funcform, std::int32_
 }  // namespace
 
 FunctionDialog::FunctionDialog(QWidget* owner)
-    : RecordDialog(owner, QStringLiteral("Add New Function"), 321, QStringLiteral("Formula:"), 98, 60),
+    : RecordDialog(owner, QStringLiteral("Add New Function"), 321, QStringLiteral("Formula:"), 98, platform::kFunctionDialogTopic),
       statusLine_(w_.statusBar1),
       dialogStatus_(report.functionDialogStatus, &statusLine_) {}
 

@@ -5,13 +5,14 @@
 #include <algorithm>
 
 #include "base/numberformat.h"
+#include "platform/helptopics.h"
 
 namespace vorbex {
 
 namespace {
 
 constexpr int kRowHeight = 18;
-constexpr int kPopupHelpContext = 10;
+constexpr int kPopupHelpContext = platform::kMainWindowTopic;
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "tablewindows/sysvarform.h"
 
+#include "platform/helptopics.h"
 #include "tables/tables.h"
 
 namespace vorbex {
@@ -7,7 +8,7 @@ namespace vorbex {
 SysVarForm::SysVarForm(const Settings& settings, QWidget* parent)
     : SideWindow(settings, QStringLiteral("System Variables"),
                  {QStringLiteral("Names:"), QStringLiteral("Values:"), QStringLiteral("Comments:")}, {64, 64, 106},
-                 QRect(589, 418, 207, 151), 80, parent) {
+                 QRect(589, 418, 207, 151), platform::kSystemVariablesTopic, parent) {
     RefreshGrid();
 }
 

@@ -1,6 +1,7 @@
 #include "tablewindows/varform.h"
 
 #include "platform/application.h"
+#include "platform/helptopics.h"
 #include "tablewindows/variabledialog.h"
 
 namespace vorbex {
@@ -8,10 +9,10 @@ namespace vorbex {
 VarForm::VarForm(const Settings& settings, QWidget* parent)
     : SideWindow(settings, QStringLiteral("Variables"),
                  {QStringLiteral("Names:"), QStringLiteral("Values:"), QStringLiteral("Comments:")}, {64, 64, 106},
-                 QRect(565, 189, 207, 161), 10, parent) {
-    items_.add = AddPopupItem(QStringLiteral("Add New Var"), QKeySequence(Qt::Key_Insert), 50);
-    items_.edit = AddPopupItem(QStringLiteral("Edit Var"), QKeySequence(Qt::CTRL | Qt::Key_E), 10);
-    items_.del = AddPopupItem(QStringLiteral("Delete Var"), QKeySequence(Qt::Key_Delete), 10);
+                 QRect(565, 189, 207, 161), platform::kMainWindowTopic, parent) {
+    items_.add = AddPopupItem(QStringLiteral("Add New Var"), QKeySequence(Qt::Key_Insert), platform::kVariableDialogTopic);
+    items_.edit = AddPopupItem(QStringLiteral("Edit Var"), QKeySequence(Qt::CTRL | Qt::Key_E), platform::kMainWindowTopic);
+    items_.del = AddPopupItem(QStringLiteral("Delete Var"), QKeySequence(Qt::Key_Delete), platform::kMainWindowTopic);
     connect(items_.add, &QAction::triggered, this, platform::Command(this, &VarForm::Add1Click));
     connect(items_.edit, &QAction::triggered, this, platform::Command(this, &VarForm::Edit1Click));
     connect(items_.del, &QAction::triggered, this, platform::Command(this, &VarForm::Delete1Click));

@@ -13,6 +13,7 @@
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/form.h"
+#include "platform/helptopics.h"
 #include "platform/widgets.h"
 #include "tables/datafile.h"
 #include "tablewindows/varform.h"
@@ -162,7 +163,7 @@ void RecordDialog::FormActivate() {
 }
 
 VariableDialog::VariableDialog(QWidget* owner)
-    : RecordDialog(owner, QStringLiteral("Add New Variable"), 290, QStringLiteral("Value:"), 20, 50) {}
+    : RecordDialog(owner, QStringLiteral("Add New Variable"), 290, QStringLiteral("Value:"), 20, platform::kVariableDialogTopic) {}
 
 void VariableDialog::Button1Click() {
     if (!CheckName()) return;
