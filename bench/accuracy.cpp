@@ -41,9 +41,7 @@ struct Args {
     long double y = 0;  // the exponent of "^"
 };
 
-long long IntIn(Rng& rng, long long lo, long long hi) {
-    return std::uniform_int_distribution<long long>(lo, hi)(rng);
-}
+long long IntIn(Rng& rng, long long lo, long long hi) { return std::uniform_int_distribution<long long>(lo, hi)(rng); }
 
 bool Chance(Rng& rng, double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; }
 
@@ -51,8 +49,8 @@ bool Chance(Rng& rng, double p) { return std::uniform_real_distribution<double>(
 long double Dyadic(Rng& rng, long double lo, long double hi, int maxK) {
     const int k = static_cast<int>(IntIn(rng, 0, maxK));
     const long double s = std::ldexp(1.0L, k);
-    const long long n = IntIn(rng, static_cast<long long>(std::ceil(lo * s)),
-                              static_cast<long long>(std::floor(hi * s)));
+    const long long n =
+        IntIn(rng, static_cast<long long>(std::ceil(lo * s)), static_cast<long long>(std::floor(hi * s)));
     return std::ldexp(static_cast<long double>(n), -k);
 }
 
@@ -91,9 +89,7 @@ Args Hyperbolic(Rng& rng, int) {
 }
 
 // tanh and ctgh: past |x| = 20 the value lists as +-1.
-Args Tanh(Rng& rng, int) {
-    return {Chance(rng, 0.8) ? Dyadic(rng, -20, 20, 10) : Dyadic(rng, -50, 50, 4)};
-}
+Args Tanh(Rng& rng, int) { return {Chance(rng, 0.8) ? Dyadic(rng, -20, 20, 10) : Dyadic(rng, -50, 50, 4)}; }
 
 Args Asinh(Rng& rng, int) {
     if (Chance(rng, 0.3)) return {Dyadic(rng, -1, 1, 10)};
@@ -156,8 +152,8 @@ Args Power(Rng& rng, int) {
 using Generator = Args (*)(Rng&, int unit);
 
 struct Function {
-    const char* name;       // as typed; "^" is the power operator
-    bool angleUnits;        // checked in Rad, Deg and Grad
+    const char* name;  // as typed; "^" is the power operator
+    bool angleUnits;   // checked in Rad, Deg and Grad
     Generator generate;
     const char* reference;  // bc statement printing the true value; {x} {y} {u} are filled in
 };
@@ -519,9 +515,10 @@ std::string RowName(const Row& row) {
 }
 
 void Usage(FILE* to) {
-    std::fprintf(to, "usage: accuracy [-n CASES] [-s SEED]\n"
-                     "  -n CASES  random exact arguments per function and unit (default 2000)\n"
-                     "  -s SEED   seed of the arguments (default 1)\n");
+    std::fprintf(to,
+                 "usage: accuracy [-n CASES] [-s SEED]\n"
+                 "  -n CASES  random exact arguments per function and unit (default 2000)\n"
+                 "  -s SEED   seed of the arguments (default 1)\n");
 }
 
 bool ParseCount(const char* text, unsigned long long max, unsigned long long& out) {
@@ -611,8 +608,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> truths(static_cast<std::size_t>(references));
     if (!RunBc(script, truths)) std::fprintf(stderr, "accuracy: bc did not finish cleanly\n");
 
-    std::printf("Listed %d-digit results against bc -l, %llu random exact arguments per row, seed %llu.\n",
-                kDigits, count, seed);
+    std::printf("Listed %d-digit results against bc -l, %llu random exact arguments per row, seed %llu.\n", kDigits,
+                count, seed);
     std::printf("Error in units of the 16th significant digit of the true value; correct = correctly rounded.\n\n");
     std::printf("%-12s %7s %7s %9s %10s  %s\n", "function", "cases", "errors", "correct", "worst", "at");
 

@@ -48,9 +48,7 @@ static void Key(Display* display, KeySym symbol, int shift) {
     XFlush(display);
 }
 
-static int Same(XImage* a, XImage* b) {
-    return memcmp(a->data, b->data, (size_t)a->bytes_per_line * a->height) == 0;
-}
+static int Same(XImage* a, XImage* b) { return memcmp(a->data, b->data, (size_t)a->bytes_per_line * a->height) == 0; }
 
 static int ByValue(const void* a, const void* b) {
     double x = *(const double*)a, y = *(const double*)b;
@@ -83,8 +81,10 @@ int main(int argc, char** argv) {
         char text[32];
         snprintf(text, sizeof text, "%d*7", run + 11);
         for (const char* c = text; *c; ++c) {
-            if (*c == '*') Key(display, XK_asterisk, 1);
-            else Key(display, XK_0 + (*c - '0'), 0);
+            if (*c == '*')
+                Key(display, XK_asterisk, 1);
+            else
+                Key(display, XK_0 + (*c - '0'), 0);
         }
         usleep(100000);
         XImage* before = XGetImage(display, window, 0, bandTop, attributes.width, bandHeight, AllPlanes, ZPixmap);

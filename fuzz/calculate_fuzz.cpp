@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "engine/formula.h"
 #include "base/numberformat.h"
+#include "engine/formula.h"
 #include "engine/request.h"
 #include "engine/state.h"
 #include "tables/tables.h"

@@ -40,8 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The screen size comes from the last byte, so that small and odd screens are tried too.
     const int pick = size ? data[size - 1] : 0;
     const ScreenSize screen{(pick & 0x0F) * 160, (pick >> 4) * 90};
-    const SettingsSource source =
-        pick & 1 ? SettingsSource::kLayoutFile : SettingsSource::kSettingsFile;
+    const SettingsSource source = pick & 1 ? SettingsSource::kLayoutFile : SettingsSource::kSettingsFile;
 
     SettingsFileData read;
     if (ParseSettingsFile(bytes, source, screen, read)) {

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-
 namespace vorbex {
 
 ErrorReport report;

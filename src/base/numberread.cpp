@@ -17,17 +17,30 @@ namespace {
 constexpr int kExactDigits = 19;
 constexpr int kExactPower = 27;
 
-constexpr std::uint64_t kIntPow10[kExactDigits + 1] = {
-    1ull,           10ull,           100ull,           1000ull,           10000ull,
-    100000ull,      1000000ull,      10000000ull,      100000000ull,      1000000000ull,
-    10000000000ull, 100000000000ull, 1000000000000ull, 10000000000000ull, 100000000000000ull,
-    1000000000000000ull, 10000000000000000ull, 100000000000000000ull, 1000000000000000000ull,
-    10000000000000000000ull};
+constexpr std::uint64_t kIntPow10[kExactDigits + 1] = {1ull,
+                                                       10ull,
+                                                       100ull,
+                                                       1000ull,
+                                                       10000ull,
+                                                       100000ull,
+                                                       1000000ull,
+                                                       10000000ull,
+                                                       100000000ull,
+                                                       1000000000ull,
+                                                       10000000000ull,
+                                                       100000000000ull,
+                                                       1000000000000ull,
+                                                       10000000000000ull,
+                                                       100000000000000ull,
+                                                       1000000000000000ull,
+                                                       10000000000000000ull,
+                                                       100000000000000000ull,
+                                                       1000000000000000000ull,
+                                                       10000000000000000000ull};
 
-constexpr long double kPow10[kExactPower + 1] = {
-    1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
-    1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
-    1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+constexpr long double kPow10[kExactPower + 1] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
+                                                 1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
+                                                 1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
 
 // Exponents this large are far beyond any number; further digits change nothing.
 constexpr long long kExponentCap = 100000000;
@@ -60,7 +73,7 @@ NumberRead ReadNumber(std::string_view text) {
     const std::size_t n = text.size();
     std::size_t i = 0;
     std::uint64_t mantissa = 0;
-    int significant = 0;  // digits in mantissa, from the first non-zero one
+    int significant = 0;          // digits in mantissa, from the first non-zero one
     long long trailingZeros = 0;  // zeros read since the last digit put into mantissa
     long long fractionDigits = 0;
     bool point = false;

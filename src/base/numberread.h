@@ -14,7 +14,7 @@ enum class NumberStatus {
 };
 
 struct NumberRead {
-    long double value = 0;  // 0 unless kOk
+    long double value = 0;   // 0 unless kOk
     std::size_t length = 0;  // characters that belong to the number
     NumberStatus status = NumberStatus::kOk;
 };

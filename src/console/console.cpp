@@ -22,8 +22,8 @@ namespace {
 
 constexpr std::string_view kSynopsis = VORBEX_SYNOPSIS;
 
-constexpr std::string_view kUsage =
-    VORBEX_SYNOPSIS "\n"
+constexpr std::string_view kUsage = VORBEX_SYNOPSIS
+    "\n"
     "Calculates one command line per line of standard input, or the -e texts in order,\n"
     "and prints one results line (or \"error: ...\") for each that is not empty.\n"
     "  -u UNIT     angle unit: rad (default), deg or grad\n"
@@ -54,10 +54,14 @@ std::string UsageError(std::string_view what) {
 }
 
 bool ParseUnit(std::string_view v, AngleUnit& unit) {
-    if (v == "rad") unit = kRad;
-    else if (v == "deg") unit = kDeg;
-    else if (v == "grad") unit = kGrad;
-    else return false;
+    if (v == "rad")
+        unit = kRad;
+    else if (v == "deg")
+        unit = kDeg;
+    else if (v == "grad")
+        unit = kGrad;
+    else
+        return false;
     return true;
 }
 
@@ -95,8 +99,8 @@ ParsedArguments ParseArguments(std::span<const char* const> args) {
             o.saveData = true;
             continue;
         }
-        const bool takesValue = arg.size() >= 2 && arg[0] == '-' &&
-                                (arg[1] == 'u' || arg[1] == 'p' || arg[1] == 'e' || arg[1] == 'd');
+        const bool takesValue =
+            arg.size() >= 2 && arg[0] == '-' && (arg[1] == 'u' || arg[1] == 'p' || arg[1] == 'e' || arg[1] == 'd');
         if (!takesValue) {
             parsed.error = UsageError(arg.starts_with('-') ? "unknown option '" + std::string(arg) + "'"
                                                            : "unexpected argument '" + std::string(arg) + "'");
@@ -171,8 +175,10 @@ bool Session::Run(std::string_view text, std::string& out) {
     }
     out.append("error: ");
     // A failure that never reached the status line still gets its message.
-    if (status.last.empty()) out.append(MessageOf(result.error).View());
-    else out.append(status.last);
+    if (status.last.empty())
+        out.append(MessageOf(result.error).View());
+    else
+        out.append(status.last);
     out.push_back('\n');
     return false;
 }

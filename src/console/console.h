@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/builtins.h"
 #include "base/errors.h"
+#include "engine/builtins.h"
 
 namespace vorbex::console {
 

@@ -109,9 +109,12 @@ int main(int argc, char** argv) {
     Catch(SIGTERM, OnStop);
     Catch(SIGHUP, OnStop);
     int status;
-    if (!options.texts.empty()) status = RunTexts(options.texts, stdout, session);
-    else if (terminal) status = RunTerminal(session);
-    else status = RunStream(stdin, stdout, session);
+    if (!options.texts.empty())
+        status = RunTexts(options.texts, stdout, session);
+    else if (terminal)
+        status = RunTerminal(session);
+    else
+        status = RunStream(stdin, stdout, session);
     // A stop still saves with -s; the exit status then says which signal it was.
     status = session.Finish(status);
     if (const int signal = StopSignal()) return 128 + signal;

@@ -3,29 +3,26 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/faults.h"
 #include "base/numberread.h"
+#include "engine/faults.h"
 #include "engine/state.h"
 
 namespace vorbex {
 
 constexpr BuiltinName kBuiltinNames[64] = {
-    {"sin", kSin},         {"cos", kCos},         {"tan", kTan},          {"tg", kTan},
-    {"ctg", kCot},         {"cat", kCot},         {"asin", kArcSin},      {"arcsin", kArcSin},
-    {"acos", kArcCos},     {"arccos", kArcCos},   {"atg", kArcTan},       {"arctan", kArcTan},
-    {"atan", kArcTan},     {"arctg", kArcTan},    {"arcctg", kArcCot},    {"actg", kArcCot},
-    {"arccat", kArcCot},   {"acat", kArcCot},     {"sinh", kSinh},        {"sh", kSinh},
-    {"cosh", kCosh},       {"ch", kCosh},         {"tanh", kTanh},        {"th", kTanh},
-    {"tgh", kTanh},        {"ctgh", kCoth},       {"cath", kCoth},        {"cth", kCoth},
-    {"sec", kSec},         {"csc", kCsc},         {"arcsh", kArcSinh},    {"arcsinh", kArcSinh},
-    {"ash", kArcSinh},     {"asinh", kArcSinh},   {"arcch", kArcCosh},    {"arccosh", kArcCosh},
-    {"ach", kArcCosh},     {"acosh", kArcCosh},   {"arctgh", kArcTanh},   {"arcth", kArcTanh},
-    {"atgh", kArcTanh},    {"ath", kArcTanh},     {"arccth", kArcCoth},   {"arcctgh", kArcCoth},
-    {"acth", kArcCoth},    {"actgh", kArcCoth},   {"fact", kFact},        {"fac", kFact},
-    {"ln", kLn},           {"lg", kLg},           {"log", kLg},           {"pow10", kPowerOf10},
-    {"exp", kExp},         {"abs", kAbs},         {"int", kInt},          {"tail", kTail},
-    {"sqr", kSquare},      {"sqrt", kSqrt},       {"recip", kRecip},      {"ceil", kCeil},
-    {"floor", kFloor},     {"sign", kSign},       {"posit", kPosit},      {"even", kEven},
+    {"sin", kSin},         {"cos", kCos},         {"tan", kTan},        {"tg", kTan},          {"ctg", kCot},
+    {"cat", kCot},         {"asin", kArcSin},     {"arcsin", kArcSin},  {"acos", kArcCos},     {"arccos", kArcCos},
+    {"atg", kArcTan},      {"arctan", kArcTan},   {"atan", kArcTan},    {"arctg", kArcTan},    {"arcctg", kArcCot},
+    {"actg", kArcCot},     {"arccat", kArcCot},   {"acat", kArcCot},    {"sinh", kSinh},       {"sh", kSinh},
+    {"cosh", kCosh},       {"ch", kCosh},         {"tanh", kTanh},      {"th", kTanh},         {"tgh", kTanh},
+    {"ctgh", kCoth},       {"cath", kCoth},       {"cth", kCoth},       {"sec", kSec},         {"csc", kCsc},
+    {"arcsh", kArcSinh},   {"arcsinh", kArcSinh}, {"ash", kArcSinh},    {"asinh", kArcSinh},   {"arcch", kArcCosh},
+    {"arccosh", kArcCosh}, {"ach", kArcCosh},     {"acosh", kArcCosh},  {"arctgh", kArcTanh},  {"arcth", kArcTanh},
+    {"atgh", kArcTanh},    {"ath", kArcTanh},     {"arccth", kArcCoth}, {"arcctgh", kArcCoth}, {"acth", kArcCoth},
+    {"actgh", kArcCoth},   {"fact", kFact},       {"fac", kFact},       {"ln", kLn},           {"lg", kLg},
+    {"log", kLg},          {"pow10", kPowerOf10}, {"exp", kExp},        {"abs", kAbs},         {"int", kInt},
+    {"tail", kTail},       {"sqr", kSquare},      {"sqrt", kSqrt},      {"recip", kRecip},     {"ceil", kCeil},
+    {"floor", kFloor},     {"sign", kSign},       {"posit", kPosit},    {"even", kEven},
 };
 
 namespace {
@@ -49,8 +46,10 @@ constexpr NameKey KeyOfName(std::string_view name) {
     NameKey k{0, 0};
     for (std::size_t i = 0; i < name.size(); ++i) {
         const auto byte = static_cast<std::uint64_t>(static_cast<unsigned char>(name[i]));
-        if (i < 8) k.head |= byte << (8 * i);
-        else k.tail = static_cast<std::uint16_t>(k.tail | (byte << (8 * (i - 8))));
+        if (i < 8)
+            k.head |= byte << (8 * i);
+        else
+            k.tail = static_cast<std::uint16_t>(k.tail | (byte << (8 * (i - 8))));
     }
     return k;
 }
@@ -170,13 +169,9 @@ long double Cosine(const Turn& t) {
     }
 }
 
-long double Tangent(const Turn& t) {
-    return t.k % 2 == 0 ? Checked(std::tan(t.x)) : CheckedDivide(-1, std::tan(t.x));
-}
+long double Tangent(const Turn& t) { return t.k % 2 == 0 ? Checked(std::tan(t.x)) : CheckedDivide(-1, std::tan(t.x)); }
 
-long double Cotangent(const Turn& t) {
-    return t.k % 2 == 0 ? CheckedDivide(1, std::tan(t.x)) : -std::tan(t.x);
-}
+long double Cotangent(const Turn& t) { return t.k % 2 == 0 ? CheckedDivide(1, std::tan(t.x)) : -std::tan(t.x); }
 
 // sec and csc: 1 / the cosine or sine, which fails on an exact zero.
 long double Reciprocal(long double d) {
@@ -293,17 +288,41 @@ long double RoundingOrInteger(int id, long double a) {
 
 long double ApplyBuiltin(int id, long double a) {
     switch (id) {
-        case kSin: case kCos: case kTan: case kCot: case kSec: case kCsc:
-        case kArcSin: case kArcCos: case kArcTan: case kArcCot:
-            return Trigonometric(id, a);
-        case kSinh: case kCosh: case kTanh: case kCoth: case kArcSinh: case kArcCosh: case kArcTanh: case kArcCoth:
-            return Hyperbolic(id, a);
-        case kLn: case kLg: case kPowerOf10: case kExp: case kSquare: case kSqrt: case kRecip:
-            return PowerOrLogarithm(id, a);
-        case kFact: case kAbs: case kInt: case kTail: case kCeil: case kFloor: case kSign: case kPosit: case kEven:
-            return RoundingOrInteger(id, a);
-        default:
-            return Refuse(kGeneralError);
+        case kSin:
+        case kCos:
+        case kTan:
+        case kCot:
+        case kSec:
+        case kCsc:
+        case kArcSin:
+        case kArcCos:
+        case kArcTan:
+        case kArcCot: return Trigonometric(id, a);
+        case kSinh:
+        case kCosh:
+        case kTanh:
+        case kCoth:
+        case kArcSinh:
+        case kArcCosh:
+        case kArcTanh:
+        case kArcCoth: return Hyperbolic(id, a);
+        case kLn:
+        case kLg:
+        case kPowerOf10:
+        case kExp:
+        case kSquare:
+        case kSqrt:
+        case kRecip: return PowerOrLogarithm(id, a);
+        case kFact:
+        case kAbs:
+        case kInt:
+        case kTail:
+        case kCeil:
+        case kFloor:
+        case kSign:
+        case kPosit:
+        case kEven: return RoundingOrInteger(id, a);
+        default: return Refuse(kGeneralError);
     }
 }
 

@@ -24,14 +24,43 @@ long double FromRadians(long double v);
 enum BuiltinId : int {
     kNoBuiltin = 0,
     // trigonometric, in the angle unit
-    kSin = 1, kCos = 2, kTan = 3, kCot = 4, kArcSin = 5, kArcCos = 6, kArcTan = 7, kArcCot = 8,
-    kSec = 13, kCsc = 14,
+    kSin = 1,
+    kCos = 2,
+    kTan = 3,
+    kCot = 4,
+    kArcSin = 5,
+    kArcCos = 6,
+    kArcTan = 7,
+    kArcCot = 8,
+    kSec = 13,
+    kCsc = 14,
     // hyperbolic
-    kSinh = 9, kCosh = 10, kTanh = 11, kCoth = 12, kArcSinh = 15, kArcCosh = 16, kArcTanh = 17, kArcCoth = 18,
+    kSinh = 9,
+    kCosh = 10,
+    kTanh = 11,
+    kCoth = 12,
+    kArcSinh = 15,
+    kArcCosh = 16,
+    kArcTanh = 17,
+    kArcCoth = 18,
     // powers and logarithms
-    kLn = 25, kLg = 26, kPowerOf10 = 29, kExp = 30, kSquare = 40, kSqrt = 41, kRecip = 42,
+    kLn = 25,
+    kLg = 26,
+    kPowerOf10 = 29,
+    kExp = 30,
+    kSquare = 40,
+    kSqrt = 41,
+    kRecip = 42,
     // rounding, signs and integers
-    kFact = 20, kAbs = 31, kInt = 32, kTail = 33, kCeil = 44, kFloor = 45, kSign = 46, kPosit = 47, kEven = 48,
+    kFact = 20,
+    kAbs = 31,
+    kInt = 32,
+    kTail = 33,
+    kCeil = 44,
+    kFloor = 45,
+    kSign = 46,
+    kPosit = 47,
+    kEven = 48,
 };
 
 // The BuiltinId of an exact name (NUL-padded to 10 bytes), or kNoBuiltin.

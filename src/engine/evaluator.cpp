@@ -14,9 +14,7 @@ namespace {
 
 using Index = std::int32_t;
 
-std::uint8_t KindAt(Index i) {
-    return i >= 0 && i < engine.stream.tokenCount ? engine.stream.tokenKind[i] : 0;
-}
+std::uint8_t KindAt(Index i) { return i >= 0 && i < engine.stream.tokenCount ? engine.stream.tokenKind[i] : 0; }
 
 // Labels each token of the range with its bracket depth. Returns false after
 // raising 3 or 4; sets `grouped` when no token stands outside all brackets.
@@ -44,8 +42,8 @@ bool BracketStructure(Index first, Index count, std::uint8_t* depthOf, bool& gro
 // An operand that a caller has split off already carries its bracket structure:
 // it starts and ends outside all brackets of a valid range, so the caller's depths
 // are its own. Any other range is walked anew.
-bool StructureOf(Index first, Index count, const std::uint8_t* known, std::uint8_t* own,
-                 const std::uint8_t*& depthOf, bool& grouped) {
+bool StructureOf(Index first, Index count, const std::uint8_t* known, std::uint8_t* own, const std::uint8_t*& depthOf,
+                 bool& grouped) {
     if (!known) {
         depthOf = own;
         return BracketStructure(first, count, own, grouped);
@@ -75,7 +73,11 @@ bool DropOuterBrackets(Index& first, Index& count) {
 class Operands {
 public:
     Operands(Index first, Index count, const std::uint8_t* depthOf, std::uint8_t separator)
-        : first_(first), end_(first + count), depthOf_(depthOf), separator_(separator), pos_(first),
+        : first_(first),
+          end_(first + count),
+          depthOf_(depthOf),
+          separator_(separator),
+          pos_(first),
           lastStart_(first) {}
 
     // The next operand and the separator before it (0 for the first); false when none is left.
@@ -98,9 +100,7 @@ public:
     }
 
 private:
-    bool IsSeparator(Index i) const {
-        return depthOf_[i - first_] == 0 && engine.stream.tokenKind[i] == separator_;
-    }
+    bool IsSeparator(Index i) const { return depthOf_[i - first_] == 0 && engine.stream.tokenKind[i] == separator_; }
 
     Index first_, end_;
     const std::uint8_t* depthOf_;
@@ -203,8 +203,10 @@ bool AnsweredBeforeSplit(Index first, Index count, const std::uint8_t* known, st
                          const std::uint8_t*& depthOf, long double& answer) {
     answer = 0;
     if (count == 1) {
-        if (engine.stream.tokenKind[first] == kValue) answer = engine.stream.tokenValue[first];
-        else report.errorCode = kGeneralError;
+        if (engine.stream.tokenKind[first] == kValue)
+            answer = engine.stream.tokenValue[first];
+        else
+            report.errorCode = kGeneralError;
         return true;
     }
     bool grouped = false;

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/numberread.h"
 #include "engine/builtins.h"
 #include "engine/names.h"
-#include "base/numberread.h"
 #include "engine/state.h"
 #include "tables/tables.h"
 
@@ -58,13 +58,34 @@ int NextTokenImpl(bool body) {
         if (engine.scanPos >= engine.primer_lenght) return kEnd;
         const char c = engine.primer[engine.scanPos];
         switch (c) {
-            case '(': ++engine.scanPos; engine.operatorValue = 0; return kOpen;
-            case ')': ++engine.scanPos; engine.operatorValue = 0; return kClose;
-            case '+': ++engine.scanPos; engine.operatorValue = kPlus; return kAddSub;
-            case '-': ++engine.scanPos; engine.operatorValue = kMinus; return kAddSub;
-            case '*': ++engine.scanPos; engine.operatorValue = kMul; return kMulDiv;
-            case '/': ++engine.scanPos; engine.operatorValue = kDiv; return kMulDiv;
-            case '^': ++engine.scanPos; engine.operatorValue = 0; return kPower;
+            case '(':
+                ++engine.scanPos;
+                engine.operatorValue = 0;
+                return kOpen;
+            case ')':
+                ++engine.scanPos;
+                engine.operatorValue = 0;
+                return kClose;
+            case '+':
+                ++engine.scanPos;
+                engine.operatorValue = kPlus;
+                return kAddSub;
+            case '-':
+                ++engine.scanPos;
+                engine.operatorValue = kMinus;
+                return kAddSub;
+            case '*':
+                ++engine.scanPos;
+                engine.operatorValue = kMul;
+                return kMulDiv;
+            case '/':
+                ++engine.scanPos;
+                engine.operatorValue = kDiv;
+                return kMulDiv;
+            case '^':
+                ++engine.scanPos;
+                engine.operatorValue = 0;
+                return kPower;
             default: break;
         }
         if (body && c == 'x' && !IsAlnum(CharAt(engine.scanPos + 1))) {
@@ -102,8 +123,7 @@ void TokenizeImpl(bool body) {
         if (report.errorCode != kOk || k == kEnd) return;
         // Every 100-character text fits; this only keeps the stream bounded.
         const bool signAtStart = k == kOpen && i == 1 && s.tokenKind[0] == kAddSub;
-        const bool signAfterOpen =
-            k == kOpen && i > 1 && s.tokenKind[i - 1] == kAddSub && s.tokenKind[i - 2] == kOpen;
+        const bool signAfterOpen = k == kOpen && i > 1 && s.tokenKind[i - 1] == kAddSub && s.tokenKind[i - 2] == kOpen;
         if (i + (signAtStart || signAfterOpen ? 1 : 0) >= kMaxTokens) {
             RaiseError(kGeneralError);
             return;
@@ -150,8 +170,8 @@ void Tokenize() { TokenizeImpl(false); }
 void TokenizeBody() { TokenizeImpl(true); }
 
 long double ScanNumber() {
-    const NumberRead r = ReadNumber(
-        {engine.primer + engine.scanPos, static_cast<std::size_t>(engine.primer_lenght - engine.scanPos)});
+    const NumberRead r =
+        ReadNumber({engine.primer + engine.scanPos, static_cast<std::size_t>(engine.primer_lenght - engine.scanPos)});
     engine.scanPos += static_cast<int>(r.length);
     if (r.status == NumberStatus::kIncorrect) {
         RaiseError(kIncorrectNumber);

@@ -23,8 +23,7 @@ struct PairTable {
             for (int b = 0; b < 9; ++b) {
                 const auto ka = static_cast<std::uint8_t>(a), kb = static_cast<std::uint8_t>(b);
                 badPair[a][b] = (ka == kValue && kb == kValue) || (IsOperator(ka) && IsOperator(kb)) ||
-                                (ka == kOpen && kb == kClose) ||
-                                (kb == kClose && (ka == kMulDiv || ka == kAddSub)) ||
+                                (ka == kOpen && kb == kClose) || (kb == kClose && (ka == kMulDiv || ka == kAddSub)) ||
                                 (kb == kOpen && !IsOperator(ka) && ka != kOpen && !IsFunctionName(ka)) ||
                                 (ka == kClose && kb != kMulDiv && kb != kAddSub && kb != kClose && kb != kPower);
             }

@@ -81,12 +81,11 @@ QString EmblemSvg() {
                       "  <title>Vorbex Calculator</title>\n")
                       .arg(Number(kUnits));
     for (const Stroke& stroke : Strokes()) {
-        const QString pen = QStringLiteral("stroke=\"%1\" stroke-width=\"%2\"")
-                                .arg(SvgColour(stroke.colour), Number(stroke.width));
+        const QString pen =
+            QStringLiteral("stroke=\"%1\" stroke-width=\"%2\"").arg(SvgColour(stroke.colour), Number(stroke.width));
         if (stroke.kind == Stroke::kRing) {
             svg += QStringLiteral("  <circle cx=\"%1\" cy=\"%2\" r=\"%3\" fill=\"%4\" %5/>\n")
-                       .arg(Number(stroke.points[0].x()), Number(stroke.points[0].y()),
-                            Number(stroke.points[1].x()),
+                       .arg(Number(stroke.points[0].x()), Number(stroke.points[0].y()), Number(stroke.points[1].x()),
                             stroke.filled ? SvgColour(kPanel) : QStringLiteral("none"), pen);
         } else {
             QString points;

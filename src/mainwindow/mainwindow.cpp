@@ -75,13 +75,11 @@ WindowBounds BoundsOf(const platform::Form& window) {
     return {outer.x(), outer.y(), outer.width(), outer.height()};
 }
 
-bool IsEnter(const QKeyEvent& key) {
-    return key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
-}
+bool IsEnter(const QKeyEvent& key) { return key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter; }
 
 std::optional<std::string> AskDataFile(QWidget* parent, platform::FileDialogRequest::Kind kind) {
-    const auto path = platform::ShowFileDialog(
-        parent, {kind, QString::fromStdString(CurrentDataFile), kDataFileFilter});
+    const auto path =
+        platform::ShowFileDialog(parent, {kind, QString::fromStdString(CurrentDataFile), kDataFileFilter});
     if (!path) return std::nullopt;
     return path->toStdString();
 }
@@ -339,9 +337,7 @@ void MainForm::Merge1Click() {
     RefreshAllGrids();
 }
 
-void MainForm::Save1Click() {
-    SaveCurrentDataFile();
-}
+void MainForm::Save1Click() { SaveCurrentDataFile(); }
 
 void MainForm::SaveAs1Click() {
     if (const auto path = AskDataFile(this, platform::FileDialogRequest::Kind::Save)) SaveDataFileAs(*path);
@@ -370,22 +366,16 @@ void MainForm::Close1Click() {
     funcform->RefreshGrid();
 }
 
-void MainForm::Exit1Click() {
-    close();
-}
+void MainForm::Exit1Click() { close(); }
 
 void MainForm::Variables1Click() {
     // A checkable item has already flipped its mark when it is chosen.
     SetSideWindowShown(menu_.Variables1, varform, menu_.Variables1->isChecked());
 }
 
-void MainForm::Functions1Click() {
-    SetSideWindowShown(menu_.Functions1, funcform, menu_.Functions1->isChecked());
-}
+void MainForm::Functions1Click() { SetSideWindowShown(menu_.Functions1, funcform, menu_.Functions1->isChecked()); }
 
-void MainForm::SystemVars1Click() {
-    SetSideWindowShown(menu_.SystemVars1, sysvarform, menu_.SystemVars1->isChecked());
-}
+void MainForm::SystemVars1Click() { SetSideWindowShown(menu_.SystemVars1, sysvarform, menu_.SystemVars1->isChecked()); }
 
 void MainForm::ShowAll1Click() {
     SetSideWindowShown(menu_.Functions1, funcform, true);
@@ -413,13 +403,9 @@ void MainForm::metrClick(int index) {
     settings_.angleUnit = index;
 }
 
-void MainForm::opt1Click() {
-    ShowOptions(OptionForm::kGeneralPage);
-}
+void MainForm::opt1Click() { ShowOptions(OptionForm::kGeneralPage); }
 
-void MainForm::History1Click() {
-    ShowOptions(OptionForm::kHistoryPage);
-}
+void MainForm::History1Click() { ShowOptions(OptionForm::kHistoryPage); }
 
 // The font follows the dialog whether it was closed with OK or Cancel.
 void MainForm::ShowOptions(int page) {
@@ -434,9 +420,7 @@ void MainForm::About1Click() {
     platform::ShowModal(box);
 }
 
-void MainForm::FormActivate() {
-    widgets_.CBox1->setFocus();
-}
+void MainForm::FormActivate() { widgets_.CBox1->setFocus(); }
 
 void MainForm::FormResize() {
     const Controls& c = widgets_;
@@ -479,32 +463,31 @@ bool TypingPastLimit(const QLineEdit& edit, const QKeyEvent& key) {
 bool MainForm::eventFilter(QObject* watched, QEvent* e) {
     const Controls& c = widgets_;
     switch (e->type()) {
-    case QEvent::KeyPress: {
-        const auto& key = static_cast<const QKeyEvent&>(*e);
-        bool handled = false;
-        if (watched == c.CBox1 || watched == c.CBox1->lineEdit()) {
-            if (TypingPastLimit(*c.CBox1->lineEdit(), key)) return true;
-            platform::RunCommand([&] { handled = CBox1KeyDown(key); });
-            return handled;
+        case QEvent::KeyPress: {
+            const auto& key = static_cast<const QKeyEvent&>(*e);
+            bool handled = false;
+            if (watched == c.CBox1 || watched == c.CBox1->lineEdit()) {
+                if (TypingPastLimit(*c.CBox1->lineEdit(), key)) return true;
+                platform::RunCommand([&] { handled = CBox1KeyDown(key); });
+                return handled;
+            }
+            if (watched == c.ListBox1) {
+                platform::RunCommand([&] { handled = ListBox1KeyDown(key); });
+                return handled;
+            }
+            break;
         }
-        if (watched == c.ListBox1) {
-            platform::RunCommand([&] { handled = ListBox1KeyDown(key); });
-            return handled;
-        }
-        break;
-    }
-    case QEvent::MouseButtonDblClick:
-        if (watched == c.ListBox1->viewport()) {
-            platform::RunCommand([this] { ListBox1DblClick(); });
-            return true;
-        }
-        break;
-    case QEvent::Resize:
-        // The client area is laid out only once the frame has been; take its final size.
-        if (watched == centralWidget()) FormResize();
-        break;
-    default:
-        break;
+        case QEvent::MouseButtonDblClick:
+            if (watched == c.ListBox1->viewport()) {
+                platform::RunCommand([this] { ListBox1DblClick(); });
+                return true;
+            }
+            break;
+        case QEvent::Resize:
+            // The client area is laid out only once the frame has been; take its final size.
+            if (watched == centralWidget()) FormResize();
+            break;
+        default: break;
     }
     return Form::eventFilter(watched, e);
 }
@@ -556,20 +539,13 @@ void MainForm::ShowNewCalculation() {
     SetCommandText(text);
 }
 
-void MainForm::SetCommandText(const QString& text) {
-    widgets_.CBox1->lineEdit()->setText(text);
-}
+void MainForm::SetCommandText(const QString& text) { widgets_.CBox1->lineEdit()->setText(text); }
 
 void MainForm::ApplyEnterMode() {
     switch (settings_.onEnterMode) {
-    case 0:
-        widgets_.CBox1->lineEdit()->selectAll();
-        break;
-    case 1:
-        SetCommandText(QString());
-        break;
-    default:
-        break;
+        case 0: widgets_.CBox1->lineEdit()->selectAll(); break;
+        case 1: SetCommandText(QString()); break;
+        default: break;
     }
 }
 
@@ -599,9 +575,9 @@ bool endedBySession = false;
 void StartUp() {
     endedBySession = false;
     const QString programFolder = QCoreApplication::applicationDirPath();
-    platform::SetHelpFile(QString::fromLatin1(kHelpFile),
-                          {programFolder, programFolder + QStringLiteral("/" VORBEX_SHARE_FROM_BIN),
-                           QStringLiteral(VORBEX_SHARE_DIR)});
+    platform::SetHelpFile(
+        QString::fromLatin1(kHelpFile),
+        {programFolder, programFolder + QStringLiteral("/" VORBEX_SHARE_FROM_BIN), QStringLiteral(VORBEX_SHARE_DIR)});
     QApplication::setWindowIcon(EmblemIcon());
     Form1 = new MainForm();
     platform::InstallHelpKey(Form1, [] { ShowStatus(kHelpMissing); });

@@ -42,13 +42,10 @@ QGroupBox* Group(const QString& caption, std::initializer_list<QWidget*> widgets
 
 // A field other than 0 or 1 leaves the box as it was.
 void SetChecked(QCheckBox* box, std::int32_t field) {
-    if (field == 0 || field == 1)
-        box->setChecked(field == 1);
+    if (field == 0 || field == 1) box->setChecked(field == 1);
 }
 
-std::int32_t CheckedValue(const QCheckBox* box) {
-    return box->isChecked() ? 1 : 0;
-}
+std::int32_t CheckedValue(const QCheckBox* box) { return box->isChecked() ? 1 : 0; }
 
 }  // namespace
 
@@ -77,8 +74,7 @@ UpDown::UpDown(int minimum, int maximum, QWidget* parent)
 
 void UpDown::Step(int step) {
     // No wrap-around: an end stops the arrow that points past it.
-    if ((step > 0 && position_ >= maximum_) || (step < 0 && position_ <= minimum_))
-        return;
+    if ((step > 0 && position_ >= maximum_) || (step < 0 && position_ <= minimum_)) return;
     position_ = std::clamp(position_ + step, minimum_, maximum_);
     emit Changing(position_);
 }
@@ -92,8 +88,7 @@ void UpDown::keyPressEvent(QKeyEvent* e) {
     QWidget::keyPressEvent(e);
 }
 
-SpinEdit::SpinEdit(int minimum, int maximum, int maxLength, QWidget* parent)
-    : QSpinBox(parent), maxLength_(maxLength) {
+SpinEdit::SpinEdit(int minimum, int maximum, int maxLength, QWidget* parent) : QSpinBox(parent), maxLength_(maxLength) {
     setRange(minimum, maximum);
     setWrapping(false);
     lineEdit()->setMaxLength(maxLength);
@@ -103,12 +98,10 @@ SpinEdit::SpinEdit(int minimum, int maximum, int maxLength, QWidget* parent)
 
 // Any short number may be typed, also one out of range: leaving the field brings it back.
 QValidator::State SpinEdit::validate(QString& input, int&) const {
-    if (input.size() > maxLength_)
-        return QValidator::Invalid;
+    if (input.size() > maxLength_) return QValidator::Invalid;
     for (int i = 0; i < input.size(); ++i) {
         const QChar ch = input.at(i);
-        if (!ch.isDigit() && !(i == 0 && (ch == u'-' || ch == u'+')))
-            return QValidator::Invalid;
+        if (!ch.isDigit() && !(i == 0 && (ch == u'-' || ch == u'+'))) return QValidator::Invalid;
     }
     return QValidator::Acceptable;
 }
@@ -120,8 +113,8 @@ int SpinEdit::valueFromText(const QString& text) const {
 }
 
 OptionForm::OptionForm(Settings& settings, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                          Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       settings_(settings) {
     setWindowTitle(QStringLiteral("Options"));
     setFont(platform::DesignFont());
@@ -146,11 +139,11 @@ OptionForm::OptionForm(Settings& settings, QWidget* parent)
         QStringLiteral("On Enter Expression"),
         {QStringLiteral("Select command line"), QStringLiteral("Clear command line"), QStringLiteral("Without change")},
         general);
-    c_.click = new platform::RadioGroup(
-        QStringLiteral("Click on result"),
-        {QStringLiteral("Copy result to com. line"), QStringLiteral("Add result to com. line"),
-         QStringLiteral("Copy expr. to com.line"), QStringLiteral("Add expr. to com. line")},
-        general);
+    c_.click =
+        new platform::RadioGroup(QStringLiteral("Click on result"),
+                                 {QStringLiteral("Copy result to com. line"), QStringLiteral("Add result to com. line"),
+                                  QStringLiteral("Copy expr. to com.line"), QStringLiteral("Add expr. to com. line")},
+                                 general);
 
     auto* generalLayout = new QGridLayout(general);
     generalLayout->addWidget(places, 0, 0);
@@ -172,8 +165,7 @@ OptionForm::OptionForm(Settings& settings, QWidget* parent)
     c_.Button2 = new QPushButton(QStringLiteral("OK"), this);
     c_.Button3 = new QPushButton(QStringLiteral("Cancel"), this);
     // Neither button is the default one: Enter in a field must not close the dialog.
-    for (QPushButton* button : {c_.Button2, c_.Button3})
-        button->setAutoDefault(false);
+    for (QPushButton* button : {c_.Button2, c_.Button3}) button->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(c_.Button2);
@@ -189,8 +181,7 @@ OptionForm::OptionForm(Settings& settings, QWidget* parent)
     connect(c_.Button3, &QPushButton::clicked, this, &QDialog::reject);
 
     adjustSize();
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - rect().center());
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) move(screen->geometry().center() - rect().center());
 }
 
 bool OptionForm::ShowOptions(int page) {
@@ -201,8 +192,7 @@ bool OptionForm::ShowOptions(int page) {
 void OptionForm::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     // Every showing starts from the current settings, so abandoned changes do not return.
-    if (!e->spontaneous())
-        platform::RunCommand([this] { FormActivate(); });
+    if (!e->spontaneous()) platform::RunCommand([this] { FormActivate(); });
 }
 
 void OptionForm::FormActivate() {

@@ -10,13 +10,10 @@ namespace {
 DialogSeam* dialogSeam = nullptr;
 }
 
-void SetDialogSeam(DialogSeam* seam) {
-    dialogSeam = seam;
-}
+void SetDialogSeam(DialogSeam* seam) { dialogSeam = seam; }
 
 std::optional<QString> ShowFileDialog(QWidget* parent, const FileDialogRequest& request) {
-    if (dialogSeam)
-        return dialogSeam->AnswerFileDialog(request);
+    if (dialogSeam) return dialogSeam->AnswerFileDialog(request);
     QFileDialog dialog(parent);
     dialog.setNameFilter(request.filter);
     dialog.selectFile(request.fileName);
@@ -31,22 +28,19 @@ std::optional<QString> ShowFileDialog(QWidget* parent, const FileDialogRequest& 
     }
     // Names are taken as typed: no extension is added.
     dialog.setDefaultSuffix(QString());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return dialog.selectedFiles().constFirst();
 }
 
 int ShowModal(QDialog& dialog) {
-    if (!dialogSeam)
-        return dialog.exec();
+    if (!dialogSeam) return dialog.exec();
     // Shown modally as exec() would, so its show and activate handlers have run.
     const bool wasShowModal = dialog.testAttribute(Qt::WA_ShowModal);
     dialog.setAttribute(Qt::WA_ShowModal, true);
     dialog.setResult(0);
     dialog.show();
     const int result = dialogSeam->AnswerModal(dialog);
-    if (dialog.isVisible())
-        dialog.hide();
+    if (dialog.isVisible()) dialog.hide();
     dialog.setAttribute(Qt::WA_ShowModal, wasShowModal);
     dialog.setResult(result);
     return result;

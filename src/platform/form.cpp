@@ -10,9 +10,7 @@ namespace vorbex::platform {
 
 Form::Form(QWidget* parent) : QMainWindow(parent) {}
 
-QRect Form::OuterBounds() const {
-    return frameGeometry();
-}
+QRect Form::OuterBounds() const { return frameGeometry(); }
 
 QSize Form::FrameExtra() const {
     const QRect frame = frameGeometry();
@@ -56,19 +54,12 @@ void Form::ApplyOuterSizeLimits() {
 bool Form::event(QEvent* e) {
     const bool handled = QMainWindow::event(e);
     switch (e->type()) {
-    case QEvent::WindowActivate:
-        FormActivate();
-        break;
-    case QEvent::WindowDeactivate:
-        FormDeactivate();
-        break;
-    case QEvent::Show:
-    case QEvent::Move:
-    case QEvent::Resize:
-        FollowFrameChange();
-        break;
-    default:
-        break;
+        case QEvent::WindowActivate: FormActivate(); break;
+        case QEvent::WindowDeactivate: FormDeactivate(); break;
+        case QEvent::Show:
+        case QEvent::Move:
+        case QEvent::Resize: FollowFrameChange(); break;
+        default: break;
     }
     return handled;
 }
@@ -77,8 +68,7 @@ bool Form::event(QEvent* e) {
 // before then are in outer pixels and are mapped again.
 void Form::FollowFrameChange() {
     const QSize extra = FrameExtra();
-    if (hasOuterLimits_ && extra != appliedFrameExtra_)
-        ApplyOuterSizeLimits();
+    if (hasOuterLimits_ && extra != appliedFrameExtra_) ApplyOuterSizeLimits();
     if (pendingOuterBounds_ && isVisible() && extra != boundsFrameExtra_) {
         const QRect bounds = *pendingOuterBounds_;
         pendingOuterBounds_.reset();
@@ -89,8 +79,7 @@ void Form::FollowFrameChange() {
 void Form::hideEvent(QHideEvent* e) {
     QMainWindow::hideEvent(e);
     // Minimizing sends a spontaneous hide; only hiding the window counts.
-    if (!e->spontaneous())
-        FormHide();
+    if (!e->spontaneous()) FormHide();
 }
 
 void Form::resizeEvent(QResizeEvent* e) {

@@ -17,7 +17,9 @@ public:
 
     QRect OuterBounds() const;
     void SetOuterBounds(int left, int top, int width, int height);
-    void SetOuterBounds(const QRect& bounds) { SetOuterBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height()); }
+    void SetOuterBounds(const QRect& bounds) {
+        SetOuterBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height());
+    }
 
     // Size limits of the outer frame, as the user may drag it.
     void SetOuterSizeLimits(QSize minimum, QSize maximum);

@@ -60,9 +60,7 @@ protected:
 };
 
 // The anchor of a context's topic in the help file ("context-10"); empty for 0.
-QString HelpAnchor(int context) {
-    return context ? QStringLiteral("context-%1").arg(context) : QString();
-}
+QString HelpAnchor(int context) { return context ? QStringLiteral("context-%1").arg(context) : QString(); }
 
 // The first folder's help file that exists, or an empty text.
 QString FindHelpFile() {

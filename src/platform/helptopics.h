@@ -5,11 +5,11 @@
 namespace vorbex::platform {
 
 enum HelpTopic : int {
-    kMainWindowTopic = 10,      // the main window, its menus and the side windows
-    kFilesTopic = 30,           // the data and history files
-    kVariableDialogTopic = 50,  // adding and editing a variable
-    kFunctionDialogTopic = 60,  // adding and editing a function
-    kSystemVariablesTopic = 80, // the System Variables window
+    kMainWindowTopic = 10,       // the main window, its menus and the side windows
+    kFilesTopic = 30,            // the data and history files
+    kVariableDialogTopic = 50,   // adding and editing a variable
+    kFunctionDialogTopic = 60,   // adding and editing a function
+    kSystemVariablesTopic = 80,  // the System Variables window
 };
 
 }  // namespace vorbex::platform

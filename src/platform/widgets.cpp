@@ -21,8 +21,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() == QEvent::MouseButtonRelease)
-            onRelease_();
+        if (e->type() == QEvent::MouseButtonRelease) onRelease_();
         return QObject::eventFilter(watched, e);
     }
 
@@ -60,33 +59,26 @@ StringGrid::StringGrid(int columns, QWidget* parent) : QTableWidget(parent) {
     ShowHeaderRow();
 }
 
-int StringGrid::RowCount() const {
-    return rows_;
-}
+int StringGrid::RowCount() const { return rows_; }
 
 void StringGrid::SetRowCount(int rows) {
     rows = qMax(1, rows);
-    if (rows == rows_)
-        return;
+    if (rows == rows_) return;
     // Leaving the one-row state: table row 0 held the header texts, not data.
-    if (rows_ == 1)
-        setRowCount(0);
+    if (rows_ == 1) setRowCount(0);
     rows_ = rows;
     ShowHeaderRow();
 }
 
 QString StringGrid::Cell(int column, int row) const {
-    if (column < 0 || column >= columnCount() || row < 0 || row >= rows_)
-        return {};
-    if (row == 0)
-        return header_.at(column);
+    if (column < 0 || column >= columnCount() || row < 0 || row >= rows_) return {};
+    if (row == 0) return header_.at(column);
     const QTableWidgetItem* cell = item(row - 1, column);
     return cell ? cell->text() : QString();
 }
 
 void StringGrid::SetCell(int column, int row, const QString& text) {
-    if (column < 0 || column >= columnCount() || row < 0 || row >= rows_)
-        return;
+    if (column < 0 || column >= columnCount() || row < 0 || row >= rows_) return;
     if (row > 0) {
         if (QTableWidgetItem* cell = item(row - 1, column))
             cell->setText(text);
@@ -106,11 +98,9 @@ void StringGrid::SetCell(int column, int row, const QString& text) {
 
 int StringGrid::TopSelectedRow() const {
     const QModelIndexList selected = selectionModel()->selectedRows();
-    if (selected.isEmpty())
-        return 0;
+    if (selected.isEmpty()) return 0;
     int top = selected.constFirst().row();
-    for (const QModelIndex& index : selected)
-        top = qMin(top, index.row());
+    for (const QModelIndex& index : selected) top = qMin(top, index.row());
     return rows_ > 1 ? top + 1 : top;
 }
 
@@ -134,8 +124,7 @@ void StringGrid::ShowHeaderRow() {
     // The only row is an ordinary row carrying the header texts.
     setRowCount(0);
     setRowCount(1);
-    for (int column = 0; column < columnCount(); ++column)
-        setItem(0, column, NewCellItem(header_.at(column)));
+    for (int column = 0; column < columnCount(); ++column) setItem(0, column, NewCellItem(header_.at(column)));
     horizontalHeader()->hide();
 }
 
@@ -171,13 +160,9 @@ void StatusBarLine::SetText(std::string_view text) {
     if (bar_) bar_->SetSimpleText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
-QString SimpleStatusBar::SimpleText() const {
-    return label_->text();
-}
+QString SimpleStatusBar::SimpleText() const { return label_->text(); }
 
-void SimpleStatusBar::SetSimpleText(const QString& text) {
-    label_->setText(text);
-}
+void SimpleStatusBar::SetSimpleText(const QString& text) { label_->setText(text); }
 
 RadioGroup::RadioGroup(const QString& caption, const QStringList& items, QWidget* parent)
     : QGroupBox(caption, parent), buttons_(new QButtonGroup(this)) {
@@ -194,9 +179,7 @@ RadioGroup::RadioGroup(const QString& caption, const QStringList& items, QWidget
     connect(buttons_, &QButtonGroup::idClicked, this, &RadioGroup::Clicked);
 }
 
-int RadioGroup::ItemIndex() const {
-    return buttons_->checkedId();
-}
+int RadioGroup::ItemIndex() const { return buttons_->checkedId(); }
 
 void RadioGroup::SetItemIndex(int index) {
     if (QAbstractButton* button = buttons_->button(index)) {
@@ -211,13 +194,9 @@ void RadioGroup::SetItemIndex(int index) {
     }
 }
 
-void SetHelpContext(QObject* object, int context) {
-    object->setProperty("helpContext", context);
-}
+void SetHelpContext(QObject* object, int context) { object->setProperty("helpContext", context); }
 
-int HelpContext(const QObject* object) {
-    return object->property("helpContext").toInt();
-}
+int HelpContext(const QObject* object) { return object->property("helpContext").toInt(); }
 
 QFont DesignFont(bool bold, int pixelHeight) {
     QFont font(QStringLiteral("Sans Serif"));

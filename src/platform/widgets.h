@@ -24,8 +24,8 @@ class StringGrid : public QTableWidget {
 public:
     StringGrid(int columns, QWidget* parent = nullptr);
 
-    int RowCount() const;            // the header row included
-    void SetRowCount(int rows);      // at least 1
+    int RowCount() const;        // the header row included
+    void SetRowCount(int rows);  // at least 1
     QString Cell(int column, int row) const;
     void SetCell(int column, int row, const QString& text);
     int ColumnWidth(int column) const { return columnWidth(column); }

@@ -47,9 +47,7 @@ std::size_t ReadSection(std::string_view data, std::size_t pos, std::vector<std:
     return data.size();
 }
 
-void SelectLastResult(HistoryLists& lists) {
-    lists.selectedResult = static_cast<int>(lists.results.size()) - 1;
-}
+void SelectLastResult(HistoryLists& lists) { lists.selectedResult = static_cast<int>(lists.results.size()) - 1; }
 
 }  // namespace
 

@@ -34,22 +34,14 @@ std::string_view ExpressionPart(std::string_view line) {
 std::string TakeResultLine(int mode, std::string_view line, std::string_view commandText) {
     std::string text;
     switch (mode) {
-        case kCopyResult:
-            WalkResult(line, false, text);
-            break;
+        case kCopyResult: WalkResult(line, false, text); break;
         case kAddResult:
             text.assign(commandText);
             WalkResult(line, true, text);
             break;
-        case kCopyExpression:
-            text.assign(ExpressionPart(line));
-            break;
-        case kAddExpression:
-            text.assign(commandText).append("+").append(ExpressionPart(line));
-            break;
-        default:
-            text.assign(commandText);
-            break;
+        case kCopyExpression: text.assign(ExpressionPart(line)); break;
+        case kAddExpression: text.assign(commandText).append("+").append(ExpressionPart(line)); break;
+        default: text.assign(commandText); break;
     }
     return text;
 }

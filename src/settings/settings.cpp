@@ -99,8 +99,7 @@ std::string EncodeSettingsFile(const SettingsFileData& data) {
     return bytes;
 }
 
-bool ParseSettingsFile(std::string_view bytes, SettingsSource source, ScreenSize screen,
-                       SettingsFileData& data) {
+bool ParseSettingsFile(std::string_view bytes, SettingsSource source, ScreenSize screen, SettingsFileData& data) {
     // Dropping CRs cannot move a ">" ahead of another, so the line ends are
     // undone while the bytes after the marker are taken.
     const std::size_t marker = bytes.find('>');
@@ -130,8 +129,7 @@ bool ParseSettingsFile(std::string_view bytes, SettingsSource source, ScreenSize
     return false;
 }
 
-bool LoadSettingsFile(const std::string& path, SettingsSource source, ScreenSize screen,
-                      SettingsFileData& data) {
+bool LoadSettingsFile(const std::string& path, SettingsSource source, ScreenSize screen, SettingsFileData& data) {
     std::string bytes;
     if (ReadWholeFile(path, bytes, kSettingsFileCap)) return true;
     return ParseSettingsFile(bytes, source, screen, data);

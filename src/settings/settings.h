@@ -83,15 +83,13 @@ std::string EncodeSettingsFile(const SettingsFileData& data);
 // (CheckMainWindowBounds) and puts the windows, and for the settings file only
 // also the options, into `data`, taking the options as read. True when it
 // failed (no ">", fewer than 76 bytes after it); `data` is then untouched.
-bool ParseSettingsFile(std::string_view bytes, SettingsSource source, ScreenSize screen,
-                       SettingsFileData& data);
+bool ParseSettingsFile(std::string_view bytes, SettingsSource source, ScreenSize screen, SettingsFileData& data);
 
 // The load reads the file whole and parses it as above; it returns true when
 // it failed, leaving `data` untouched. The save writes the file atomically and
 // returns 0 or why it failed (as WriteFileAtomically says), leaving the old file
 // as it was on failure.
-bool LoadSettingsFile(const std::string& path, SettingsSource source, ScreenSize screen,
-                      SettingsFileData& data);
+bool LoadSettingsFile(const std::string& path, SettingsSource source, ScreenSize screen, SettingsFileData& data);
 int SaveSettingsFile(const std::string& path, const SettingsFileData& data);
 
 // A main window that would lie off the screen or be too small gets the design

@@ -75,8 +75,7 @@ void KeepOwner(int fd, const struct stat* old) {
 
 // The bytes in an unnamed file of the folder, flushed; -1 where the file
 // system has no unnamed files.
-int UnnamedFile(const std::string& folder, mode_t mode, const struct stat* old, std::string_view bytes,
-                int& problem) {
+int UnnamedFile(const std::string& folder, mode_t mode, const struct stat* old, std::string_view bytes, int& problem) {
 #ifdef O_TMPFILE
     const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
     if (fd < 0) {
@@ -136,9 +135,12 @@ int ReadWholeFile(const std::string& path, std::string& bytes, std::size_t cap) 
     if (fd < 0) return errno;
     struct stat info {};
     int problem = 0;
-    if (::fstat(fd, &info) != 0) problem = errno;
-    else if (!S_ISREG(info.st_mode)) problem = S_ISDIR(info.st_mode) ? EISDIR : kNotRegularFile;
-    else if (static_cast<std::uint64_t>(info.st_size) > cap) problem = kFileTooLarge;
+    if (::fstat(fd, &info) != 0)
+        problem = errno;
+    else if (!S_ISREG(info.st_mode))
+        problem = S_ISDIR(info.st_mode) ? EISDIR : kNotRegularFile;
+    else if (static_cast<std::uint64_t>(info.st_size) > cap)
+        problem = kFileTooLarge;
     if (problem) {
         ::close(fd);
         return problem;

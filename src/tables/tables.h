@@ -59,8 +59,7 @@ std::int32_t FindOrAddFunction(char (&name)[kNameSize]);
 // renamed to `name`. A system entry is left alone and gives -1; a null
 // comment leaves the comment as it is. Returns the index written.
 std::int32_t WriteVariable(std::int32_t index, const char (&name)[kNameSize], long double value, const char* comment);
-std::int32_t WriteFunction(std::int32_t index, const char (&name)[kNameSize], const char* formula,
-                           const char* comment);
+std::int32_t WriteFunction(std::int32_t index, const char (&name)[kNameSize], const char* formula, const char* comment);
 // The same for a plain name, cut to fit: found or added.
 std::int32_t SetVariable(const char* name, long double value, const char* comment = nullptr);
 std::int32_t SetFunction(const char* name, const char* formula, const char* comment = nullptr);

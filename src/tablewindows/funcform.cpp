@@ -8,17 +8,21 @@ namespace vorbex {
 
 FuncForm::FuncForm(const Settings& settings, QWidget* parent)
     : SideWindow(settings, QStringLiteral("Functions"),
-                 {QStringLiteral("Names:"), QStringLiteral("Formulas:"), QStringLiteral("Comments:")},
-                 {64, 150, 171}, QRect(476, 9, 311, 152), platform::kMainWindowTopic, parent) {
-    items_.add = AddPopupItem(QStringLiteral("Add New Func."), QKeySequence(Qt::Key_Insert), platform::kMainWindowTopic);
-    items_.edit = AddPopupItem(QStringLiteral("Edit Function"), QKeySequence(Qt::CTRL | Qt::Key_E), platform::kMainWindowTopic);
-    items_.dublicate = AddPopupItem(QStringLiteral("Dublicate Func."), QKeySequence(Qt::CTRL | Qt::Key_D), platform::kMainWindowTopic);
+                 {QStringLiteral("Names:"), QStringLiteral("Formulas:"), QStringLiteral("Comments:")}, {64, 150, 171},
+                 QRect(476, 9, 311, 152), platform::kMainWindowTopic, parent) {
+    items_.add =
+        AddPopupItem(QStringLiteral("Add New Func."), QKeySequence(Qt::Key_Insert), platform::kMainWindowTopic);
+    items_.edit =
+        AddPopupItem(QStringLiteral("Edit Function"), QKeySequence(Qt::CTRL | Qt::Key_E), platform::kMainWindowTopic);
+    items_.dublicate =
+        AddPopupItem(QStringLiteral("Dublicate Func."), QKeySequence(Qt::CTRL | Qt::Key_D), platform::kMainWindowTopic);
     items_.del = AddPopupItem(QStringLiteral("Delete Func."), QKeySequence(Qt::Key_Delete), platform::kMainWindowTopic);
     connect(items_.add, &QAction::triggered, this, platform::Command(this, &FuncForm::Add1Click));
     connect(items_.edit, &QAction::triggered, this, platform::Command(this, &FuncForm::Edit1Click));
     connect(items_.dublicate, &QAction::triggered, this, platform::Command(this, &FuncForm::Dublicate1Click));
     connect(items_.del, &QAction::triggered, this, platform::Command(this, &FuncForm::Delete1Click));
-    connect(Grid(), &platform::StringGrid::DoubleClicked, this, platform::Command(this, &FuncForm::StringGrid1DblClick));
+    connect(Grid(), &platform::StringGrid::DoubleClicked, this,
+            platform::Command(this, &FuncForm::StringGrid1DblClick));
     connect(Grid(), &platform::StringGrid::EnterPressed, this, platform::Command(this, &FuncForm::StringGrid1KeyDown));
     RefreshGrid();
 }
@@ -40,9 +44,7 @@ std::int32_t FuncForm::RowMap(int row) const {
     return row >= 0 && row < static_cast<int>(rowMap_.size()) ? rowMap_[static_cast<std::size_t>(row)] : -1;
 }
 
-void FuncForm::Add1Click() {
-    OpenFunctionDialog(*this, DialogMode::Add);
-}
+void FuncForm::Add1Click() { OpenFunctionDialog(*this, DialogMode::Add); }
 
 void FuncForm::Edit1Click() {
     // Double-click and Enter reach here also on the header row; it opens nothing.

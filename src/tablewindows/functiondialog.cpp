@@ -26,7 +26,8 @@ void StoreFunction(const FunctionDialog& dialog, FuncForm& funcform, std::int32_
 }  // namespace
 
 FunctionDialog::FunctionDialog(QWidget* owner)
-    : RecordDialog(owner, QStringLiteral("Add New Function"), 321, QStringLiteral("Formula:"), 98, platform::kFunctionDialogTopic),
+    : RecordDialog(owner, QStringLiteral("Add New Function"), 321, QStringLiteral("Formula:"), 98,
+                   platform::kFunctionDialogTopic),
       statusLine_(w_.statusBar1),
       dialogStatus_(report.functionDialogStatus, &statusLine_) {}
 

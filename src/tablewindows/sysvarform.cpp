@@ -16,8 +16,8 @@ void SysVarForm::RefreshGrid() {
     std::vector<std::array<QString, 3>> rows;
     for (std::int32_t i = 0; i < VariableCount(); ++i) {
         if (VariableKind(i) != '1') continue;
-        rows.push_back({QString::fromUtf8(VariableName(i)), ValueText(VariableValue(i)),
-                        QString::fromUtf8(VariableComment(i))});
+        rows.push_back(
+            {QString::fromUtf8(VariableName(i)), ValueText(VariableValue(i)), QString::fromUtf8(VariableComment(i))});
     }
     FillRows(rows);
 }

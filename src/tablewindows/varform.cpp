@@ -10,8 +10,10 @@ VarForm::VarForm(const Settings& settings, QWidget* parent)
     : SideWindow(settings, QStringLiteral("Variables"),
                  {QStringLiteral("Names:"), QStringLiteral("Values:"), QStringLiteral("Comments:")}, {64, 64, 106},
                  QRect(565, 189, 207, 161), platform::kMainWindowTopic, parent) {
-    items_.add = AddPopupItem(QStringLiteral("Add New Var"), QKeySequence(Qt::Key_Insert), platform::kVariableDialogTopic);
-    items_.edit = AddPopupItem(QStringLiteral("Edit Var"), QKeySequence(Qt::CTRL | Qt::Key_E), platform::kMainWindowTopic);
+    items_.add =
+        AddPopupItem(QStringLiteral("Add New Var"), QKeySequence(Qt::Key_Insert), platform::kVariableDialogTopic);
+    items_.edit =
+        AddPopupItem(QStringLiteral("Edit Var"), QKeySequence(Qt::CTRL | Qt::Key_E), platform::kMainWindowTopic);
     items_.del = AddPopupItem(QStringLiteral("Delete Var"), QKeySequence(Qt::Key_Delete), platform::kMainWindowTopic);
     connect(items_.add, &QAction::triggered, this, platform::Command(this, &VarForm::Add1Click));
     connect(items_.edit, &QAction::triggered, this, platform::Command(this, &VarForm::Edit1Click));
@@ -26,8 +28,8 @@ void VarForm::RefreshGrid() {
     rowMap_.fill(-1);
     for (std::int32_t i = 0; i < VariableCount(); ++i) {
         if (VariableKind(i) == '1') continue;
-        rows.push_back({QString::fromUtf8(VariableName(i)), ValueText(VariableValue(i)),
-                        QString::fromUtf8(VariableComment(i))});
+        rows.push_back(
+            {QString::fromUtf8(VariableName(i)), ValueText(VariableValue(i)), QString::fromUtf8(VariableComment(i))});
         rowMap_[rows.size()] = i;
     }
     FillRows(rows);
@@ -39,9 +41,7 @@ std::int32_t VarForm::RowMap(int row) const {
     return row >= 0 && row < static_cast<int>(rowMap_.size()) ? rowMap_[static_cast<std::size_t>(row)] : -1;
 }
 
-void VarForm::Add1Click() {
-    OpenVariableDialog(*this, DialogMode::Add);
-}
+void VarForm::Add1Click() { OpenVariableDialog(*this, DialogMode::Add); }
 
 void VarForm::Edit1Click() {
     // Double-click and Enter reach here also on the header row; it opens nothing.

@@ -140,9 +140,7 @@ bool RecordDialog::CheckComment() {
     return false;
 }
 
-void RecordDialog::ShowMessage(const QString& text) {
-    w_.statusBar1->SetSimpleText(text);
-}
+void RecordDialog::ShowMessage(const QString& text) { w_.statusBar1->SetSimpleText(text); }
 
 bool RecordDialog::event(QEvent* e) {
     const bool handled = QDialog::event(e);
@@ -158,12 +156,11 @@ void RecordDialog::keyPressEvent(QKeyEvent* e) {
     QDialog::keyPressEvent(e);
 }
 
-void RecordDialog::FormActivate() {
-    w_.nam->setFocus(Qt::ActiveWindowFocusReason);
-}
+void RecordDialog::FormActivate() { w_.nam->setFocus(Qt::ActiveWindowFocusReason); }
 
 VariableDialog::VariableDialog(QWidget* owner)
-    : RecordDialog(owner, QStringLiteral("Add New Variable"), 290, QStringLiteral("Value:"), 20, platform::kVariableDialogTopic) {}
+    : RecordDialog(owner, QStringLiteral("Add New Variable"), 290, QStringLiteral("Value:"), 20,
+                   platform::kVariableDialogTopic) {}
 
 void VariableDialog::Button1Click() {
     if (!CheckName()) return;

@@ -101,13 +101,13 @@ TEST_P(CarriedTextTest, MessageShowsTheNameOrCharacterScanned) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scanner, CarriedTextTest,
-    ::testing::Values(CarriedCase{"1+#", 26, "unknown symbol: #"},
-                      CarriedCase{".5", 26, "unknown symbol: ."},
+    ::testing::Values(CarriedCase{"1+#", 26, "unknown symbol: #"}, CarriedCase{".5", 26, "unknown symbol: ."},
                       CarriedCase{"2\t3", 26, "unknown symbol: ^I"},  // controls as a terminal shows them
                       CarriedCase{"2\x7f", 26, "unknown symbol: ^?"},
-                      CarriedCase{"2\xC3\x97" "3", 26, "unknown symbol: \xC3\x97"},  // '2×3'
-                      CarriedCase{"1+foo", 16, "unknown variable: foo"},
-                      CarriedCase{"pI", 16, "unknown variable: pI"},
+                      CarriedCase{"2\xC3\x97"
+                                  "3",
+                                  26, "unknown symbol: \xC3\x97"},  // '2×3'
+                      CarriedCase{"1+foo", 16, "unknown variable: foo"}, CarriedCase{"pI", 16, "unknown variable: pI"},
                       CarriedCase{"abcdefghijkl", 16, "unknown variable: abcdefghi"},
                       CarriedCase{"abcdefghij(1)", 16, "unknown variable: abcdefghi"},
                       CarriedCase{"sin (30)", 16, "unknown variable: sin"},

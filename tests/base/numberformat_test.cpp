@@ -6,8 +6,8 @@
 #include <cfloat>
 #include <clocale>
 #include <cmath>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -26,9 +26,7 @@ struct FormatCase {
     int digits;
     const char* text;
 };
-void PrintTo(const FormatCase& c, std::ostream* os) {
-    *os << static_cast<double>(c.value) << " digits " << c.digits;
-}
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << static_cast<double>(c.value) << " digits " << c.digits; }
 
 class FormatNumberTest : public ::testing::TestWithParam<FormatCase> {};
 
@@ -43,39 +41,34 @@ TEST_P(FormatNumberTest, WritesLikePercentG) {
 
 INSTANTIATE_TEST_SUITE_P(
     SixteenDigits, FormatNumberTest,
-    ::testing::Values(FormatCase{5, 16, "5"}, FormatCase{100, 16, "100"},
-                      FormatCase{0.125L, 16, "0.125"}, FormatCase{-2.5L, 16, "-2.5"},
-                      FormatCase{1.0L / 3, 16, "0.3333333333333333"},
-                      FormatCase{1.41421356237309504880L, 16, "1.414213562373095"},
-                      FormatCase{1e20L, 16, "1e+20"}, FormatCase{0.00001L, 16, "1e-05"},
-                      FormatCase{0.0001L, 16, "0.0001"},
+    ::testing::Values(FormatCase{5, 16, "5"}, FormatCase{100, 16, "100"}, FormatCase{0.125L, 16, "0.125"},
+                      FormatCase{-2.5L, 16, "-2.5"}, FormatCase{1.0L / 3, 16, "0.3333333333333333"},
+                      FormatCase{1.41421356237309504880L, 16, "1.414213562373095"}, FormatCase{1e20L, 16, "1e+20"},
+                      FormatCase{0.00001L, 16, "1e-05"}, FormatCase{0.0001L, 16, "0.0001"},
                       FormatCase{123456789012345678.0L, 16, "1.234567890123457e+17"},
                       FormatCase{1e15L, 16, "1000000000000000"}, FormatCase{1e16L, 16, "1e+16"},
                       FormatCase{1e100L, 16, "1e+100"}, FormatCase{-1e-300L, 16, "-1e-300"},
                       FormatCase{0.1L, 16, "0.1"},
                       // The extended value itself is rounded, not its double.
-                      FormatCase{1.00000000000000051L, 16, "1.000000000000001"},
-                      FormatCase{73.4L, 16, "73.4"}, FormatCase{2.0L / 3, 16, "0.6666666666666667"},
-                      FormatCase{1e23L, 16, "1e+23"}, FormatCase{9007199254740993.0L, 16, "9007199254740993"},
-                      FormatCase{9999999999999999.5L, 16, "1e+16"},
-                      FormatCase{DBL_MAX, 16, "1.797693134862316e+308"},
+                      FormatCase{1.00000000000000051L, 16, "1.000000000000001"}, FormatCase{73.4L, 16, "73.4"},
+                      FormatCase{2.0L / 3, 16, "0.6666666666666667"}, FormatCase{1e23L, 16, "1e+23"},
+                      FormatCase{9007199254740993.0L, 16, "9007199254740993"},
+                      FormatCase{9999999999999999.5L, 16, "1e+16"}, FormatCase{DBL_MAX, 16, "1.797693134862316e+308"},
                       FormatCase{static_cast<long double>(DBL_MAX) + 0x1p969L, 16,
                                  "1.797693134862316e+308"},  // still rounds to the largest double
                       FormatCase{0.0L, 16, "0"}, FormatCase{-0.0L, 16, "0"}));
-INSTANTIATE_TEST_SUITE_P(
-    SixDigits, FormatNumberTest,
-    ::testing::Values(FormatCase{1.0L / 3, 6, "0.333333"}, FormatCase{123456, 6, "123456"},
-                      FormatCase{1234567, 6, "1.23457e+06"},
-                      FormatCase{999999.5L, 6, "1e+06"},  // the exponent after rounding decides
-                      FormatCase{-0.000012345L, 6, "-1.2345e-05"}, FormatCase{2.5L, 6, "2.5"},
-                      FormatCase{-0.0L, 6, "0"}));
+INSTANTIATE_TEST_SUITE_P(SixDigits, FormatNumberTest,
+                         ::testing::Values(FormatCase{1.0L / 3, 6, "0.333333"}, FormatCase{123456, 6, "123456"},
+                                           FormatCase{1234567, 6, "1.23457e+06"},
+                                           FormatCase{999999.5L, 6, "1e+06"},  // the exponent after rounding decides
+                                           FormatCase{-0.000012345L, 6, "-1.2345e-05"}, FormatCase{2.5L, 6, "2.5"},
+                                           FormatCase{-0.0L, 6, "0"}));
 // Exact halves round to the even digit, as printf does.
-INSTANTIATE_TEST_SUITE_P(
-    Ties, FormatNumberTest,
-    ::testing::Values(FormatCase{0.125L, 2, "0.12"}, FormatCase{0.375L, 2, "0.38"},
-                      FormatCase{2.5L, 1, "2"}, FormatCase{9.5L, 1, "1e+01"},
-                      FormatCase{1125899906842624.5L, 16, "1125899906842624"},
-                      FormatCase{1125899906842625.5L, 16, "1125899906842626"}));
+INSTANTIATE_TEST_SUITE_P(Ties, FormatNumberTest,
+                         ::testing::Values(FormatCase{0.125L, 2, "0.12"}, FormatCase{0.375L, 2, "0.38"},
+                                           FormatCase{2.5L, 1, "2"}, FormatCase{9.5L, 1, "1e+01"},
+                                           FormatCase{1125899906842624.5L, 16, "1125899906842624"},
+                                           FormatCase{1125899906842625.5L, 16, "1125899906842626"}));
 
 TEST(FormatNumberRangeTest, ValuesBeyondDoubleRangeAreListed) {
     char buf[kFormatBufferSize];
@@ -97,7 +90,8 @@ TEST(FormatNumberRangeTest, RandomValuesAgreeWithPrintf) {
     for (int i = 0; i < 100000; ++i) {
         const std::uint64_t mantissa = random() | 0x8000000000000000ull;
         // Mostly within 1e-20..1e60, sometimes across the whole range.
-        const int exponent = random() % 4 ? static_cast<int>(random() % 260) - 130 : static_cast<int>(random() % 32700) - 16400;
+        const int exponent =
+            random() % 4 ? static_cast<int>(random() % 260) - 130 : static_cast<int>(random() % 32700) - 16400;
         long double value = std::ldexp(static_cast<long double>(mantissa), exponent - 63);
         if (random() % 2) value = -value;
         if (!std::isfinite(value) || value == 0) continue;

@@ -38,16 +38,16 @@ constexpr auto kOk = NumberStatus::kOk;
 constexpr auto kIncorrect = NumberStatus::kIncorrect;
 constexpr auto kOverflow = NumberStatus::kOverflow;
 
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, ReadNumberTest,
-    ::testing::Values(ReadCase{"12+3", 2, kOk}, ReadCase{"5.", 2, kOk}, ReadCase{"1.5e3*2", 5, kOk},
-                      ReadCase{"2e(-3)+1", 6, kOk}, ReadCase{"2e(5", 4, kOk}, ReadCase{"2e5)", 3, kOk},
-                      ReadCase{"2e()", 4, kOk}, ReadCase{"7x", 1, kOk}, ReadCase{"1e+3e", 4, kOk},
-                      ReadCase{"1.2.3", 0, kIncorrect}, ReadCase{"1..", 0, kIncorrect},
-                      ReadCase{"2e", 0, kIncorrect}, ReadCase{"2e+", 0, kIncorrect},
-                      ReadCase{"2e+)", 0, kIncorrect}, ReadCase{"2e3.5", 0, kIncorrect},
-                      ReadCase{"2e(", 0, kIncorrect}, ReadCase{"1e5000", 0, kOverflow},
-                      ReadCase{"99999e4928", 0, kOverflow}));
+INSTANTIATE_TEST_SUITE_P(Shapes, ReadNumberTest,
+                         ::testing::Values(ReadCase{"12+3", 2, kOk}, ReadCase{"5.", 2, kOk},
+                                           ReadCase{"1.5e3*2", 5, kOk}, ReadCase{"2e(-3)+1", 6, kOk},
+                                           ReadCase{"2e(5", 4, kOk}, ReadCase{"2e5)", 3, kOk}, ReadCase{"2e()", 4, kOk},
+                                           ReadCase{"7x", 1, kOk}, ReadCase{"1e+3e", 4, kOk},
+                                           ReadCase{"1.2.3", 0, kIncorrect}, ReadCase{"1..", 0, kIncorrect},
+                                           ReadCase{"2e", 0, kIncorrect}, ReadCase{"2e+", 0, kIncorrect},
+                                           ReadCase{"2e+)", 0, kIncorrect}, ReadCase{"2e3.5", 0, kIncorrect},
+                                           ReadCase{"2e(", 0, kIncorrect}, ReadCase{"1e5000", 0, kOverflow},
+                                           ReadCase{"99999e4928", 0, kOverflow}));
 
 TEST(ReadNumberValueTest, ZeroAndTinyValues) {
     EXPECT_EQ(ReadNumber("0e99999999999").value, 0);
@@ -77,11 +77,13 @@ TEST(ReadNumberValueTest, RandomDecimalsAreTheNearestValue) {
         if (fracDigits || random() % 2) mantissa += '.';
         for (int d = 0; d < fracDigits; ++d) mantissa += static_cast<char>('0' + random() % 10);
         // Mostly near the exact fast range, sometimes across the whole range.
-        const int exponent = random() % 4 ? static_cast<int>(random() % 71) - 35 : static_cast<int>(random() % 9800) - 4900;
+        const int exponent =
+            random() % 4 ? static_cast<int>(random() % 71) - 35 : static_cast<int>(random() % 9800) - 4900;
         char exponentText[32] = "";
         if (random() % 5) {
             std::snprintf(exponentText, sizeof exponentText, forms[random() % 5], exponent);
-            if (exponentText[1] == '+' && exponent < 0) std::snprintf(exponentText, sizeof exponentText, "e%d", exponent);
+            if (exponentText[1] == '+' && exponent < 0)
+                std::snprintf(exponentText, sizeof exponentText, "e%d", exponent);
         }
         const std::string text = mantissa + exponentText;
         const std::string plain = mantissa + "e" + std::to_string(exponentText[0] ? exponent : 0);
@@ -99,10 +101,10 @@ TEST(ReadNumberValueTest, RandomDecimalsAreTheNearestValue) {
 
 // Fast-path boundaries: 19 significant digits and powers of ten up to 10^27.
 TEST(ReadNumberValueTest, FastPathBoundaries) {
-    for (const char* text : {"9999999999999999999e27", "9999999999999999999e-27", "1234567890123456789e28",
-                             "12345678901234567891", "1234567890123456789.1", "0.00000000000000000000000000001",
-                             "100000000000000000000000000000000000000000", "73.4", "0.1", "1e23",
-                             "18446744073709551615", "18446744073709551617"}) {
+    for (const char* text :
+         {"9999999999999999999e27", "9999999999999999999e-27", "1234567890123456789e28", "12345678901234567891",
+          "1234567890123456789.1", "0.00000000000000000000000000001", "100000000000000000000000000000000000000000",
+          "73.4", "0.1", "1e23", "18446744073709551615", "18446744073709551617"}) {
         EXPECT_EQ(ReadNumber(text).value, std::strtold(text, nullptr)) << text;
     }
 }

@@ -139,12 +139,30 @@ TEST_F(ConsoleTest, ParsesDataFileArguments) {
 
 TEST_F(ConsoleTest, RefusesBadArgumentsWithOneLine) {
     const std::vector<std::vector<const char*>> rows = {
-        {"-x"},        {"--verbose"},  {"stray"},     {"-u"},         {"-u", "degrees"},
-        {"-u", "DEG"}, {"-u", ""},     {"-p"},        {"-p", "5"},    {"-p", "17"},
-        {"-p", "1x"},  {"-p", ""},     {"-p", "-6"},  {"-p", "+8"},   {"-e"},
-        {"-"},         {"-p", "99999999999"},         {"-e", "1", "-p", "4"},
-        {"-s"},        {"-s", "-e", "1"},             {"-d"},         {"-d", ""},
-        {"-sx"},       {"-d", "f.clc", "-s1"},
+        {"-x"},
+        {"--verbose"},
+        {"stray"},
+        {"-u"},
+        {"-u", "degrees"},
+        {"-u", "DEG"},
+        {"-u", ""},
+        {"-p"},
+        {"-p", "5"},
+        {"-p", "17"},
+        {"-p", "1x"},
+        {"-p", ""},
+        {"-p", "-6"},
+        {"-p", "+8"},
+        {"-e"},
+        {"-"},
+        {"-p", "99999999999"},
+        {"-e", "1", "-p", "4"},
+        {"-s"},
+        {"-s", "-e", "1"},
+        {"-d"},
+        {"-d", ""},
+        {"-sx"},
+        {"-d", "f.clc", "-s1"},
     };
     for (const auto& args : rows) {
         std::string joined;
@@ -173,13 +191,18 @@ TEST_F(ConsoleTest, RunsLinesFromAStream) {
     }();
     const StreamCase rows[] = {
         {"state carries over", {}, "2*(3+4)\nr=X/4\n", "2*(3+4) = 14\nr = 3.5\n", kExitOk},
-        {"results shift through X and Y", {}, "1\n2\nY\nr=X+10\nX\n", "1 = 1\n2 = 2\nY = 1\nr = 11\nX = 1\n",
-         kExitOk},
+        {"results shift through X and Y", {}, "1\n2\nY\nr=X+10\nX\n", "1 = 1\n2 = 2\nY = 1\nr = 11\nX = 1\n", kExitOk},
         {"error lines", {}, "foo+1\n1/0\n", "error: unknown variable: foo\nerror: divide by zero\n", kExitFailed},
-        {"one failure among successes", {}, "1+1\nfoo\n3*3\n", "1+1 = 2\nerror: unknown variable: foo\n3*3 = 9\n",
+        {"one failure among successes",
+         {},
+         "1+1\nfoo\n3*3\n",
+         "1+1 = 2\nerror: unknown variable: foo\n3*3 = 9\n",
          kExitFailed},
-        {"failed assignment stores nothing", {}, "a=5\na=foo\na\n",
-         "a = 5\nerror: unknown variable: foo\na = 5\n", kExitFailed},
+        {"failed assignment stores nothing",
+         {},
+         "a=5\na=foo\na\n",
+         "a = 5\nerror: unknown variable: foo\na = 5\n",
+         kExitFailed},
         {"empty lines print nothing", {}, "\n\n1+2\n\n\n", "1+2 = 3\n", kExitOk},
         {"only empty lines", {}, "\n\r\n\n", "", kExitOk},
         {"no input", {}, "", "", kExitOk},
@@ -192,8 +215,11 @@ TEST_F(ConsoleTest, RunsLinesFromAStream) {
         {"six digits", {"-p", "6"}, "1/3\n1234567\n", "1/3 = 0.333333\n1234567 = 1.23457e+06\n", kExitOk},
         {"sixteen digits by default", {}, "1/3\n", "1/3 = 0.3333333333333333\n", kExitOk},
         {"100 characters are calculated", {}, longest + "\n", longest + " = 59\n", kExitOk},
-        {"101 characters are refused", {}, longest + "0\n1\n",
-         "error: command line is longer than 100 characters\n1 = 1\n", kExitFailed},
+        {"101 characters are refused",
+         {},
+         longest + "0\n1\n",
+         "error: command line is longer than 100 characters\n1 = 1\n",
+         kExitFailed},
     };
     for (const StreamCase& row : rows) {
         SCOPED_TRACE(row.name);
@@ -217,9 +243,9 @@ TEST_F(ConsoleTest, KeepsLinesWholeAcrossReadBlocks) {
     }
     const Outcome o = RunInput({}, input);
     EXPECT_EQ(o.exit, kExitFailed);
-    EXPECT_TRUE(o.output == expected) << "first difference at byte "
-                                      << std::mismatch(o.output.begin(), o.output.end(), expected.begin(),
-                                                       expected.end()).first - o.output.begin();
+    EXPECT_TRUE(o.output == expected)
+        << "first difference at byte "
+        << std::mismatch(o.output.begin(), o.output.end(), expected.begin(), expected.end()).first - o.output.begin();
 }
 
 TEST_F(ConsoleTest, RunsTextsInOrder) {
@@ -337,8 +363,8 @@ protected:
         close(inFd);
         close(errFd);
         const std::string command = (folder.empty() ? "" : "cd " + test_support::ShellQuote(folder) + " && ") +
-                                    test_support::ShellQuote(program ? program : "false") + " " + args + " <" +
-                                    inPath + " 2>" + errPath;
+                                    test_support::ShellQuote(program ? program : "false") + " " + args + " <" + inPath +
+                                    " 2>" + errPath;
         const test_support::ProgramRun shell = test_support::RunShell(command);
         Run run;
         run.out = shell.out;
@@ -381,8 +407,9 @@ TEST_F(ConsoleProgramTest, BadOptionGivesOneLineOnStandardError) {
 TEST_F(ConsoleProgramTest, HelpAndVersion) {
     const Run help = Start("--help", "");
     EXPECT_EQ(help.exit, 0);
-    EXPECT_TRUE(help.out.starts_with("usage: vorbex-console [-u rad|deg|grad] [-p DIGITS] [-d FILE [-s]] "
-                                     "[-e TEXT]... [--help] [--version]\n"))
+    EXPECT_TRUE(
+        help.out.starts_with("usage: vorbex-console [-u rad|deg|grad] [-p DIGITS] [-d FILE [-s]] "
+                             "[-e TEXT]... [--help] [--version]\n"))
         << help.out;
     EXPECT_NE(help.out.find("  -d FILE "), std::string::npos) << help.out;
     EXPECT_NE(help.out.find("  -s "), std::string::npos) << help.out;

@@ -76,8 +76,10 @@ std::string MacroText(const std::string& line) {
     std::size_t i = line.find(' ');
     bool quoted = false;
     for (i = i == std::string::npos ? line.size() : i + 1; i < line.size(); ++i) {
-        if (line[i] == '"') quoted = !quoted;
-        else if (line[i] != ' ' || quoted) text += line[i];
+        if (line[i] == '"')
+            quoted = !quoted;
+        else if (line[i] != ' ' || quoted)
+            text += line[i];
     }
     return Unescape(text);
 }
@@ -89,7 +91,8 @@ std::vector<std::string> Section(const std::string& page, const std::string& nam
     for (const std::string& line : LinesOf(page)) {
         if (line.starts_with(".SH ")) {
             std::string title = line.substr(4);
-            if (title.size() >= 2 && title.front() == '"' && title.back() == '"') title = title.substr(1, title.size() - 2);
+            if (title.size() >= 2 && title.front() == '"' && title.back() == '"')
+                title = title.substr(1, title.size() - 2);
             if (inside) break;
             inside = title == name;
             continue;
@@ -180,7 +183,8 @@ TEST(ManPageTest, VersionIsTheProgramsVersion) {
     const std::string firstLine = page.substr(0, page.find('\n'));
     std::smatch th;
     ASSERT_TRUE(std::regex_match(
-        firstLine, th, std::regex(R"re(\.TH VORBEX-CONSOLE 1 \S+ "Vorbex Calculator (\d+\.\d+\.\d+)" "User Commands")re")))
+        firstLine, th,
+        std::regex(R"re(\.TH VORBEX-CONSOLE 1 \S+ "Vorbex Calculator (\d+\.\d+\.\d+)" "User Commands")re")))
         << firstLine;
     EXPECT_EQ(th[1], program[1]);
 }
@@ -261,8 +265,9 @@ TEST(ManPageTest, ExamplesShowWhatTheProgramPrints) {
         SCOPED_TRACE(example.command);
         EXPECT_NE(example.command.find("vorbex-console"), std::string::npos);
         std::ofstream(folder / "example.sh") << example.command << "\n";
-        const ProgramRun run = RunShell("cd " + ShellQuote(folder.string()) + " && PATH=" +
-                                        ShellQuote((folder / "bin").string()) + ":\"$PATH\" sh example.sh 2>&1");
+        const ProgramRun run =
+            RunShell("cd " + ShellQuote(folder.string()) + " && PATH=" + ShellQuote((folder / "bin").string()) +
+                     ":\"$PATH\" sh example.sh 2>&1");
         EXPECT_NE(run.exit, -1);
         EXPECT_EQ(run.out, example.output);
     }

@@ -11,9 +11,9 @@
 #include <map>
 #include <string>
 
-#include "engine/builtins.h"
 #include "base/errors.h"
 #include "base/numberformat.h"
+#include "engine/builtins.h"
 #include "support/engine_fixture.h"
 
 namespace vorbex::testing {
@@ -48,56 +48,45 @@ TEST_P(AngleUnitTest, Evaluates) {
 INSTANTIATE_TEST_SUITE_P(
     Rad, AngleUnitTest,
     ::testing::Values(UnitCase{kRad, "sin(30)", "-0.9880316240928618"},
-                      UnitCase{kRad, "cos(60)", "-0.9524129804151563"},
-                      UnitCase{kRad, "tan(30)", "-6.405331196646276"},
-                      UnitCase{kRad, "ctg(30)", "-0.1561199521616592"},
-                      UnitCase{kRad, "sec(60)", "-1.049964690279736"},
+                      UnitCase{kRad, "cos(60)", "-0.9524129804151563"}, UnitCase{kRad, "tan(30)", "-6.405331196646276"},
+                      UnitCase{kRad, "ctg(30)", "-0.1561199521616592"}, UnitCase{kRad, "sec(60)", "-1.049964690279736"},
                       UnitCase{kRad, "csc(30)", "-1.012113353070178"},
                       UnitCase{kRad, "asin(0.5)", "0.5235987755982989"},
-                      UnitCase{kRad, "acos(0.5)", "1.047197551196598"},
-                      UnitCase{kRad, "atan(1)", "0.7853981633974483"},
+                      UnitCase{kRad, "acos(0.5)", "1.047197551196598"}, UnitCase{kRad, "atan(1)", "0.7853981633974483"},
                       UnitCase{kRad, "arcctg(1)", "0.7853981633974483"},
                       UnitCase{kRad, "arcctg(1.5)", "0.5880026035475676"},
                       UnitCase{kRad, "arcctg(799789063696584)", "1.250329674899593e-15"},
                       UnitCase{kRad, "arcctg(-1e15)", "3.141592653589792"},
-                      UnitCase{kRad, "acos(-1)", "3.141592653589793"},
-                      UnitCase{kRad, "sinh(1)", "1.175201193643801"}));
+                      UnitCase{kRad, "acos(-1)", "3.141592653589793"}, UnitCase{kRad, "sinh(1)", "1.175201193643801"}));
 INSTANTIATE_TEST_SUITE_P(
     Deg, AngleUnitTest,
-    ::testing::Values(UnitCase{kDeg, "sin(30)", "0.5"}, UnitCase{kDeg, "cos(60)", "0.5"},
-                      UnitCase{kDeg, "tan(30)", "0.5773502691896258"},
-                      UnitCase{kDeg, "tg(45)", "1"}, UnitCase{kDeg, "sin(180)", "0"},
-                      UnitCase{kDeg, "cos(90)", "0"}, UnitCase{kDeg, "sin(-720.5)", "-0.008726535498373935"},
-                      UnitCase{kDeg, "sin(1e15)", "-0.9848077530122081"},
-                      UnitCase{kDeg, "tan(135)", "-1"}, UnitCase{kDeg, "ctg(270)", "0"},
-                      UnitCase{kDeg, "ctg(30)", "1.732050807568877"},
-                      UnitCase{kDeg, "sec(60)", "2"}, UnitCase{kDeg, "csc(30)", "2"},
-                      UnitCase{kDeg, "sin(90)", "1"}, UnitCase{kDeg, "asin(1)", "90"},
-                      UnitCase{kDeg, "asin(0.5)", "30"}, UnitCase{kDeg, "acos(0.5)", "60"},
-                      UnitCase{kDeg, "acos(-1)", "180"}, UnitCase{kDeg, "atan(1)", "45"},
-                      UnitCase{kDeg, "atg(-1)", "-45"},
-                      UnitCase{kDeg, "arcctg(1)", "45"}, UnitCase{kDeg, "arcctg(0)", "90"},
-                      UnitCase{kDeg, "arcctg(-1)", "135"}, UnitCase{kDeg, "arcctg(-2)", "153.434948822922"},
-                      UnitCase{kDeg, "arcctg(754822831280499)", "7.590626189179311e-14"},
-                      UnitCase{kDeg, "cos(100)", "-0.1736481776669303"},
-                      UnitCase{kDeg, "sinh(1)", "1.175201193643801"}));
+    ::testing::Values(
+        UnitCase{kDeg, "sin(30)", "0.5"}, UnitCase{kDeg, "cos(60)", "0.5"},
+        UnitCase{kDeg, "tan(30)", "0.5773502691896258"}, UnitCase{kDeg, "tg(45)", "1"}, UnitCase{kDeg, "sin(180)", "0"},
+        UnitCase{kDeg, "cos(90)", "0"}, UnitCase{kDeg, "sin(-720.5)", "-0.008726535498373935"},
+        UnitCase{kDeg, "sin(1e15)", "-0.9848077530122081"}, UnitCase{kDeg, "tan(135)", "-1"},
+        UnitCase{kDeg, "ctg(270)", "0"}, UnitCase{kDeg, "ctg(30)", "1.732050807568877"}, UnitCase{kDeg, "sec(60)", "2"},
+        UnitCase{kDeg, "csc(30)", "2"}, UnitCase{kDeg, "sin(90)", "1"}, UnitCase{kDeg, "asin(1)", "90"},
+        UnitCase{kDeg, "asin(0.5)", "30"}, UnitCase{kDeg, "acos(0.5)", "60"}, UnitCase{kDeg, "acos(-1)", "180"},
+        UnitCase{kDeg, "atan(1)", "45"}, UnitCase{kDeg, "atg(-1)", "-45"}, UnitCase{kDeg, "arcctg(1)", "45"},
+        UnitCase{kDeg, "arcctg(0)", "90"}, UnitCase{kDeg, "arcctg(-1)", "135"},
+        UnitCase{kDeg, "arcctg(-2)", "153.434948822922"},
+        UnitCase{kDeg, "arcctg(754822831280499)", "7.590626189179311e-14"},
+        UnitCase{kDeg, "cos(100)", "-0.1736481776669303"}, UnitCase{kDeg, "sinh(1)", "1.175201193643801"}));
 INSTANTIATE_TEST_SUITE_P(
     Grad, AngleUnitTest,
     ::testing::Values(UnitCase{kGrad, "sin(30)", "0.4539904997395468"},
                       UnitCase{kGrad, "cos(60)", "0.5877852522924731"},
-                      UnitCase{kGrad, "tan(30)", "0.5095254494944288"},
-                      UnitCase{kGrad, "ctg(30)", "1.962610505505151"},
-                      UnitCase{kGrad, "sec(60)", "1.70130161670408"},
-                      UnitCase{kGrad, "csc(30)", "2.202689264585267"},
+                      UnitCase{kGrad, "tan(30)", "0.5095254494944288"}, UnitCase{kGrad, "ctg(30)", "1.962610505505151"},
+                      UnitCase{kGrad, "sec(60)", "1.70130161670408"}, UnitCase{kGrad, "csc(30)", "2.202689264585267"},
                       UnitCase{kGrad, "asin(1)", "100"}, UnitCase{kGrad, "acos(-1)", "200"},
-                      UnitCase{kGrad, "asin(0.5)", "33.33333333333333"},
-                      UnitCase{kGrad, "atan(1)", "50"}, UnitCase{kGrad, "arcctg(1)", "50"},
-                      UnitCase{kGrad, "cos(100)", "0"}, UnitCase{kGrad, "sin(-300)", "1"},
-                      UnitCase{kGrad, "sinh(1)", "1.175201193643801"}));
+                      UnitCase{kGrad, "asin(0.5)", "33.33333333333333"}, UnitCase{kGrad, "atan(1)", "50"},
+                      UnitCase{kGrad, "arcctg(1)", "50"}, UnitCase{kGrad, "cos(100)", "0"},
+                      UnitCase{kGrad, "sin(-300)", "1"}, UnitCase{kGrad, "sinh(1)", "1.175201193643801"}));
 
 TEST_F(BuiltinTest, UnitOnlyAffectsTrigonometry) {
-    for (const char* text : {"sinh(1)", "cosh(1)", "tanh(0.5)", "ctgh(1)", "arcsh(1)", "ath(0.5)",
-                             "ln(2)", "exp(1)", "sqrt(2)", "pi"}) {
+    for (const char* text :
+         {"sinh(1)", "cosh(1)", "tanh(0.5)", "ctgh(1)", "arcsh(1)", "ath(0.5)", "ln(2)", "exp(1)", "sqrt(2)", "pi"}) {
         engine.currentAngleUnit = kRad;
         const long double rad = Calc(text).value;
         for (int unit : {kDeg, kGrad}) {
@@ -144,71 +133,56 @@ void PrintTo(const ValueCase& c, std::ostream* os) { *os << '"' << c.text << '"'
 
 class ValueTest : public BuiltinTest, public ::testing::WithParamInterface<ValueCase> {};
 
-TEST_P(ValueTest, Evaluates) {
-    EXPECT_EQ(Shown(GetParam().text), GetParam().shown) << GetParam().text;
-}
+TEST_P(ValueTest, Evaluates) { EXPECT_EQ(Shown(GetParam().text), GetParam().shown) << GetParam().text; }
 
 INSTANTIATE_TEST_SUITE_P(
     Hyperbolic, ValueTest,
     ::testing::Values(ValueCase{"sinh(1)", "1.175201193643801"}, ValueCase{"sh(0)", "0"},
                       ValueCase{"cosh(1)", "1.543080634815244"}, ValueCase{"ch(0)", "1"},
-                      ValueCase{"tanh(0.5)", "0.4621171572600098"},
-                      ValueCase{"ctgh(1)", "1.313035285499331"},
-                      ValueCase{"arcsh(1)", "0.881373587019543"},
-                      ValueCase{"asinh(-2)", "-1.44363547517881"},
+                      ValueCase{"tanh(0.5)", "0.4621171572600098"}, ValueCase{"ctgh(1)", "1.313035285499331"},
+                      ValueCase{"arcsh(1)", "0.881373587019543"}, ValueCase{"asinh(-2)", "-1.44363547517881"},
                       ValueCase{"arcch(2)", "1.316957896924817"}, ValueCase{"acosh(1)", "0"},
-                      ValueCase{"ath(0.5)", "0.5493061443340548"},
-                      ValueCase{"ath(-0.5)", "-0.5493061443340548"},
+                      ValueCase{"ath(0.5)", "0.5493061443340548"}, ValueCase{"ath(-0.5)", "-0.5493061443340548"},
                       ValueCase{"acth(2)", "0.5493061443340548"}));
-INSTANTIATE_TEST_SUITE_P(
-    Factorial, ValueTest,
-    ::testing::Values(ValueCase{"fact(0)", "1"}, ValueCase{"fact(1)", "1"},
-                      ValueCase{"fact(5)", "120"}, ValueCase{"fac(10)", "3628800"},
-                      ValueCase{"fact(20)", "2.43290200817664e+18"},
-                      ValueCase{"fact(25)", "1.551121004333099e+25"},
-                      ValueCase{"fact(100)", "9.332621544394415e+157"},
-                      ValueCase{"fact(170)", "7.257415615307999e+306"},
-                      ValueCase{"fact(171)", "1.241018070217668e+309"},
-                      ValueCase{"fact(1754)", "1.97926189010501e+4930"}));
+INSTANTIATE_TEST_SUITE_P(Factorial, ValueTest,
+                         ::testing::Values(ValueCase{"fact(0)", "1"}, ValueCase{"fact(1)", "1"},
+                                           ValueCase{"fact(5)", "120"}, ValueCase{"fac(10)", "3628800"},
+                                           ValueCase{"fact(20)", "2.43290200817664e+18"},
+                                           ValueCase{"fact(25)", "1.551121004333099e+25"},
+                                           ValueCase{"fact(100)", "9.332621544394415e+157"},
+                                           ValueCase{"fact(170)", "7.257415615307999e+306"},
+                                           ValueCase{"fact(171)", "1.241018070217668e+309"},
+                                           ValueCase{"fact(1754)", "1.97926189010501e+4930"}));
 INSTANTIATE_TEST_SUITE_P(
     IntegerParts, ValueTest,
-    ::testing::Values(ValueCase{"int(-3.7)", "-3"}, ValueCase{"int(3.7)", "3"},
-                      ValueCase{"tail(-3.7)", "-0.7"}, ValueCase{"tail(2.25)", "0.25"},
-                      ValueCase{"int(2147483647)", "2147483647"},
-                      ValueCase{"int(2147483648)", "2147483648"},
-                      ValueCase{"int(-3000000000.9)", "-3000000000"},
+    ::testing::Values(ValueCase{"int(-3.7)", "-3"}, ValueCase{"int(3.7)", "3"}, ValueCase{"tail(-3.7)", "-0.7"},
+                      ValueCase{"tail(2.25)", "0.25"}, ValueCase{"int(2147483647)", "2147483647"},
+                      ValueCase{"int(2147483648)", "2147483648"}, ValueCase{"int(-3000000000.9)", "-3000000000"},
                       ValueCase{"int(1.5e20)", "1.5e+20"}, ValueCase{"int(-1.5e20)", "-1.5e+20"},
-                      ValueCase{"int(1e4000)", "1e+4000"},
-                      ValueCase{"tail(3000000000.5)", "0.5"},
-                      ValueCase{"tail(-5000000000.25)", "-0.25"},
-                      ValueCase{"tail(1e30)", "0"},
-                      ValueCase{"ceil(-3.7)", "-3"}, ValueCase{"ceil(3.2)", "4"},
-                      ValueCase{"floor(-3.7)", "-4"}, ValueCase{"floor(3.7)", "3"},
-                      ValueCase{"ceil(1e20)", "1e+20"}));
+                      ValueCase{"int(1e4000)", "1e+4000"}, ValueCase{"tail(3000000000.5)", "0.5"},
+                      ValueCase{"tail(-5000000000.25)", "-0.25"}, ValueCase{"tail(1e30)", "0"},
+                      ValueCase{"ceil(-3.7)", "-3"}, ValueCase{"ceil(3.2)", "4"}, ValueCase{"floor(-3.7)", "-4"},
+                      ValueCase{"floor(3.7)", "3"}, ValueCase{"ceil(1e20)", "1e+20"}));
 INSTANTIATE_TEST_SUITE_P(
     SignsAndParity, ValueTest,
-    ::testing::Values(ValueCase{"sign(0)", "0"}, ValueCase{"sign(-2)", "-1"},
-                      ValueCase{"sign(0.1)", "1"}, ValueCase{"posit(0)", "1"},
-                      ValueCase{"posit(-0.1)", "0"}, ValueCase{"posit(5)", "1"},
-                      ValueCase{"even(4)", "1"}, ValueCase{"even(-4)", "1"},
-                      ValueCase{"even(3)", "0"}, ValueCase{"even(0)", "1"},
-                      ValueCase{"even(2.5)", "0"},
-                      ValueCase{"even(1e10)", "1"}, ValueCase{"even(5000000000)", "1"},
-                      ValueCase{"even(5000000001)", "0"}, ValueCase{"even(1e30)", "1"},
-                      ValueCase{"abs(-2.5)", "2.5"}, ValueCase{"abs(3)", "3"}));
-INSTANTIATE_TEST_SUITE_P(
-    PowersAndLogs, ValueTest,
-    ::testing::Values(ValueCase{"pow10(2.9)", "100"}, ValueCase{"pow10(-1)", "0.1"},
-                      ValueCase{"pow10(-2.9)", "0.01"}, ValueCase{"pow10(400)/pow10(399)", "10"},
-                      ValueCase{"pow10(23)", "1e+23"}, ValueCase{"pow10(-28.5)", "1e-28"},
-                      ValueCase{"pow10(400)", "1e+400"}, ValueCase{"pow10(-5000)", "0"},
-                      ValueCase{"exp(1)", "2.718281828459045"},
-                      ValueCase{"exp(-1)", "0.3678794411714423"},
-                      ValueCase{"ln(10)", "2.302585092994046"}, ValueCase{"lg(1000)", "3"},
-                      ValueCase{"log(0.01)", "-2"}, ValueCase{"lg(2)", "0.3010299956639812"},
-                      ValueCase{"sqr(-3)", "9"}, ValueCase{"sqrt(2)", "1.414213562373095"},
-                      ValueCase{"sqrt(0)", "0"}, ValueCase{"Sqrt(4)", "2"},
-                      ValueCase{"recip(4)", "0.25"}, ValueCase{"recip(-0.5)", "-2"}));
+    ::testing::Values(ValueCase{"sign(0)", "0"}, ValueCase{"sign(-2)", "-1"}, ValueCase{"sign(0.1)", "1"},
+                      ValueCase{"posit(0)", "1"}, ValueCase{"posit(-0.1)", "0"}, ValueCase{"posit(5)", "1"},
+                      ValueCase{"even(4)", "1"}, ValueCase{"even(-4)", "1"}, ValueCase{"even(3)", "0"},
+                      ValueCase{"even(0)", "1"}, ValueCase{"even(2.5)", "0"}, ValueCase{"even(1e10)", "1"},
+                      ValueCase{"even(5000000000)", "1"}, ValueCase{"even(5000000001)", "0"},
+                      ValueCase{"even(1e30)", "1"}, ValueCase{"abs(-2.5)", "2.5"}, ValueCase{"abs(3)", "3"}));
+INSTANTIATE_TEST_SUITE_P(PowersAndLogs, ValueTest,
+                         ::testing::Values(ValueCase{"pow10(2.9)", "100"}, ValueCase{"pow10(-1)", "0.1"},
+                                           ValueCase{"pow10(-2.9)", "0.01"}, ValueCase{"pow10(400)/pow10(399)", "10"},
+                                           ValueCase{"pow10(23)", "1e+23"}, ValueCase{"pow10(-28.5)", "1e-28"},
+                                           ValueCase{"pow10(400)", "1e+400"}, ValueCase{"pow10(-5000)", "0"},
+                                           ValueCase{"exp(1)", "2.718281828459045"},
+                                           ValueCase{"exp(-1)", "0.3678794411714423"},
+                                           ValueCase{"ln(10)", "2.302585092994046"}, ValueCase{"lg(1000)", "3"},
+                                           ValueCase{"log(0.01)", "-2"}, ValueCase{"lg(2)", "0.3010299956639812"},
+                                           ValueCase{"sqr(-3)", "9"}, ValueCase{"sqrt(2)", "1.414213562373095"},
+                                           ValueCase{"sqrt(0)", "0"}, ValueCase{"Sqrt(4)", "2"},
+                                           ValueCase{"recip(4)", "0.25"}, ValueCase{"recip(-0.5)", "-2"}));
 
 struct DomainCase {
     const char* text;
@@ -228,29 +202,24 @@ TEST_P(DomainTest, FailsWithItsCodeInEveryUnit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Codes, DomainTest,
-    ::testing::Values(DomainCase{"asin(1.5)", 28}, DomainCase{"arcsin(-1.0001)", 28},
-                      DomainCase{"acos(-1.5)", 28}, DomainCase{"arccos(2)", 28},
-                      DomainCase{"ctg(0)", 29}, DomainCase{"cat(0)", 29}, DomainCase{"csc(0)", 7},
-                      DomainCase{"fact(-1)", 30},
+    ::testing::Values(DomainCase{"asin(1.5)", 28}, DomainCase{"arcsin(-1.0001)", 28}, DomainCase{"acos(-1.5)", 28},
+                      DomainCase{"arccos(2)", 28}, DomainCase{"ctg(0)", 29}, DomainCase{"cat(0)", 29},
+                      DomainCase{"csc(0)", 7}, DomainCase{"fact(-1)", 30},
                       DomainCase{"fact(-2.5)", 30},  // the sign is tested first
-                      DomainCase{"fac(-1)", 30}, DomainCase{"fact(2.5)", 31},
-                      DomainCase{"fact(3000000000.5)", 31}, DomainCase{"fact(1755)", 43},
-                      DomainCase{"fact(3000000000)", 43}, DomainCase{"ln(0)", 32},
+                      DomainCase{"fac(-1)", 30}, DomainCase{"fact(2.5)", 31}, DomainCase{"fact(3000000000.5)", 31},
+                      DomainCase{"fact(1755)", 43}, DomainCase{"fact(3000000000)", 43}, DomainCase{"ln(0)", 32},
                       DomainCase{"ln(-1)", 32}, DomainCase{"lg(0)", 32}, DomainCase{"log(-5)", 32},
-                      DomainCase{"sqrt(-1)", 33}, DomainCase{"sqrt(-0.0001)", 33},
-                      DomainCase{"recip(0)", 34}, DomainCase{"acosh(0.5)", 40},
-                      DomainCase{"arcch(-2)", 40}, DomainCase{"ath(1)", 41},
-                      DomainCase{"ath(-1)", 41}, DomainCase{"arctgh(2)", 41},
-                      DomainCase{"acth(1)", 42}, DomainCase{"acth(-1)", 42},
-                      DomainCase{"acth(0.5)", 42}, DomainCase{"acth(0)", 42},
-                      DomainCase{"pow10(4933)", 43}, DomainCase{"pow10(4294967298)", 43},
-                      DomainCase{"ctgh(0)", 44}, DomainCase{"0^(0-1)", 44},
-                      DomainCase{"(0-8)^(1/3)", 45}, DomainCase{"1e4000^2", 43}));
+                      DomainCase{"sqrt(-1)", 33}, DomainCase{"sqrt(-0.0001)", 33}, DomainCase{"recip(0)", 34},
+                      DomainCase{"acosh(0.5)", 40}, DomainCase{"arcch(-2)", 40}, DomainCase{"ath(1)", 41},
+                      DomainCase{"ath(-1)", 41}, DomainCase{"arctgh(2)", 41}, DomainCase{"acth(1)", 42},
+                      DomainCase{"acth(-1)", 42}, DomainCase{"acth(0.5)", 42}, DomainCase{"acth(0)", 42},
+                      DomainCase{"pow10(4933)", 43}, DomainCase{"pow10(4294967298)", 43}, DomainCase{"ctgh(0)", 44},
+                      DomainCase{"0^(0-1)", 44}, DomainCase{"(0-8)^(1/3)", 45}, DomainCase{"1e4000^2", 43}));
 
 TEST_F(BuiltinTest, DomainBoundariesAreAccepted) {
     engine.currentAngleUnit = kDeg;
-    for (const char* text : {"asin(1)", "asin(-1)", "acos(1)", "acosh(1)", "sqrt(0)", "fact(0)",
-                             "ath(0.9999)", "acth(1.0001)", "acth(-1.0001)", "ctg(0.0001)"}) {
+    for (const char* text : {"asin(1)", "asin(-1)", "acos(1)", "acosh(1)", "sqrt(0)", "fact(0)", "ath(0.9999)",
+                             "acth(1.0001)", "acth(-1.0001)", "ctg(0.0001)"}) {
         EXPECT_EQ(Calc(text).error, kOk) << text;
     }
 }
@@ -292,19 +261,16 @@ struct NameId {
 };
 
 constexpr NameId kNames[64] = {
-    {"sin", 1},      {"cos", 2},      {"tan", 3},      {"tg", 3},      {"ctg", 4},
-    {"cat", 4},      {"asin", 5},     {"arcsin", 5},   {"acos", 6},    {"arccos", 6},
-    {"atg", 7},      {"arctan", 7},   {"atan", 7},     {"arctg", 7},   {"arcctg", 8},
-    {"actg", 8},     {"arccat", 8},   {"acat", 8},     {"sinh", 9},    {"sh", 9},
-    {"cosh", 10},    {"ch", 10},      {"tanh", 11},    {"th", 11},     {"tgh", 11},
-    {"ctgh", 12},    {"cath", 12},    {"cth", 12},     {"sec", 13},    {"csc", 14},
-    {"arcsh", 15},   {"arcsinh", 15}, {"ash", 15},     {"asinh", 15},  {"arcch", 16},
-    {"arccosh", 16}, {"ach", 16},     {"acosh", 16},   {"arctgh", 17}, {"arcth", 17},
-    {"atgh", 17},    {"ath", 17},     {"arccth", 18},  {"arcctgh", 18}, {"acth", 18},
-    {"actgh", 18},   {"fact", 20},    {"fac", 20},     {"ln", 25},     {"lg", 26},
-    {"log", 26},     {"pow10", 29},   {"exp", 30},     {"abs", 31},    {"int", 32},
-    {"tail", 33},    {"sqr", 40},     {"sqrt", 41},    {"recip", 42},  {"ceil", 44},
-    {"floor", 45},   {"sign", 46},    {"posit", 47},   {"even", 48},
+    {"sin", 1},      {"cos", 2},      {"tan", 3},    {"tg", 3},       {"ctg", 4},    {"cat", 4},    {"asin", 5},
+    {"arcsin", 5},   {"acos", 6},     {"arccos", 6}, {"atg", 7},      {"arctan", 7}, {"atan", 7},   {"arctg", 7},
+    {"arcctg", 8},   {"actg", 8},     {"arccat", 8}, {"acat", 8},     {"sinh", 9},   {"sh", 9},     {"cosh", 10},
+    {"ch", 10},      {"tanh", 11},    {"th", 11},    {"tgh", 11},     {"ctgh", 12},  {"cath", 12},  {"cth", 12},
+    {"sec", 13},     {"csc", 14},     {"arcsh", 15}, {"arcsinh", 15}, {"ash", 15},   {"asinh", 15}, {"arcch", 16},
+    {"arccosh", 16}, {"ach", 16},     {"acosh", 16}, {"arctgh", 17},  {"arcth", 17}, {"atgh", 17},  {"ath", 17},
+    {"arccth", 18},  {"arcctgh", 18}, {"acth", 18},  {"actgh", 18},   {"fact", 20},  {"fac", 20},   {"ln", 25},
+    {"lg", 26},      {"log", 26},     {"pow10", 29}, {"exp", 30},     {"abs", 31},   {"int", 32},   {"tail", 33},
+    {"sqr", 40},     {"sqrt", 41},    {"recip", 42}, {"ceil", 44},    {"floor", 45}, {"sign", 46},  {"posit", 47},
+    {"even", 48},
 };
 
 TEST_F(BuiltinTest, EveryNameFindsItsFunction) {

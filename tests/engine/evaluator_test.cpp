@@ -32,27 +32,22 @@ void PrintTo(const ValueCase& c, std::ostream* os) { *os << '"' << c.text << '"'
 
 class EvaluatorValueTest : public EvaluatorTest, public ::testing::WithParamInterface<ValueCase> {};
 
-TEST_P(EvaluatorValueTest, Evaluates) {
-    EXPECT_EQ(Shown(GetParam().text), GetParam().shown) << GetParam().text;
-}
+TEST_P(EvaluatorValueTest, Evaluates) { EXPECT_EQ(Shown(GetParam().text), GetParam().shown) << GetParam().text; }
 
-INSTANTIATE_TEST_SUITE_P(
-    Precedence, EvaluatorValueTest,
-    ::testing::Values(ValueCase{"1+2*3", "7"}, ValueCase{"(1+2)*3", "9"},
-                      ValueCase{"1-2-3", "-4"}, ValueCase{"8/2/2", "2"}, ValueCase{"0/1", "0"},
-                      ValueCase{"10-2*3^2/(1+2)", "4"}, ValueCase{"2^(1+1)*3", "12"},
-                      ValueCase{"7-(2-(3-1))", "7"}));
-INSTANTIATE_TEST_SUITE_P(
-    PowerChain, EvaluatorValueTest,
-    ::testing::Values(ValueCase{"2^3^2", "64"}, ValueCase{"-2^2", "4"}, ValueCase{"2^-1", "0.5"},
-                      ValueCase{"(1+2^2)", "5"}, ValueCase{"3*(1+2^2)", "15"},
-                      ValueCase{"2*(3*2^2)", "24"}, ValueCase{"(2)^(3)", "8"},
-                      ValueCase{"4^0.5^2", "4"}));
-INSTANTIATE_TEST_SUITE_P(
-    Brackets, EvaluatorValueTest,
-    ::testing::Values(ValueCase{"((((5))))", "5"}, ValueCase{"2*(3)", "6"},
-                      ValueCase{"-(1+2)", "-3"}, ValueCase{"(-(1))", "-1"},
-                      ValueCase{"2-(-(3))", "5"}, ValueCase{"+(2)*3", "6"}));
+INSTANTIATE_TEST_SUITE_P(Precedence, EvaluatorValueTest,
+                         ::testing::Values(ValueCase{"1+2*3", "7"}, ValueCase{"(1+2)*3", "9"}, ValueCase{"1-2-3", "-4"},
+                                           ValueCase{"8/2/2", "2"}, ValueCase{"0/1", "0"},
+                                           ValueCase{"10-2*3^2/(1+2)", "4"}, ValueCase{"2^(1+1)*3", "12"},
+                                           ValueCase{"7-(2-(3-1))", "7"}));
+INSTANTIATE_TEST_SUITE_P(PowerChain, EvaluatorValueTest,
+                         ::testing::Values(ValueCase{"2^3^2", "64"}, ValueCase{"-2^2", "4"}, ValueCase{"2^-1", "0.5"},
+                                           ValueCase{"(1+2^2)", "5"}, ValueCase{"3*(1+2^2)", "15"},
+                                           ValueCase{"2*(3*2^2)", "24"}, ValueCase{"(2)^(3)", "8"},
+                                           ValueCase{"4^0.5^2", "4"}));
+INSTANTIATE_TEST_SUITE_P(Brackets, EvaluatorValueTest,
+                         ::testing::Values(ValueCase{"((((5))))", "5"}, ValueCase{"2*(3)", "6"},
+                                           ValueCase{"-(1+2)", "-3"}, ValueCase{"(-(1))", "-1"},
+                                           ValueCase{"2-(-(3))", "5"}, ValueCase{"+(2)*3", "6"}));
 
 struct CodeCase {
     const char* text;
@@ -62,50 +57,40 @@ void PrintTo(const CodeCase& c, std::ostream* os) { *os << '"' << c.text << '"';
 
 class EvaluatorCodeTest : public EvaluatorTest, public ::testing::WithParamInterface<CodeCase> {};
 
-TEST_P(EvaluatorCodeTest, Fails) {
-    EXPECT_EQ(Calc(GetParam().text).error, GetParam().code) << GetParam().text;
-}
+TEST_P(EvaluatorCodeTest, Fails) { EXPECT_EQ(Calc(GetParam().text).error, GetParam().code) << GetParam().text; }
 
-INSTANTIATE_TEST_SUITE_P(
-    DivisionByZero, EvaluatorCodeTest,
-    ::testing::Values(CodeCase{"1/0", 7}, CodeCase{"1/(1-1)", 7}, CodeCase{"2*3/0*4", 7},
-                      CodeCase{"0/0", 7}));
-INSTANTIATE_TEST_SUITE_P(
-    EmptyOperands, EvaluatorCodeTest,
-    ::testing::Values(CodeCase{"2+", 1}, CodeCase{"2*", 1}, CodeCase{"2^", 1},
-                      CodeCase{"2*(3)+", 1}, CodeCase{"(2^)", 1},
-                      // after an operand that begins with "(" the empty one counts as lacking ")"
-                      CodeCase{"(1)+", 4}, CodeCase{"(2)*", 4}, CodeCase{"(2)^", 4},
-                      CodeCase{"1+(2)^", 4}));
-INSTANTIATE_TEST_SUITE_P(
-    MisplacedOperators, EvaluatorCodeTest,
-    ::testing::Values(CodeCase{"*2", 5}, CodeCase{"/2", 6}, CodeCase{"2*(*3)", 5},
-                      CodeCase{"2*(/3)", 6}, CodeCase{"-sin(1)", 9}, CodeCase{"+sin(1)", 10},
-                      CodeCase{"1+(-sin(1))", 9}, CodeCase{"2sin(1)", 2}));
+INSTANTIATE_TEST_SUITE_P(DivisionByZero, EvaluatorCodeTest,
+                         ::testing::Values(CodeCase{"1/0", 7}, CodeCase{"1/(1-1)", 7}, CodeCase{"2*3/0*4", 7},
+                                           CodeCase{"0/0", 7}));
+INSTANTIATE_TEST_SUITE_P(EmptyOperands, EvaluatorCodeTest,
+                         ::testing::Values(CodeCase{"2+", 1}, CodeCase{"2*", 1}, CodeCase{"2^", 1},
+                                           CodeCase{"2*(3)+", 1}, CodeCase{"(2^)", 1},
+                                           // after an operand that begins with "(" the empty one counts as lacking ")"
+                                           CodeCase{"(1)+", 4}, CodeCase{"(2)*", 4}, CodeCase{"(2)^", 4},
+                                           CodeCase{"1+(2)^", 4}));
+INSTANTIATE_TEST_SUITE_P(MisplacedOperators, EvaluatorCodeTest,
+                         ::testing::Values(CodeCase{"*2", 5}, CodeCase{"/2", 6}, CodeCase{"2*(*3)", 5},
+                                           CodeCase{"2*(/3)", 6}, CodeCase{"-sin(1)", 9}, CodeCase{"+sin(1)", 10},
+                                           CodeCase{"1+(-sin(1))", 9}, CodeCase{"2sin(1)", 2}));
 // The first fault stays: later levels see it and return at once.
-INSTANTIATE_TEST_SUITE_P(
-    FirstFaultStays, EvaluatorCodeTest,
-    ::testing::Values(CodeCase{"(1/0)^(ln(0))", 7}, CodeCase{"(ln(0))^(1/0)", 32},
-                      CodeCase{"2^(1/0)", 7}, CodeCase{"(1/0)^2", 7},
-                      CodeCase{"sqrt(0-1)^acosh(0)", 33}));
+INSTANTIATE_TEST_SUITE_P(FirstFaultStays, EvaluatorCodeTest,
+                         ::testing::Values(CodeCase{"(1/0)^(ln(0))", 7}, CodeCase{"(ln(0))^(1/0)", 32},
+                                           CodeCase{"2^(1/0)", 7}, CodeCase{"(1/0)^2", 7},
+                                           CodeCase{"sqrt(0-1)^acosh(0)", 33}));
 // Apart from that, every operand of a power chain is evaluated and the last code raised stays.
-INSTANTIATE_TEST_SUITE_P(
-    PowerChainLastCode, EvaluatorCodeTest,
-    ::testing::Values(CodeCase{"(1/0)^(*2)", 5}, CodeCase{"(*2)^(/3)", 6},
-                      CodeCase{"(2^)^(1/0)", 1}));
+INSTANTIATE_TEST_SUITE_P(PowerChainLastCode, EvaluatorCodeTest,
+                         ::testing::Values(CodeCase{"(1/0)^(*2)", 5}, CodeCase{"(*2)^(/3)", 6},
+                                           CodeCase{"(2^)^(1/0)", 1}));
 // Faults a trap would have caught end the request with their own code.
 INSTANTIATE_TEST_SUITE_P(
     FloatingPointFaults, EvaluatorCodeTest,
-    ::testing::Values(CodeCase{"exp(20000)", 43}, CodeCase{"1e5000", 43},
-                      CodeCase{"fact(2000)", 43}, CodeCase{"fact(1755)", 43},
-                      CodeCase{"sinh(20000)", 43}, CodeCase{"cosh(0-20000)", 43},
-                      CodeCase{"pow10(5000)", 43}, CodeCase{"1e4000*1e4000", 43},
-                      CodeCase{"1e4000/1e-4000", 43}, CodeCase{"1e4932+1e4932", 43},
-                      CodeCase{"0-1e4932-1e4932", 43}, CodeCase{"sqr(1e3000)", 43},
-                      CodeCase{"recip(1e-4940)", 43},
-                      CodeCase{"1e4000^2", 43}, CodeCase{"ctgh(0)", 44},
-                      CodeCase{"0^(0-1)", 44}, CodeCase{"(0-8)^(1/3)", 45},
-                      CodeCase{"exp(20000)+1/0", 43}, CodeCase{"1/0+exp(20000)", 7}));
+    ::testing::Values(CodeCase{"exp(20000)", 43}, CodeCase{"1e5000", 43}, CodeCase{"fact(2000)", 43},
+                      CodeCase{"fact(1755)", 43}, CodeCase{"sinh(20000)", 43}, CodeCase{"cosh(0-20000)", 43},
+                      CodeCase{"pow10(5000)", 43}, CodeCase{"1e4000*1e4000", 43}, CodeCase{"1e4000/1e-4000", 43},
+                      CodeCase{"1e4932+1e4932", 43}, CodeCase{"0-1e4932-1e4932", 43}, CodeCase{"sqr(1e3000)", 43},
+                      CodeCase{"recip(1e-4940)", 43}, CodeCase{"1e4000^2", 43}, CodeCase{"ctgh(0)", 44},
+                      CodeCase{"0^(0-1)", 44}, CodeCase{"(0-8)^(1/3)", 45}, CodeCase{"exp(20000)+1/0", 43},
+                      CodeCase{"1/0+exp(20000)", 7}));
 
 TEST_F(EvaluatorTest, EmptyFirstOperandOfAPowerChainFails) {
     EXPECT_NE(Calc("^2").error, kOk);

@@ -34,20 +34,17 @@ INSTANTIATE_TEST_SUITE_P(
     Refused, FormulaCheckTest,
     ::testing::Values(FormulaCase{"sin(x", 4, "lack ')'"}, FormulaCase{"()", 17, "empty brackets "},
                       FormulaCase{"x x", 36, "a symbol must be before variable or constant"},
-                      FormulaCase{"y+1", 16, "unknown variable: y"},
-                      FormulaCase{"x1*2", 16, "unknown variable: x1"},
+                      FormulaCase{"y+1", 16, "unknown variable: y"}, FormulaCase{"x1*2", 16, "unknown variable: x1"},
                       FormulaCase{"g(x)", 27, "unknown function: g"},
                       FormulaCase{"=x", 22, "there can be only one '=' in appropriation operation"},
-                      FormulaCase{"x=1", 26, "unknown symbol: ="},
-                      FormulaCase{"2e", 39, "incorrect number"},
+                      FormulaCase{"x=1", 26, "unknown symbol: ="}, FormulaCase{"2e", 39, "incorrect number"},
                       FormulaCase{"x*/2", 12, "extra divide"},
                       FormulaCase{"2(x)", 13, "operator must be before bracket"}));
 
 TEST_F(FormulaCheckTest, AcceptedFormulasLeaveBothLinesAlone) {
     DefineFunction("g", "x+1");
     PushResult(3);
-    for (const char* formula : {"x^2+1", "sin(x)*X", "g(x)*x", "-x", "(-x)+e", "x^", "-sin(x)",
-                                "2sin(x)"}) {
+    for (const char* formula : {"x^2+1", "sin(x)*X", "g(x)*x", "-x", "(-x)+e", "x^", "-sin(x)", "2sin(x)"}) {
         EXPECT_EQ(CheckFormula(formula), kOk) << formula;
     }
     EXPECT_TRUE(dialogStatus.texts.empty());

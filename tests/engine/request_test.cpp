@@ -88,20 +88,15 @@ TEST_P(TargetNameTest, RefusedWithCodeAndMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     InCheckOrder, TargetNameTest,
-    ::testing::Values(NameCase{"a=1=2", 22}, NameCase{"=5=", 22}, NameCase{"a b=c=1", 22},
-                      NameCase{"abcdefghij=1", 38},
+    ::testing::Values(NameCase{"a=1=2", 22}, NameCase{"=5=", 22}, NameCase{"a b=c=1", 22}, NameCase{"abcdefghij=1", 38},
                       NameCase{"abc defghi=1", 38},  // length is checked before the characters
-                      NameCase{"1bcdefghij=1", 38}, NameCase{" a=1", 24}, NameCase{"=5", 24},
-                      NameCase{"1a=2", 24}, NameCase{"_a=2", 24}, NameCase{"a =1", 23},
-                      NameCase{"a b=1", 23}, NameCase{"a_b=1", 23}, NameCase{"a.b=1", 23},
-                      NameCase{"PI=3", 25}, NameCase{"Pi=3", 25}, NameCase{"pi=3", 25},
-                      NameCase{"E=1", 25}, NameCase{"e=1", 25}, NameCase{"FParam1=2", 25},
-                      NameCase{"VParam1=2", 25}, NameCase{"X=1", 25}, NameCase{"Y=1", 25},
-                      NameCase{"Z=1", 25}));
+                      NameCase{"1bcdefghij=1", 38}, NameCase{" a=1", 24}, NameCase{"=5", 24}, NameCase{"1a=2", 24},
+                      NameCase{"_a=2", 24}, NameCase{"a =1", 23}, NameCase{"a b=1", 23}, NameCase{"a_b=1", 23},
+                      NameCase{"a.b=1", 23}, NameCase{"PI=3", 25}, NameCase{"Pi=3", 25}, NameCase{"pi=3", 25},
+                      NameCase{"E=1", 25}, NameCase{"e=1", 25}, NameCase{"FParam1=2", 25}, NameCase{"VParam1=2", 25},
+                      NameCase{"X=1", 25}, NameCase{"Y=1", 25}, NameCase{"Z=1", 25}));
 
-TEST_F(RequestTest, CountsEveryEqualsSign) {
-    EXPECT_EQ(Calc("a=1=2").assigned, 2);
-}
+TEST_F(RequestTest, CountsEveryEqualsSign) { EXPECT_EQ(Calc("a=1=2").assigned, 2); }
 
 TEST_F(RequestTest, NineCharacterNameAndNearConstantNamesAreOrdinaryTargets) {
     for (const char* text : {"abcdefghi=1", "pI=3", "PI2=3", "ee=1", "x=4", "Xa=1"}) {

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/builtins.h"
 #include "base/errors.h"
 #include "base/numberformat.h"
+#include "engine/builtins.h"
 #include "engine/scanner.h"
 #include "support/engine_fixture.h"
 
@@ -46,32 +46,24 @@ void PrintTo(const ShownCase& c, std::ostream* os) { *os << '"' << c.text << '"'
 
 class NumberLiteralTest : public ScannerTest, public ::testing::WithParamInterface<ShownCase> {};
 
-TEST_P(NumberLiteralTest, ReadsAsShown) {
-    EXPECT_EQ(Shown(GetParam().text), GetParam().shown) << GetParam().text;
-}
+TEST_P(NumberLiteralTest, ReadsAsShown) { EXPECT_EQ(Shown(GetParam().text), GetParam().shown) << GetParam().text; }
 
 INSTANTIATE_TEST_SUITE_P(
     Literals, NumberLiteralTest,
-    ::testing::Values(ShownCase{"1.5e3", "1500"}, ShownCase{"1E3", "1000"},
-                      ShownCase{"12e2", "1200"}, ShownCase{"1e-12", "1e-12"},
-                      ShownCase{"2E-2", "0.02"}, ShownCase{"2e+3", "2000"},
-                      ShownCase{"2e(-3)", "0.002"}, ShownCase{"2e(+3)", "2000"},
-                      ShownCase{"2e(5", "200000"},   // an unclosed exponent bracket ends with the text
-                      ShownCase{"2e()", "20"},       // no digit before ")" means exponent 1
-                      ShownCase{"2e(-)", "0.2"}, ShownCase{"5.", "5"}, ShownCase{"007", "7"},
-                      ShownCase{"123.456", "123.456"},
-                      // The fraction weight and the powers of ten are extended precision.
-                      ShownCase{"1-0.9", "0.1"}, ShownCase{"0.1+0.2", "0.3"},
-                      ShownCase{"1-0.99", "0.01"}, ShownCase{"1-0.999", "0.001"},
-                      ShownCase{"0.07*100", "7"},
-                      ShownCase{"1e400/1e300", "1e+100"},
-                      // Each literal is the extended value nearest to its decimal.
-                      ShownCase{"73.4", "73.4"}, ShownCase{"1e23", "1e+23"},
-                      ShownCase{"9007199254740993", "9007199254740993"},
-                      ShownCase{"0.000000000000000000000000000001234", "1.234e-30"},
-                      ShownCase{"1234567890123456789012345", "1.234567890123457e+24"},
-                      ShownCase{"1e400", "1e+400"}, ShownCase{"1e-4930", "1e-4930"},
-                      ShownCase{"0e99999", "0"}, ShownCase{"1e-99999", "0"}));
+    ::testing::Values(
+        ShownCase{"1.5e3", "1500"}, ShownCase{"1E3", "1000"}, ShownCase{"12e2", "1200"}, ShownCase{"1e-12", "1e-12"},
+        ShownCase{"2E-2", "0.02"}, ShownCase{"2e+3", "2000"}, ShownCase{"2e(-3)", "0.002"}, ShownCase{"2e(+3)", "2000"},
+        ShownCase{"2e(5", "200000"},  // an unclosed exponent bracket ends with the text
+        ShownCase{"2e()", "20"},      // no digit before ")" means exponent 1
+        ShownCase{"2e(-)", "0.2"}, ShownCase{"5.", "5"}, ShownCase{"007", "7"}, ShownCase{"123.456", "123.456"},
+        // The fraction weight and the powers of ten are extended precision.
+        ShownCase{"1-0.9", "0.1"}, ShownCase{"0.1+0.2", "0.3"}, ShownCase{"1-0.99", "0.01"},
+        ShownCase{"1-0.999", "0.001"}, ShownCase{"0.07*100", "7"}, ShownCase{"1e400/1e300", "1e+100"},
+        // Each literal is the extended value nearest to its decimal.
+        ShownCase{"73.4", "73.4"}, ShownCase{"1e23", "1e+23"}, ShownCase{"9007199254740993", "9007199254740993"},
+        ShownCase{"0.000000000000000000000000000001234", "1.234e-30"},
+        ShownCase{"1234567890123456789012345", "1.234567890123457e+24"}, ShownCase{"1e400", "1e+400"},
+        ShownCase{"1e-4930", "1e-4930"}, ShownCase{"0e99999", "0"}, ShownCase{"1e-99999", "0"}));
 
 struct CodeCase {
     const char* text;
@@ -87,12 +79,10 @@ TEST_P(MalformedNumberTest, FailsAtOnceWithIncorrectNumber) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Exponents, MalformedNumberTest,
-                         ::testing::Values(CodeCase{"2e", 39}, CodeCase{"2e+", 39},
-                                           CodeCase{"2e-*3", 39}, CodeCase{"3exp(1)", 39},
-                                           CodeCase{"2e3.5", 39}, CodeCase{"2e(3.5)", 39},
-                                           CodeCase{"2e.5", 39}, CodeCase{"1+2e(", 39},
-                                           CodeCase{"1.2.3", 39}, CodeCase{"2*1..5", 39},
-                                           CodeCase{"5.5.", 39}));
+                         ::testing::Values(CodeCase{"2e", 39}, CodeCase{"2e+", 39}, CodeCase{"2e-*3", 39},
+                                           CodeCase{"3exp(1)", 39}, CodeCase{"2e3.5", 39}, CodeCase{"2e(3.5)", 39},
+                                           CodeCase{"2e.5", 39}, CodeCase{"1+2e(", 39}, CodeCase{"1.2.3", 39},
+                                           CodeCase{"2*1..5", 39}, CodeCase{"5.5.", 39}));
 
 TEST_F(ScannerTest, BlanksBetweenTokensAreSkipped) {
     const std::vector<Token> expected = {{kValue, 2}, {kAddSub, kPlus}, {kValue, 3}};
@@ -101,16 +91,16 @@ TEST_F(ScannerTest, BlanksBetweenTokensAreSkipped) {
 }
 
 TEST_F(ScannerTest, OperatorsAndBracketsCarryTheirValues) {
-    const std::vector<Token> expected = {
-        {kOpen, 0},  {kValue, 1}, {kMulDiv, kMul}, {kValue, 2},  {kMulDiv, kDiv}, {kValue, 3},
-        {kClose, 0}, {kPower, 0}, {kValue, 4},     {kAddSub, kPlus}, {kValue, 5}};
+    const std::vector<Token> expected = {{kOpen, 0},      {kValue, 1},      {kMulDiv, kMul}, {kValue, 2},
+                                         {kMulDiv, kDiv}, {kValue, 3},      {kClose, 0},     {kPower, 0},
+                                         {kValue, 4},     {kAddSub, kPlus}, {kValue, 5}};
     EXPECT_EQ(Scan("(1*2/3)^4+5"), expected);
 }
 
 TEST_F(ScannerTest, FunctionTokensCarryBuiltinIdOrTableIndex) {
     DefineFunction("g", "x");
     DefineFunction("h", "x");
-    const std::vector<Token> expected = {{kBuiltin, 30}, {kOpen, 0}, {kUserFunction, 1}, {kOpen, 0},
+    const std::vector<Token> expected = {{kBuiltin, 30}, {kOpen, 0},  {kUserFunction, 1}, {kOpen, 0},
                                          {kValue, 1},    {kClose, 0}, {kClose, 0}};
     EXPECT_EQ(Scan("exp(h(1))"), expected);
 }
@@ -124,29 +114,25 @@ void PrintTo(const FoldCase& c, std::ostream* os) { *os << '"' << c.text << '"';
 
 class SignFoldTest : public ScannerTest, public ::testing::WithParamInterface<FoldCase> {};
 
-TEST_P(SignFoldTest, GivesTheStream) {
-    EXPECT_EQ(Scan(GetParam().text), GetParam().tokens) << GetParam().text;
-}
+TEST_P(SignFoldTest, GivesTheStream) { EXPECT_EQ(Scan(GetParam().text), GetParam().tokens) << GetParam().text; }
 
 const Token kO{kOpen, 0}, kC{kClose, 0}, kP{kAddSub, kPlus}, kM{kAddSub, kMinus}, kT{kMulDiv, kMul};
 Token V(long double v) { return {kValue, v}; }
 
 INSTANTIATE_TEST_SUITE_P(
     Streams, SignFoldTest,
-    ::testing::Values(
-        FoldCase{"LeadingMinusJoinsTheNumber", "-5", {V(-5)}},
-        FoldCase{"LeadingPlusJoinsTheNumber", "+5", {V(5)}},
-        FoldCase{"SignAfterOperatorJoinsTheNumber", "2*-3", {V(2), kT, V(-3)}},
-        FoldCase{"SecondMinusJoinsTheNumber", "2--3", {V(2), kM, V(-3)}},
-        FoldCase{"SignAfterOpenBracket", "(-2)", {kO, V(-2), kC}},
-        FoldCase{"SignAfterCloseBracketStays", "(1)-2", {kO, V(1), kC, kM, V(2)}},
-        FoldCase{"LeadingSignBeforeBracketGetsAZero", "-(1+2)",
-                 {V(0), kM, kO, V(1), kP, V(2), kC}},
-        FoldCase{"SignBeforeBracketInsideBracket", "(-(1))", {kO, V(0), kM, kO, V(1), kC, kC}},
-        FoldCase{"LeadingPlusBeforeBracket", "+(2)", {V(0), kP, kO, V(2), kC}},
-        FoldCase{"SignBeforeBracketElsewhereStays", "2*-(1)", {V(2), kT, kM, kO, V(1), kC}},
-        FoldCase{"SignBeforeFunctionStays", "-sin(1)", {kM, {kBuiltin, 1}, kO, V(1), kC}},
-        FoldCase{"CloseBracketAfterExponentIsAToken", "2e5)", {V(200000), kC}}),
+    ::testing::Values(FoldCase{"LeadingMinusJoinsTheNumber", "-5", {V(-5)}},
+                      FoldCase{"LeadingPlusJoinsTheNumber", "+5", {V(5)}},
+                      FoldCase{"SignAfterOperatorJoinsTheNumber", "2*-3", {V(2), kT, V(-3)}},
+                      FoldCase{"SecondMinusJoinsTheNumber", "2--3", {V(2), kM, V(-3)}},
+                      FoldCase{"SignAfterOpenBracket", "(-2)", {kO, V(-2), kC}},
+                      FoldCase{"SignAfterCloseBracketStays", "(1)-2", {kO, V(1), kC, kM, V(2)}},
+                      FoldCase{"LeadingSignBeforeBracketGetsAZero", "-(1+2)", {V(0), kM, kO, V(1), kP, V(2), kC}},
+                      FoldCase{"SignBeforeBracketInsideBracket", "(-(1))", {kO, V(0), kM, kO, V(1), kC, kC}},
+                      FoldCase{"LeadingPlusBeforeBracket", "+(2)", {V(0), kP, kO, V(2), kC}},
+                      FoldCase{"SignBeforeBracketElsewhereStays", "2*-(1)", {V(2), kT, kM, kO, V(1), kC}},
+                      FoldCase{"SignBeforeFunctionStays", "-sin(1)", {kM, {kBuiltin, 1}, kO, V(1), kC}},
+                      FoldCase{"CloseBracketAfterExponentIsAToken", "2e5)", {V(200000), kC}}),
     [](const ::testing::TestParamInfo<FoldCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ScannerTest, HundredCharactersOfSignedBracketsFitTheStream) {

@@ -26,31 +26,26 @@ TEST_P(SyntaxCodeTest, FinalCodeAndItsMessageOnTheMainLine) {
     EXPECT_EQ(mainStatus.Last(), std::string(MessageOf(c.code).View())) << c.text;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    NoValue, SyntaxCodeTest,
-    ::testing::Values(SyntaxCase{"a=", 8}, SyntaxCase{"+", 8}, SyntaxCase{"*", 8}));
-INSTANTIATE_TEST_SUITE_P(
-    AdjacentValues, SyntaxCodeTest,
-    ::testing::Values(SyntaxCase{"2 3", 36}, SyntaxCase{"2 pi", 36}, SyntaxCase{"e pi", 36}));
-INSTANTIATE_TEST_SUITE_P(
-    AdjacentOperators, SyntaxCodeTest,
-    ::testing::Values(SyntaxCase{"2*/3", 12}, SyntaxCase{"2-/3", 12}, SyntaxCase{"2+*3", 11},
-                      SyntaxCase{"2^*3", 11}, SyntaxCase{"2*-sin(1)", 11},
-                      SyntaxCase{"2/-sin(1)", 12}, SyntaxCase{"2^-sin(1)", 20},
-                      SyntaxCase{"2^^3", 20}, SyntaxCase{"2--", 9}, SyntaxCase{"2++", 10},
-                      SyntaxCase{"2-+sin(1)", 9}, SyntaxCase{"2+-sin(1)", 10},
-                      SyntaxCase{"2*/3-+", 12}));  // only the first pair counts
-INSTANTIATE_TEST_SUITE_P(
-    Brackets, SyntaxCodeTest,
-    ::testing::Values(SyntaxCase{"(", 4}, SyntaxCase{"2*(3", 4}, SyntaxCase{"(2))", 3},
-                      SyntaxCase{"2e5)", 3}, SyntaxCase{"()", 17}, SyntaxCase{"(sin())", 17},
-                      SyntaxCase{"1+()", 17}, SyntaxCase{"(2+)", 18}, SyntaxCase{"(2-)", 18},
-                      SyntaxCase{"(2*)", 18}, SyntaxCase{"(2/)", 18}));
-INSTANTIATE_TEST_SUITE_P(
-    BracketNeighbours, SyntaxCodeTest,
-    ::testing::Values(SyntaxCase{"2(3)", 13}, SyntaxCase{"e (2)", 13},
-                      SyntaxCase{"(1)(2)", 14}, SyntaxCase{"(1)2", 14},
-                      SyntaxCase{"(1)sin(2)", 14}, SyntaxCase{")", 15}, SyntaxCase{")1(", 15}));
+INSTANTIATE_TEST_SUITE_P(NoValue, SyntaxCodeTest,
+                         ::testing::Values(SyntaxCase{"a=", 8}, SyntaxCase{"+", 8}, SyntaxCase{"*", 8}));
+INSTANTIATE_TEST_SUITE_P(AdjacentValues, SyntaxCodeTest,
+                         ::testing::Values(SyntaxCase{"2 3", 36}, SyntaxCase{"2 pi", 36}, SyntaxCase{"e pi", 36}));
+INSTANTIATE_TEST_SUITE_P(AdjacentOperators, SyntaxCodeTest,
+                         ::testing::Values(SyntaxCase{"2*/3", 12}, SyntaxCase{"2-/3", 12}, SyntaxCase{"2+*3", 11},
+                                           SyntaxCase{"2^*3", 11}, SyntaxCase{"2*-sin(1)", 11},
+                                           SyntaxCase{"2/-sin(1)", 12}, SyntaxCase{"2^-sin(1)", 20},
+                                           SyntaxCase{"2^^3", 20}, SyntaxCase{"2--", 9}, SyntaxCase{"2++", 10},
+                                           SyntaxCase{"2-+sin(1)", 9}, SyntaxCase{"2+-sin(1)", 10},
+                                           SyntaxCase{"2*/3-+", 12}));  // only the first pair counts
+INSTANTIATE_TEST_SUITE_P(Brackets, SyntaxCodeTest,
+                         ::testing::Values(SyntaxCase{"(", 4}, SyntaxCase{"2*(3", 4}, SyntaxCase{"(2))", 3},
+                                           SyntaxCase{"2e5)", 3}, SyntaxCase{"()", 17}, SyntaxCase{"(sin())", 17},
+                                           SyntaxCase{"1+()", 17}, SyntaxCase{"(2+)", 18}, SyntaxCase{"(2-)", 18},
+                                           SyntaxCase{"(2*)", 18}, SyntaxCase{"(2/)", 18}));
+INSTANTIATE_TEST_SUITE_P(BracketNeighbours, SyntaxCodeTest,
+                         ::testing::Values(SyntaxCase{"2(3)", 13}, SyntaxCase{"e (2)", 13}, SyntaxCase{"(1)(2)", 14},
+                                           SyntaxCase{"(1)2", 14}, SyntaxCase{"(1)sin(2)", 14}, SyntaxCase{")", 15},
+                                           SyntaxCase{")1(", 15}));
 
 struct SequenceCase {
     const char* text;
@@ -69,12 +64,11 @@ TEST_P(SyntaxSequenceTest, ShowsEveryFailingCheckInOrder) {
     EXPECT_EQ(mainStatus.texts, expected) << c.text;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Checks, SyntaxSequenceTest,
-    ::testing::Values(SequenceCase{"(", {8, 4}}, SequenceCase{"()", {8, 19, 17}},
-                      SequenceCase{"(sin())", {8, 19, 17}}, SequenceCase{")", {8, 19, 3, 15}},
-                      SequenceCase{"(1)(2)", {13, 14}}, SequenceCase{"2 3+*4", {36, 11}},
-                      SequenceCase{"2*/3-+", {12}}));
+INSTANTIATE_TEST_SUITE_P(Checks, SyntaxSequenceTest,
+                         ::testing::Values(SequenceCase{"(", {8, 4}}, SequenceCase{"()", {8, 19, 17}},
+                                           SequenceCase{"(sin())", {8, 19, 17}}, SequenceCase{")", {8, 19, 3, 15}},
+                                           SequenceCase{"(1)(2)", {13, 14}}, SequenceCase{"2 3+*4", {36, 11}},
+                                           SequenceCase{"2*/3-+", {12}}));
 
 class SyntaxPassTest : public EngineTest, public ::testing::WithParamInterface<SyntaxCase> {};
 
@@ -88,12 +82,11 @@ TEST_P(SyntaxPassTest, ReachesTheEvaluator) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, SyntaxPassTest,
-    ::testing::Values(SyntaxCase{"2*+3", kOk}, SyntaxCase{"sin(1)", kOk},
-                      SyntaxCase{"2^(1+1)", kOk}, SyntaxCase{"-(2)", kOk},
-                      SyntaxCase{"(2)^(3)", kOk}, SyntaxCase{"(2^)", 1}, SyntaxCase{"2+", 1},
-                      SyntaxCase{"2^", 1}, SyntaxCase{"2sin(1)", 2}));
+INSTANTIATE_TEST_SUITE_P(Shapes, SyntaxPassTest,
+                         ::testing::Values(SyntaxCase{"2*+3", kOk}, SyntaxCase{"sin(1)", kOk},
+                                           SyntaxCase{"2^(1+1)", kOk}, SyntaxCase{"-(2)", kOk},
+                                           SyntaxCase{"(2)^(3)", kOk}, SyntaxCase{"(2^)", 1}, SyntaxCase{"2+", 1},
+                                           SyntaxCase{"2^", 1}, SyntaxCase{"2sin(1)", 2}));
 
 }  // namespace
 }  // namespace vorbex::testing

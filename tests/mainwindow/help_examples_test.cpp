@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/builtins.h"
 #include "base/errors.h"
+#include "engine/builtins.h"
 #include "engine/state.h"
 #include "session/calccommand.h"
 #include "session/history.h"
@@ -187,8 +187,8 @@ TEST_F(HelpExamples, EveryLineIsWhatTheCalculateCommandGives) {
 }
 
 TEST_F(HelpExamples, TopicAnchorsStandBeforeTheirHeadings) {
-    for (const char* anchor : {"context-10", "context-30", "context-50", "context-60", "context-80", "windows",
-                               "reference"}) {
+    for (const char* anchor :
+         {"context-10", "context-30", "context-50", "context-60", "context-80", "windows", "reference"}) {
         const std::regex pattern(std::string("<a name=\"") + anchor + "\"></a>\\s*<h[123]>");
         EXPECT_TRUE(std::regex_search(html, pattern)) << anchor;
     }
@@ -219,8 +219,7 @@ TEST_F(HelpExamples, ReferenceNamesEveryBuiltinFunction) {
     const std::string reference = html.substr(std::min(html.find("<a name=\"reference\"></a>"), html.size()));
     ASSERT_FALSE(reference.empty());
     for (const BuiltinName& builtin : kBuiltinNames) {
-        EXPECT_NE(reference.find("<code>" + std::string(builtin.name) + "</code>"), std::string::npos)
-            << builtin.name;
+        EXPECT_NE(reference.find("<code>" + std::string(builtin.name) + "</code>"), std::string::npos) << builtin.name;
     }
 }
 

@@ -23,8 +23,8 @@
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <ostream>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "base/errors.h"
@@ -145,11 +145,11 @@ protected:
     void Run(const QString& text) {
         SetText(text);
         switch (GetParam()) {
-        case Trigger::Enter: Enter(); break;
-        case Trigger::ShiftEnter: Enter(Qt::ShiftModifier); break;
-        case Trigger::CtrlAltEnter: Enter(Qt::ControlModifier | Qt::AltModifier); break;
-        case Trigger::KeypadEnter: QTest::keyClick(Edit(), Qt::Key_Enter, Qt::KeypadModifier); break;
-        case Trigger::Button: QTest::mouseClick(W().Button2, Qt::LeftButton); break;
+            case Trigger::Enter: Enter(); break;
+            case Trigger::ShiftEnter: Enter(Qt::ShiftModifier); break;
+            case Trigger::CtrlAltEnter: Enter(Qt::ControlModifier | Qt::AltModifier); break;
+            case Trigger::KeypadEnter: QTest::keyClick(Edit(), Qt::Key_Enter, Qt::KeypadModifier); break;
+            case Trigger::Button: QTest::mouseClick(W().Button2, Qt::LeftButton); break;
         }
     }
 };
@@ -265,11 +265,10 @@ TEST_F(MainWindowTest, ChoosingDegreesChangesTheAngleUnit) {
         int unit;
         const char* text;
         const char* line;
-    } cases[] = {{"Deg", 1, "sin(90)", "sin(90) = 1"},       {"Deg", 1, "tan(45)", "tan(45) = 1"},
-                 {"Deg", 1, "sin(180)", "sin(180) = 0"},     {"Deg", 1, "arcctg(1)", "arcctg(1) = 45"},
-                 {"Grad", 2, "sin(100)", "sin(100) = 1"},    {"Grad", 2, "cos(100)", "cos(100) = 0"},
-                 {"Rad", 0, "sin(0)", "sin(0) = 0"},
-                 {"Rad", 0, "arcctg(1)", "arcctg(1) = 0.7853981633974483"}};
+    } cases[] = {{"Deg", 1, "sin(90)", "sin(90) = 1"},    {"Deg", 1, "tan(45)", "tan(45) = 1"},
+                 {"Deg", 1, "sin(180)", "sin(180) = 0"},  {"Deg", 1, "arcctg(1)", "arcctg(1) = 45"},
+                 {"Grad", 2, "sin(100)", "sin(100) = 1"}, {"Grad", 2, "cos(100)", "cos(100) = 0"},
+                 {"Rad", 0, "sin(0)", "sin(0) = 0"},      {"Rad", 0, "arcctg(1)", "arcctg(1) = 0.7853981633974483"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item);
         QRadioButton* button = nullptr;
@@ -357,11 +356,8 @@ TEST_F(MainWindowTest, TakingAResultsLineFollowsTheClickMode) {
         int mode;
         const char* commandText;
         const char* expected;
-    } cases[] = {{0, "X/2", "14"},
-                 {1, "X/2", "X/2+14"},
-                 {2, "X/2", "2*(3+4) "},
-                 {3, "X/2", "X/2+2*(3+4) "},
-                 {1, "", "+14"}};
+    } cases[] = {
+        {0, "X/2", "14"}, {1, "X/2", "X/2+14"}, {2, "X/2", "2*(3+4) "}, {3, "X/2", "X/2+2*(3+4) "}, {1, "", "+14"}};
     Calculate("2*(3+4)");
     Calculate("1+1");
     QListWidget* list = W().ListBox1;
@@ -623,17 +619,28 @@ TEST_F(MainWindowTest, StartsWithItsCaptionBoundsAndMenus) {
         QObject* item;
         QString caption;
         int helpContext;
-    } items[] = {{M().File1, "&File", 10},           {M().Open1, "&Open...", 30},
-                 {M().Merge1, "&Merge...", 0},       {M().Save1, "&Save", 0},
-                 {M().SaveAs1, "Save &As...", 0},    {M().Openhistory1, "Open &history", 30},
-                 {M().Savehistory1, "Save h&istory", 0}, {M().Clearhistory1, "&Clear history", 10},
-                 {M().Close1, "C&lose All", 10},     {M().Exit1, "E&xit", 10},
-                 {M().View1, "&View", 0},            {M().Variables1, "&Variables", 0},
-                 {M().Functions1, "&Functions", 10}, {M().SystemVars1, "&System Vars", 0},
-                 {M().ShowAll1, "Show &All", 0},     {M().HideAll1, "&Hide All", 10},
-                 {M().OriginalSize1, "&Original Size", 0}, {M().Options1, "&Options", 0},
-                 {M().opt1, "&General", 0},          {M().History1, "&History", 10},
-                 {M().Help1, "&Help", 10},           {M().About1, "&About...", 10}};
+    } items[] = {{M().File1, "&File", 10},
+                 {M().Open1, "&Open...", 30},
+                 {M().Merge1, "&Merge...", 0},
+                 {M().Save1, "&Save", 0},
+                 {M().SaveAs1, "Save &As...", 0},
+                 {M().Openhistory1, "Open &history", 30},
+                 {M().Savehistory1, "Save h&istory", 0},
+                 {M().Clearhistory1, "&Clear history", 10},
+                 {M().Close1, "C&lose All", 10},
+                 {M().Exit1, "E&xit", 10},
+                 {M().View1, "&View", 0},
+                 {M().Variables1, "&Variables", 0},
+                 {M().Functions1, "&Functions", 10},
+                 {M().SystemVars1, "&System Vars", 0},
+                 {M().ShowAll1, "Show &All", 0},
+                 {M().HideAll1, "&Hide All", 10},
+                 {M().OriginalSize1, "&Original Size", 0},
+                 {M().Options1, "&Options", 0},
+                 {M().opt1, "&General", 0},
+                 {M().History1, "&History", 10},
+                 {M().Help1, "&Help", 10},
+                 {M().About1, "&About...", 10}};
     for (const auto& item : items) {
         SCOPED_TRACE(item.caption.toStdString());
         const auto* action = qobject_cast<QAction*>(item.item);
@@ -695,9 +702,8 @@ TEST_F(MainWindowTest, HideAllThenShowAllKeepsThePlaces) {
     EXPECT_FALSE(M().Variables1->isChecked() || M().Functions1->isChecked() || M().SystemVars1->isChecked());
     M().ShowAll1->trigger();
     EXPECT_TRUE(M().Variables1->isChecked() && M().Functions1->isChecked() && M().SystemVars1->isChecked());
-    EXPECT_EQ(recorder.order,
-              (std::vector<std::string>{"hide Functions", "hide System Variables", "hide Variables",
-                                        "show Functions", "show System Variables", "show Variables"}));
+    EXPECT_EQ(recorder.order, (std::vector<std::string>{"hide Functions", "hide System Variables", "hide Variables",
+                                                        "show Functions", "show System Variables", "show Variables"}));
     EXPECT_EQ(varform->OuterBounds(), place);
 }
 
@@ -965,9 +971,9 @@ TEST_F(MainWindowTest, F1OnAHighlightedMenuItemOpensItsTopicOrElseItsMenus) {
         QAction* item;
         QString anchor;
     } cases[] = {
-        {M().File1, M().Open1, "context-30"},        // the item's own
+        {M().File1, M().Open1, "context-30"},  // the item's own
         {M().File1, M().Openhistory1, "context-30"},
-        {M().File1, M().Merge1, "context-10"},       // none of its own: the File menu's
+        {M().File1, M().Merge1, "context-10"},  // none of its own: the File menu's
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item->text().toStdString());

@@ -33,9 +33,9 @@
 namespace vorbex {
 // Lets failures print the records.
 inline void PrintTo(const Settings& s, std::ostream* out) {
-    *out << "{" << s.angleUnit << " " << s.decimalPlaces << " " << s.boldFont << " " << s.commandHistoryLength
-         << " " << s.resultsHistoryLength << " " << s.autoLoadHistory << " " << s.autoSaveHistory << " "
-         << s.onEnterMode << " " << s.clickOnResultMode << " " << s.autoSaveData << "}";
+    *out << "{" << s.angleUnit << " " << s.decimalPlaces << " " << s.boldFont << " " << s.commandHistoryLength << " "
+         << s.resultsHistoryLength << " " << s.autoLoadHistory << " " << s.autoSaveHistory << " " << s.onEnterMode
+         << " " << s.clickOnResultMode << " " << s.autoSaveData << "}";
 }
 }  // namespace vorbex
 
@@ -153,23 +153,30 @@ TEST_F(SettingsTest, AFirstStartWritesA128ByteFileAtExit) {
 
 TEST_F(SettingsTest, EverythingSurvivesARestartInTheSameFolder) {
     StartUp();
-    const Settings changed{.angleUnit = 2, .decimalPlaces = 9, .boldFont = 1, .commandHistoryLength = 120,
-                           .resultsHistoryLength = 30, .autoLoadHistory = 0, .autoSaveHistory = 0,
-                           .onEnterMode = 2, .clickOnResultMode = 3, .autoSaveData = 0};
+    const Settings changed{.angleUnit = 2,
+                           .decimalPlaces = 9,
+                           .boldFont = 1,
+                           .commandHistoryLength = 120,
+                           .resultsHistoryLength = 30,
+                           .autoLoadHistory = 0,
+                           .autoSaveHistory = 0,
+                           .onEnterMode = 2,
+                           .clickOnResultMode = 3,
+                           .autoSaveData = 0};
     ChooseAngleUnit("Grad");
     Settings& s = S();
     const int angleUnit = s.angleUnit;
     s = changed;
     s.angleUnit = angleUnit;
     Form1->SetOuterBounds(70, 60, 520, 350);
-    const std::array<QRect, 3> places = {QRect(300, 40, 230, 170), QRect(320, 260, 240, 180),
-                                         QRect(20, 300, 330, 160)};
+    const std::array<QRect, 3> places = {QRect(300, 40, 230, 170), QRect(320, 260, 240, 180), QRect(20, 300, 330, 160)};
     const std::array<std::array<int, 3>, 3> columns = {{{70, 40, 90}, {36, 80, 100}, {50, 140, 120}}};
     for (int i = 0; i < 3; ++i) {
         SideWindow* window = SideWindows()[static_cast<std::size_t>(i)];
         window->SetOuterBounds(places[static_cast<std::size_t>(i)]);
         for (int column = 0; column < 3; ++column) {
-            window->Grid()->SetColumnWidth(column, columns[static_cast<std::size_t>(i)][static_cast<std::size_t>(column)]);
+            window->Grid()->SetColumnWidth(column,
+                                           columns[static_cast<std::size_t>(i)][static_cast<std::size_t>(column)]);
         }
         ActivateAndLeave(window);
     }
@@ -197,9 +204,16 @@ TEST_F(SettingsTest, EverythingSurvivesARestartInTheSameFolder) {
 }
 
 TEST_F(SettingsTest, DamagedOptionsAreBroughtBackAtStartUp) {
-    const Settings stored{.angleUnit = 1, .decimalPlaces = 9, .boldFont = 0, .commandHistoryLength = 120,
-                          .resultsHistoryLength = 30, .autoLoadHistory = 0, .autoSaveHistory = 0,
-                          .onEnterMode = 2, .clickOnResultMode = 3, .autoSaveData = 0};
+    const Settings stored{.angleUnit = 1,
+                          .decimalPlaces = 9,
+                          .boldFont = 0,
+                          .commandHistoryLength = 120,
+                          .resultsHistoryLength = 30,
+                          .autoLoadHistory = 0,
+                          .autoSaveHistory = 0,
+                          .onEnterMode = 2,
+                          .clickOnResultMode = 3,
+                          .autoSaveData = 0};
     const auto with = [&stored](std::int32_t Settings::*field, std::int32_t value) {
         Settings s = stored;
         s.*field = value;
@@ -246,8 +260,8 @@ TEST_F(SettingsTest, AMainWindowOffTheScreenGetsItsDesignPlace) {
     };
     SettingsFileData file = FirstRunFile();
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.stored.left << "," << c.stored.top << "," << c.stored.width << ","
-                                          << c.stored.height);
+        SCOPED_TRACE(::testing::Message()
+                     << c.stored.left << "," << c.stored.top << "," << c.stored.width << "," << c.stored.height);
         file.mainWindow = c.stored;
         ASSERT_FALSE(SaveSettingsFile(kSettingsFile, file));
         StartUp();

@@ -30,8 +30,7 @@ public:
     int AnswerModal(QDialog& dialog) override {
         ++showings;
         shownVisible = dialog.isVisible();
-        if (script)
-            script();
+        if (script) script();
         return dialog.result();
     }
     void AnswerMessageBox(const QString&, const QString&) override {}
@@ -47,9 +46,7 @@ QStringList RadioItems(const platform::RadioGroup& group) {
     return items;
 }
 
-void ClickRadio(platform::RadioGroup& group, int index) {
-    group.findChildren<QRadioButton*>().at(index)->click();
-}
+void ClickRadio(platform::RadioGroup& group, int index) { group.findChildren<QRadioButton*>().at(index)->click(); }
 
 QStringList GroupCaptions(const QWidget& page) {
     QStringList captions;
@@ -100,8 +97,7 @@ TEST_F(OptionsTest, OptionsBuiltWithTheDesignCaptions) {
               (QStringList{"Decimal Places ", "On Enter Expression", "Click on result", "Font", "Vars and Func."}));
     EXPECT_EQ(GroupCaptions(*c().pages->widget(1)),
               (QStringList{"Command line listory lenth", "Results history lenth", "Load/Save history"}));
-    EXPECT_EQ(RadioItems(*c().onenter),
-              (QStringList{"Select command line", "Clear command line", "Without change"}));
+    EXPECT_EQ(RadioItems(*c().onenter), (QStringList{"Select command line", "Clear command line", "Without change"}));
     EXPECT_EQ(RadioItems(*c().click), (QStringList{"Copy result to com. line", "Add result to com. line",
                                                    "Copy expr. to com.line", "Add expr. to com. line"}));
     EXPECT_EQ(c().Label1->text(), "00");
@@ -190,12 +186,8 @@ TEST_F(OptionsTest, OptionsUpDownStopsAtSixAndSixteen) {
         int shown;
     };
     const std::vector<Case> cases = {
-        {"OneDownFromSixteen", 16, 0, 1, 15},
-        {"UpStopsAtSixteen", 16, 3, 0, 16},
-        {"DownStopsAtSix", 6, 0, 2, 6},
-        {"AllTheWayDown", 16, 0, 14, 6},
-        {"DownThenBackUp", 10, 3, 20, 9},
-        {"UpFromBelowTheRange", 5, 1, 0, 6},
+        {"OneDownFromSixteen", 16, 0, 1, 15},  {"UpStopsAtSixteen", 16, 3, 0, 16}, {"DownStopsAtSix", 6, 0, 2, 6},
+        {"AllTheWayDown", 16, 0, 14, 6},       {"DownThenBackUp", 10, 3, 20, 9},   {"UpFromBelowTheRange", 5, 1, 0, 6},
         {"DownFromBelowTheRange", 5, 0, 1, 5},
     };
     for (const Case& test : cases) {
@@ -222,10 +214,17 @@ TEST_F(OptionsTest, OptionsHistoryLengthsKeptWithinTenToThreeHundred) {
         int stored;
     };
     const std::vector<Case> cases = {
-        {"BelowTheRange", "5", 10},     {"AboveTheRange", "999", 300}, {"LowEnd", "10", 10},
-        {"HighEnd", "300", 300},        {"JustAbove", "301", 300},     {"Inside", "77", 77},
-        {"Negative", "-5", 10},         {"NotANumber", "-", 10},       {"Empty", "", 10},
-        {"FourthDigitRefused", "1234", 123}, {"LettersRefused", "4x2", 42},
+        {"BelowTheRange", "5", 10},
+        {"AboveTheRange", "999", 300},
+        {"LowEnd", "10", 10},
+        {"HighEnd", "300", 300},
+        {"JustAbove", "301", 300},
+        {"Inside", "77", 77},
+        {"Negative", "-5", 10},
+        {"NotANumber", "-", 10},
+        {"Empty", "", 10},
+        {"FourthDigitRefused", "1234", 123},
+        {"LettersRefused", "4x2", 42},
     };
     struct Field {
         const char* name;
@@ -275,10 +274,8 @@ const std::vector<ControlCase>& ControlCases() {
         {"OnEnter", [](const Controls& c) { ClickRadio(*c.onenter, 2); }, &Settings::onEnterMode, 2},
         {"ClickOnResult", [](const Controls& c) { ClickRadio(*c.click, 3); }, &Settings::clickOnResultMode, 3},
         {"AutoSaveData", [](const Controls& c) { c.autosavedat->click(); }, &Settings::autoSaveData, 0},
-        {"CommandHistory", [](const Controls& c) { c.SpinEdit1->setValue(123); }, &Settings::commandHistoryLength,
-         123},
-        {"ResultsHistory", [](const Controls& c) { c.SpinEdit2->setValue(77); }, &Settings::resultsHistoryLength,
-         77},
+        {"CommandHistory", [](const Controls& c) { c.SpinEdit1->setValue(123); }, &Settings::commandHistoryLength, 123},
+        {"ResultsHistory", [](const Controls& c) { c.SpinEdit2->setValue(77); }, &Settings::resultsHistoryLength, 77},
         {"AutoLoad", [](const Controls& c) { c.autoload->click(); }, &Settings::autoLoadHistory, 0},
         {"AutoSave", [](const Controls& c) { c.autosave->click(); }, &Settings::autoSaveHistory, 0},
     };

@@ -41,9 +41,7 @@ public:
         modalTitle = dialog.windowTitle();
         return modalAnswer;
     }
-    void AnswerMessageBox(const QString& title, const QString& text) override {
-        boxes.push_back({title, text});
-    }
+    void AnswerMessageBox(const QString& title, const QString& text) override { boxes.push_back({title, text}); }
 
     std::optional<QString> fileAnswer;
     int modalAnswer = QDialog::Rejected;
@@ -84,7 +82,6 @@ struct HeaderRowCase {
 };
 void PrintTo(const HeaderRowCase& c, std::ostream* os) { *os << c.name; }
 
-
 class PlatformGridHeaderRow : public ::testing::TestWithParam<HeaderRowCase> {};
 
 TEST_P(PlatformGridHeaderRow, HeaderIsFixedOnlyWhileASecondRowExists) {
@@ -105,8 +102,7 @@ TEST_P(PlatformGridHeaderRow, HeaderIsFixedOnlyWhileASecondRowExists) {
     } else {
         EXPECT_EQ(grid.item(0, 1)->text(), "Value");
     }
-    for (int row = 1; row < c.rows; ++row)
-        EXPECT_EQ(grid.Cell(1, row), QString::number(row * 10)) << "row " << row;
+    for (int row = 1; row < c.rows; ++row) EXPECT_EQ(grid.Cell(1, row), QString::number(row * 10)) << "row " << row;
 
     // Every row the grid shows can be selected, the header row only when it is the only row.
     for (int row = c.headerShown ? 1 : 0; row < c.rows; ++row) {
@@ -169,7 +165,6 @@ struct GridSignalCase {
 };
 void PrintTo(const GridSignalCase& c, std::ostream* os) { *os << c.name; }
 
-
 class PlatformGridSignals : public ::testing::TestWithParam<GridSignalCase> {};
 
 TEST_P(PlatformGridSignals, EachUserActionRaisesItsSignal) {
@@ -195,11 +190,11 @@ INSTANTIATE_TEST_SUITE_P(
     Actions, PlatformGridSignals,
     ::testing::Values(
         GridSignalCase{"LeftClick",
-                       [](StringGrid& g) { QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, CellCenter(g, 0)); },
-                       1, 0, 0},
+                       [](StringGrid& g) { QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, CellCenter(g, 0)); }, 1,
+                       0, 0},
         GridSignalCase{"RightClick",
-                       [](StringGrid& g) { QTest::mouseClick(g.viewport(), Qt::RightButton, {}, CellCenter(g, 0)); },
-                       1, 0, 0},
+                       [](StringGrid& g) { QTest::mouseClick(g.viewport(), Qt::RightButton, {}, CellCenter(g, 0)); }, 1,
+                       0, 0},
         GridSignalCase{"DoubleClick",
                        [](StringGrid& g) {
                            QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, CellCenter(g, 0));
@@ -207,8 +202,8 @@ INSTANTIATE_TEST_SUITE_P(
                        },
                        1, 1, 0},
         GridSignalCase{"Return", [](StringGrid& g) { QTest::keyClick(&g, Qt::Key_Return); }, 0, 0, 1},
-        GridSignalCase{"KeypadEnter", [](StringGrid& g) { QTest::keyClick(&g, Qt::Key_Enter, Qt::KeypadModifier); },
-                       0, 0, 1},
+        GridSignalCase{"KeypadEnter", [](StringGrid& g) { QTest::keyClick(&g, Qt::Key_Enter, Qt::KeypadModifier); }, 0,
+                       0, 1},
         GridSignalCase{"ArrowKey", [](StringGrid& g) { QTest::keyClick(&g, Qt::Key_Down); }, 0, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -346,7 +341,6 @@ struct SizeLimitCase {
 };
 void PrintTo(const SizeLimitCase& c, std::ostream* os) { *os << c.name; }
 
-
 class PlatformFormSizeLimits : public ::testing::TestWithParam<SizeLimitCase> {};
 
 TEST_P(PlatformFormSizeLimits, OuterSizeStaysWithinTheLimits) {
@@ -378,7 +372,6 @@ struct FileDialogCase {
     std::optional<QString> answer;
 };
 void PrintTo(const FileDialogCase& c, std::ostream* os) { *os << c.name; }
-
 
 class PlatformFileDialogSeam : public ::testing::TestWithParam<FileDialogCase> {};
 
@@ -412,7 +405,6 @@ struct RealFileDialogCase {
 };
 void PrintTo(const RealFileDialogCase& c, std::ostream* os) { *os << c.name; }
 
-
 class PlatformRealFileDialog : public ::testing::TestWithParam<RealFileDialogCase> {};
 
 TEST_P(PlatformRealFileDialog, IsBuiltWithTheFilterAndOptions) {
@@ -440,8 +432,7 @@ TEST_P(PlatformRealFileDialog, IsBuiltWithTheFilterAndOptions) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PlatformRealFileDialog,
                          ::testing::Values(RealFileDialogCase{"Open", FileDialogRequest::Kind::Open,
-                                                              QFileDialog::AcceptOpen, QFileDialog::ExistingFile,
-                                                              true},
+                                                              QFileDialog::AcceptOpen, QFileDialog::ExistingFile, true},
                                            RealFileDialogCase{"Save", FileDialogRequest::Kind::Save,
                                                               QFileDialog::AcceptSave, QFileDialog::AnyFile, false}),
                          [](const auto& info) { return std::string(info.param.name); });

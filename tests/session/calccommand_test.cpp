@@ -23,8 +23,13 @@ protected:
     long double Value(int index) const { return varTable.records[index].value; }
     // X, Y, Z, VParam1 and FParam1 with the table sizes, to see that nothing moved.
     std::vector<long double> Snapshot() const {
-        return {Value(kFParam1), Value(kVParam1), Value(kX), Value(kY), Value(kZ),
-                static_cast<long double>(VariableCount()), static_cast<long double>(FunctionCount())};
+        return {Value(kFParam1),
+                Value(kVParam1),
+                Value(kX),
+                Value(kY),
+                Value(kZ),
+                static_cast<long double>(VariableCount()),
+                static_cast<long double>(FunctionCount())};
     }
     std::string line;
 };
@@ -81,18 +86,13 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, ResultsLineTest,
     ::testing::Values(LineCase{" 1 + 2", 16, " 1 + 2 = 3"},  // typed blanks stay
                       LineCase{"a=2+3", 16, "a = 5"}, LineCase{"abc=  1+1 ", 16, "abc = 2"},
-                      LineCase{"1/3", 6, "1/3 = 0.333333"},
-                      LineCase{"1/3", 16, "1/3 = 0.3333333333333333"},
-                      LineCase{"1234567", 6, "1234567 = 1.23457e+06"},
-                      LineCase{"1-0.9", 16, "1-0.9 = 0.1"},
+                      LineCase{"1/3", 6, "1/3 = 0.333333"}, LineCase{"1/3", 16, "1/3 = 0.3333333333333333"},
+                      LineCase{"1234567", 6, "1234567 = 1.23457e+06"}, LineCase{"1-0.9", 16, "1-0.9 = 0.1"},
                       LineCase{"tail(-3.7)", 16, "tail(-3.7) = -0.7"},
-                      LineCase{"int(1.5e20)", 16, "int(1.5e20) = 1.5e+20"},
-                      LineCase{"1e400", 16, "1e400 = 1e+400"},
-                      LineCase{"v=-1e400", 16, "v = -1e+400"},
-                      LineCase{"fact(1754)", 6, "fact(1754) = 1.97926e+4930"},
-                      LineCase{"1e400/1e300", 16, "1e400/1e300 = 1e+100"},
-                      LineCase{"0*(0-1)", 16, "0*(0-1) = 0"}, LineCase{"-0", 16, "-0 = 0"},
-                      LineCase{"fact(170)", 16, "fact(170) = 7.257415615307999e+306"}));
+                      LineCase{"int(1.5e20)", 16, "int(1.5e20) = 1.5e+20"}, LineCase{"1e400", 16, "1e400 = 1e+400"},
+                      LineCase{"v=-1e400", 16, "v = -1e+400"}, LineCase{"fact(1754)", 6, "fact(1754) = 1.97926e+4930"},
+                      LineCase{"1e400/1e300", 16, "1e400/1e300 = 1e+100"}, LineCase{"0*(0-1)", 16, "0*(0-1) = 0"},
+                      LineCase{"-0", 16, "-0 = 0"}, LineCase{"fact(170)", 16, "fact(170) = 7.257415615307999e+306"}));
 
 TEST_F(CalcCommandTest, EmptyTextTouchesNothing) {
     ASSERT_EQ(Run("1/0").status, CommandStatus::Failed);
@@ -134,30 +134,30 @@ TEST_P(FailedCommandTest, ShowsTheMessageAndStoresNothing) {
     EXPECT_EQ(Value(FindVariable("v")), 2) << c.text;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EngineCodes, FailedCommandTest,
-    ::testing::Values(FailCase{"1+foo", 16, "unknown variable: foo"},
-                      FailCase{"abcdefghijkl", 16, "unknown variable: abcdefghi"},
-                      FailCase{"Foo(1)", 27, "unknown function: Foo"},
-                      FailCase{"1+#", 26, "unknown symbol: #"},
-                      FailCase{"2\xC3\x97" "3", 26, "unknown symbol: \xC3\x97"},
-                      FailCase{"()", 17, "empty brackets "},
-                      FailCase{"*2", 5, " '*' not here"}, FailCase{"2+", 1, "error in bracket structure"},
-                      FailCase{"1/0", 7, "divide by zero"},
-                      FailCase{"ln(0)", 32, "logoriphm argument must be >0"},
-                      FailCase{"v=sqrt(-1)", 33, "sq.root argument must be >0 or =0"},
-                      FailCase{"X=1", 25, "meaning of this variable mustn't be changed"},
-                      FailCase{"2e", 39, "incorrect number"}));
-INSTANTIATE_TEST_SUITE_P(
-    FloatingPointFaults, FailedCommandTest,
-    ::testing::Values(FailCase{"exp(20000)", 43, "floating point overflow"},
-                      FailCase{"f(exp(20000))", 43, "floating point overflow"},
-                      FailCase{"v=1e5000", 43, "floating point overflow"},
-                      FailCase{"ctgh(0)", 44, "floating point division by zero"},
-                      FailCase{"0^(0-1)", 44, "floating point division by zero"},
-                      FailCase{"(0-8)^(1/3)", 45, "invalid floating point operation"},
-                      FailCase{"fact(1755)", 43, "floating point overflow"},
-                      FailCase{"1e5000", 43, "floating point overflow"}));
+INSTANTIATE_TEST_SUITE_P(EngineCodes, FailedCommandTest,
+                         ::testing::Values(FailCase{"1+foo", 16, "unknown variable: foo"},
+                                           FailCase{"abcdefghijkl", 16, "unknown variable: abcdefghi"},
+                                           FailCase{"Foo(1)", 27, "unknown function: Foo"},
+                                           FailCase{"1+#", 26, "unknown symbol: #"},
+                                           FailCase{"2\xC3\x97"
+                                                    "3",
+                                                    26, "unknown symbol: \xC3\x97"},
+                                           FailCase{"()", 17, "empty brackets "}, FailCase{"*2", 5, " '*' not here"},
+                                           FailCase{"2+", 1, "error in bracket structure"},
+                                           FailCase{"1/0", 7, "divide by zero"},
+                                           FailCase{"ln(0)", 32, "logoriphm argument must be >0"},
+                                           FailCase{"v=sqrt(-1)", 33, "sq.root argument must be >0 or =0"},
+                                           FailCase{"X=1", 25, "meaning of this variable mustn't be changed"},
+                                           FailCase{"2e", 39, "incorrect number"}));
+INSTANTIATE_TEST_SUITE_P(FloatingPointFaults, FailedCommandTest,
+                         ::testing::Values(FailCase{"exp(20000)", 43, "floating point overflow"},
+                                           FailCase{"f(exp(20000))", 43, "floating point overflow"},
+                                           FailCase{"v=1e5000", 43, "floating point overflow"},
+                                           FailCase{"ctgh(0)", 44, "floating point division by zero"},
+                                           FailCase{"0^(0-1)", 44, "floating point division by zero"},
+                                           FailCase{"(0-8)^(1/3)", 45, "invalid floating point operation"},
+                                           FailCase{"fact(1755)", 43, "floating point overflow"},
+                                           FailCase{"1e5000", 43, "floating point overflow"}));
 
 TEST_F(CalcCommandTest, FailedAssignmentLeavesItsNewTargetAtZero) {
     for (const char* text : {"q=1/0", "big=fact(1755)", "ov=exp(20000)"}) {
@@ -198,7 +198,12 @@ TEST_F(CalcCommandTest, LongerTextIsRefusedBeforeAnythingIsCalculated) {
 }
 
 TEST_F(CalcCommandTest, NulInTheTextIsAnUnknownSymbolNotItsEnd) {
-    for (const std::string_view text : {std::string_view("1+1\0" "2", 5), std::string_view("w=1\0" "5", 5),
+    for (const std::string_view text : {std::string_view("1+1\0"
+                                                         "2",
+                                                         5),
+                                        std::string_view("w=1\0"
+                                                         "5",
+                                                         5),
                                         std::string_view("\0", 1)}) {
         const CommandResult r = Run(std::string(text));
         EXPECT_EQ(r.status, CommandStatus::Failed);

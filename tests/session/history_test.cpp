@@ -23,8 +23,7 @@ namespace {
 using namespace std::string_literals;
 using Lines = std::vector<std::string>;
 
-const char kWorkedExample[] =
-    "/L\r\n2*(3+4) = 14\r\nr = 3.5\r\n//\r\n/C\r\nr=X/4\r\n2*(3+4)\r\n//";
+const char kWorkedExample[] = "/L\r\n2*(3+4) = 14\r\nr = 3.5\r\n//\r\n/C\r\nr=X/4\r\n2*(3+4)\r\n//";
 
 HistoryLists WorkedExampleLists() {
     HistoryLists lists;
@@ -79,8 +78,8 @@ TEST_F(HistoryFileTest, SaveClearLoadBringsBackEveryLineWithTheLastSelected) {
     HistoryLists lists;
     // Lines the file must carry unchanged: "/C" and "//" inside a line, UTF-8,
     // blanks, a byte 0, an empty line, a first line that begins with "/".
-    lists.results = {"/x = 1", "1/Cos(0) = 1", " 1 + 2 = 3", "", "a//b = 2",
-                     "\xCF\x80 = 3.14", "nul\0byte"s, "r = 3.5"};
+    lists.results = {"/x = 1",   "1/Cos(0) = 1",    " 1 + 2 = 3", "",
+                     "a//b = 2", "\xCF\x80 = 3.14", "nul\0byte"s, "r = 3.5"};
     lists.commands = {"/first", "1/Cos(0)", "", " 1 + 2", "\xCF\x80", "r=X/4", "r=X/4"};
     lists.selectedResult = 2;
     ASSERT_FALSE(SaveHistoryFile(lists));
@@ -134,13 +133,18 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"OnlyTheMarker", "/L", true, {}, {}},
         LoadCase{"NoCommandsMarker", "/L\r\na = 1\r\nb = 2\r\n//\r\n", true, {"a = 1", "b = 2"}, {}},
         LoadCase{"CommandsMarkerOnlyBeforeTheResults", "/C\r\nz\r\n/L\r\na = 1\r\n//\r\n", true, {"a = 1"}, {}},
-        LoadCase{"LineFeedsAlone", "/L\n2*(3+4) = 14\nr = 3.5\n//\n/C\nr=X/4\n2*(3+4)\n//", false,
-                 {"2*(3+4) = 14", "r = 3.5"}, {"r=X/4", "2*(3+4)"}},
+        LoadCase{"LineFeedsAlone",
+                 "/L\n2*(3+4) = 14\nr = 3.5\n//\n/C\nr=X/4\n2*(3+4)\n//",
+                 false,
+                 {"2*(3+4) = 14", "r = 3.5"},
+                 {"r=X/4", "2*(3+4)"}},
         LoadCase{"EveryCrIgnored", "/\rL\r\r\na\rb = 1\r\r\n/\r/\n/C\n\rc\r\n//", false, {"ab = 1"}, {"c"}},
-        LoadCase{"CosineLineIsAnOrdinaryResult", "/L\r\n1/Cos(0) = 1\r\n//\r\n/C\r\n1/Cos(0)\r\n//", false,
-                 {"1/Cos(0) = 1"}, {"1/Cos(0)"}},
-        LoadCase{"SlashLineEndsEachSection", "/L\r\na\r\n/stop\r\nb\r\n/C\r\nc\r\n/x\r\nd\r\n//", false, {"a"},
-                 {"c"}},
+        LoadCase{"CosineLineIsAnOrdinaryResult",
+                 "/L\r\n1/Cos(0) = 1\r\n//\r\n/C\r\n1/Cos(0)\r\n//",
+                 false,
+                 {"1/Cos(0) = 1"},
+                 {"1/Cos(0)"}},
+        LoadCase{"SlashLineEndsEachSection", "/L\r\na\r\n/stop\r\nb\r\n/C\r\nc\r\n/x\r\nd\r\n//", false, {"a"}, {"c"}},
         // The search for "/C" starts after the line that ended the results.
         LoadCase{"CommandsMarkerEndingTheResults", "/L\r\na\r\n/C\r\nb\r\n//", true, {"a"}, {}},
         LoadCase{"FirstLineMayBeginWithSlash", "/L\r\n/x\r\n//\r\n/C\r\n/y\r\n//", false, {"/x"}, {"/y"}},
@@ -179,8 +183,8 @@ TEST(HistoryParseTest, FileCutAnywhereGivesAPrefixOfTheLists) {
         const bool failed = ParseHistoryText(std::string_view(buffer.get(), size), lists);
         EXPECT_EQ(failed, size < commandsMark + 2) << size;
         EXPECT_EQ(lists.selectedResult, static_cast<int>(lists.results.size()) - 1) << size;
-        for (const auto& [got, whole] : {std::pair{&lists.results, &full.results},
-                                         std::pair{&lists.commands, &full.commands}}) {
+        for (const auto& [got, whole] :
+             {std::pair{&lists.results, &full.results}, std::pair{&lists.commands, &full.commands}}) {
             ASSERT_LE(got->size(), whole->size()) << size;
             for (std::size_t i = 0; i < got->size(); ++i) {
                 const std::string& line = (*got)[i];
@@ -253,8 +257,10 @@ TEST_F(HistoryFileTest, TheExitSaveLeavesAFileThatDidNotLoadWholeAlone) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(kHistoryFile);
-        if (c.folder) std::filesystem::create_directory(kHistoryFile);
-        else if (std::string_view(c.name) != "no file") WriteRaw(c.bytes);
+        if (c.folder)
+            std::filesystem::create_directory(kHistoryFile);
+        else if (std::string_view(c.name) != "no file")
+            WriteRaw(c.bytes);
         HistoryLists lists;
         LoadHistoryFile(lists);
         EXPECT_EQ(lists.fileProblem, c.problem);

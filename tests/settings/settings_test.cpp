@@ -26,8 +26,7 @@ constexpr ScreenSize kScreen{1024, 768};
 // The format's own rule, written out here so that the tests do not lean on the encoder.
 std::string StoredBytes(std::int32_t value) {
     const std::int32_t magnitude = value < 0 ? -value : value;
-    return {static_cast<char>(magnitude / 256 + (value < 0 ? 128 : 0)),
-            static_cast<char>(magnitude % 256)};
+    return {static_cast<char>(magnitude / 256 + (value < 0 ? 128 : 0)), static_cast<char>(magnitude % 256)};
 }
 
 // The 76 bytes of 38 numbers, without line-end translation.
@@ -74,10 +73,9 @@ TEST(StoredIntTest, ExamplesEncodeAndDecode) {
     struct {
         std::int32_t value;
         unsigned char first, second;
-    } const cases[] = {{48, 0x00, 0x30},    {501, 0x01, 0xF5},   {332, 0x01, 0x4C},
-                       {-4, 0x80, 0x04},    {-300, 0x81, 0x2C},  {-1, 0x80, 0x01},
-                       {0, 0x00, 0x00},     {255, 0x00, 0xFF},   {256, 0x01, 0x00},
-                       {32767, 0x7F, 0xFF}, {-32767, 0xFF, 0xFF}};
+    } const cases[] = {{48, 0x00, 0x30},   {501, 0x01, 0xF5},   {332, 0x01, 0x4C},   {-4, 0x80, 0x04},
+                       {-300, 0x81, 0x2C}, {-1, 0x80, 0x01},    {0, 0x00, 0x00},     {255, 0x00, 0xFF},
+                       {256, 0x01, 0x00},  {32767, 0x7F, 0xFF}, {-32767, 0xFF, 0xFF}};
     for (const auto& c : cases) {
         const auto bytes = EncodeStoredInt(c.value);
         EXPECT_EQ(bytes[0], c.first) << c.value;
@@ -102,8 +100,8 @@ TEST(StoredIntTest, ValuesBeyondTheRangeAreClampedToItsEnds) {
 TEST(StoredIntTest, EveryBytePairDecodesInRangeAndEncodesBack) {
     for (int first = 0; first < 256; ++first) {
         for (int second = 0; second < 256; ++second) {
-            const std::int32_t v = DecodeStoredInt(static_cast<unsigned char>(first),
-                                                   static_cast<unsigned char>(second));
+            const std::int32_t v =
+                DecodeStoredInt(static_cast<unsigned char>(first), static_cast<unsigned char>(second));
             ASSERT_LE(v, 32767);
             ASSERT_GE(v, -32767);
             const auto b = EncodeStoredInt(v);
@@ -184,20 +182,19 @@ TEST_F(SettingsFileTest, AValueThatCannotBeStoredIsWrittenAsTheNearestEnd) {
 
 TEST(SettingsParseTest, NumbersFillTheFieldsInFileOrder) {
     SettingsFileData d = Sentinel();
-    ASSERT_FALSE(ParseSettingsFile(kBanner + ">" + RawNumbers(NumberedFile()),
-                                   SettingsSource::kSettingsFile, kScreen, d));
+    ASSERT_FALSE(
+        ParseSettingsFile(kBanner + ">" + RawNumbers(NumberedFile()), SettingsSource::kSettingsFile, kScreen, d));
     EXPECT_EQ(d.mainWindow, (WindowBounds{100, 101, 102, 103}));
     EXPECT_EQ(d.variables, (SideWindowLayout{{1004, 1005, 1006, 1007}, {1008, 1009, 1010}, 1011}));
-    EXPECT_EQ(d.systemVariables,
-              (SideWindowLayout{{1012, 1013, 1014, 1015}, {1016, 1017, 1018}, 1019}));
+    EXPECT_EQ(d.systemVariables, (SideWindowLayout{{1012, 1013, 1014, 1015}, {1016, 1017, 1018}, 1019}));
     EXPECT_EQ(d.functions, (SideWindowLayout{{1020, 1021, 1022, 1023}, {1024, 1025, 1026}, 1027}));
     EXPECT_EQ(d.settings, (Settings{1028, 1029, 1030, 1031, 1032, 1033, 1034, 1035, 1036, 1037}));
 }
 
 TEST(SettingsParseTest, TheLayoutFileMovesTheWindowsAndLeavesTheOptions) {
     SettingsFileData d = Sentinel();
-    ASSERT_FALSE(ParseSettingsFile(kBanner + ">" + RawNumbers(NumberedFile()),
-                                   SettingsSource::kLayoutFile, kScreen, d));
+    ASSERT_FALSE(
+        ParseSettingsFile(kBanner + ">" + RawNumbers(NumberedFile()), SettingsSource::kLayoutFile, kScreen, d));
     EXPECT_EQ(d.mainWindow, (WindowBounds{100, 101, 102, 103}));
     EXPECT_EQ(d.variables.gridWidth, 1011);
     EXPECT_EQ(d.systemVariables.bounds.left, 1012);
@@ -233,8 +230,7 @@ TEST(SettingsParseTest, MainWindowIsCheckedAgainstTheScreen) {
         numbers[2] = c.stored.width;
         numbers[3] = c.stored.height;
         SettingsFileData d;
-        ASSERT_FALSE(
-            ParseSettingsFile(">" + RawNumbers(numbers), SettingsSource::kLayoutFile, kScreen, d));
+        ASSERT_FALSE(ParseSettingsFile(">" + RawNumbers(numbers), SettingsSource::kLayoutFile, kScreen, d));
         EXPECT_EQ(d.mainWindow, c.expected) << c.name;
     }
 }
@@ -249,8 +245,7 @@ TEST(SettingsParseTest, SideWindowsAreKeptOnTheScreenAsTheyAreApplied) {
     numbers[22] = 32767;  // its width and height
     numbers[23] = 32767;
     SettingsFileData d;
-    ASSERT_FALSE(
-        ParseSettingsFile(">" + RawNumbers(numbers), SettingsSource::kSettingsFile, kScreen, d));
+    ASSERT_FALSE(ParseSettingsFile(">" + RawNumbers(numbers), SettingsSource::kSettingsFile, kScreen, d));
     EXPECT_EQ(d.variables.bounds.left, -500);  // the file's numbers are kept as read
     for (SideWindowLayout* side : {&d.variables, &d.systemVariables, &d.functions}) {
         CheckSideWindowBounds(side->bounds, kScreen);
@@ -279,8 +274,7 @@ TEST(SettingsParseTest, WhatCountsIsTheFirstMarkerAndTheSeventySixBytesAfterIt) 
     };
     for (const auto& c : cases) {
         SettingsFileData d = Sentinel();
-        ASSERT_FALSE(ParseSettingsFile(c.bytes, SettingsSource::kSettingsFile, kScreen, d))
-            << c.name;
+        ASSERT_FALSE(ParseSettingsFile(c.bytes, SettingsSource::kSettingsFile, kScreen, d)) << c.name;
         EXPECT_EQ(d.functions.gridWidth, 1027) << c.name;
         EXPECT_EQ(d.settings.autoSaveData, 1037) << c.name;
     }
@@ -289,8 +283,7 @@ TEST(SettingsParseTest, WhatCountsIsTheFirstMarkerAndTheSeventySixBytesAfterIt) 
     std::vector<std::int32_t> withMarker = NumberedFile();
     withMarker[8] = '>' * 256 + '>';
     SettingsFileData d;
-    ASSERT_FALSE(
-        ParseSettingsFile(">" + RawNumbers(withMarker), SettingsSource::kSettingsFile, kScreen, d));
+    ASSERT_FALSE(ParseSettingsFile(">" + RawNumbers(withMarker), SettingsSource::kSettingsFile, kScreen, d));
     EXPECT_EQ(d.variables.columnWidths[0], '>' * 256 + '>');
 
     // An LF stored without its CR is read as it is; a CR before an LF goes even
@@ -323,8 +316,7 @@ TEST_F(SettingsFileTest, DamagedOrMissingFilesFailAndChangeNothing) {
         {"marker at the end", kBanner + numbers + ">"},
     };
     for (const auto& c : cases) {
-        for (const SettingsSource source :
-             {SettingsSource::kSettingsFile, SettingsSource::kLayoutFile}) {
+        for (const SettingsSource source : {SettingsSource::kSettingsFile, SettingsSource::kLayoutFile}) {
             WriteRaw(kLayoutFile, c.bytes);
             SettingsFileData d = Sentinel();
             EXPECT_TRUE(LoadSettingsFile(kLayoutFile, source, kScreen, d)) << c.name;
@@ -371,9 +363,7 @@ TEST(StartupChecksTest, OutOfRangeOptionsAreCorrected) {
         Settings expected;
     } const cases[] = {
         {"defaults stay", Settings{}, Settings{}},
-        {"decimal places 5 accepted",
-         {0, 5, 0, 50, 50, 1, 1, 0, 0, 1},
-         {0, 5, 0, 50, 50, 1, 1, 0, 0, 1}},
+        {"decimal places 5 accepted", {0, 5, 0, 50, 50, 1, 1, 0, 0, 1}, {0, 5, 0, 50, 50, 1, 1, 0, 0, 1}},
         {"decimal places 4", {0, 4, 0, 50, 50, 1, 1, 0, 0, 1}, {0, 16, 0, 50, 50, 1, 1, 0, 0, 1}},
         {"decimal places 17", {0, 17, 1, 50, 50, 1, 1, 0, 0, 1}, {0, 16, 1, 50, 50, 1, 1, 0, 0, 1}},
         {"angle unit 2 kept", {2, 6, 0, 50, 50, 1, 1, 0, 0, 1}, {2, 6, 0, 50, 50, 1, 1, 0, 0, 1}},
@@ -385,9 +375,7 @@ TEST(StartupChecksTest, OutOfRangeOptionsAreCorrected) {
         {"bold font 7 resets it and the seven after it",
          {2, 9, 7, 300, 10, 0, 0, 2, 3, 0},
          {2, 9, 0, 50, 50, 1, 1, 0, 0, 1}},
-        {"bold font -1 with the other checks",
-         {5, 4, -1, 12, 13, 2, 3, 4, 5, 6},
-         {0, 16, 0, 50, 50, 1, 1, 0, 0, 1}},
+        {"bold font -1 with the other checks", {5, 4, -1, 12, 13, 2, 3, 4, 5, 6}, {0, 16, 0, 50, 50, 1, 1, 0, 0, 1}},
     };
     for (const auto& c : cases) {
         Settings s = c.stored;
@@ -422,8 +410,7 @@ TEST(SettingsParseTest, RandomBytesNeverCrashAndWhatIsReadWritesBackTheSame) {
         for (int i = 0; i < 8 && !bytes.empty(); ++i) {
             bytes[static_cast<std::size_t>(byte(random)) % bytes.size()] = (i % 2) ? '\n' : '\r';
         }
-        const SettingsSource source =
-            round % 2 ? SettingsSource::kLayoutFile : SettingsSource::kSettingsFile;
+        const SettingsSource source = round % 2 ? SettingsSource::kLayoutFile : SettingsSource::kSettingsFile;
         SettingsFileData d = Sentinel();
         if (ParseSettingsFile(bytes, source, kScreen, d)) {
             ASSERT_EQ(d, Sentinel());

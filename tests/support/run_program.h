@@ -30,8 +30,10 @@ inline ProgramRun RunShell(const std::string& command) {
 inline std::string ShellQuote(std::string_view text) {
     std::string quoted = "'";
     for (const char c : text) {
-        if (c == '\'') quoted += "'\\''";
-        else quoted += c;
+        if (c == '\'')
+            quoted += "'\\''";
+        else
+            quoted += c;
     }
     return quoted + "'";
 }

@@ -88,7 +88,7 @@ TEST_F(FileStoreTest, ReadingAcceptsOnlyRegularFilesAndFailsAtOnceOtherwise) {
         int problem;
     };
     const Case cases[] = {
-        {"pipe", kNotRegularFile},  // no writer: a blocking open or read would hang here
+        {"pipe", kNotRegularFile},       // no writer: a blocking open or read would hang here
         {"/dev/zero", kNotRegularFile},  // endless: reading it would never stop
         {"folder", EISDIR},
         {"missing", ENOENT},
@@ -146,7 +146,11 @@ TEST_F(FileStoreTest, SavingThroughALinkRewritesTheTargetAndKeepsTheLink) {
         // Relative to the link's own folder, not to the current one.
         {"relative", {{"sub/link", "../real"}}, "sub/link", "real", true, {"real", "sub", "sub/link"}},
         {"absolute", {{"link", absolute}}, "link", "real", true, {"link", "real", "sub"}},
-        {"chain of two", {{"second", "real"}, {"first", "second"}}, "first", "real", true,
+        {"chain of two",
+         {{"second", "real"}, {"first", "second"}},
+         "first",
+         "real",
+         true,
          {"first", "real", "second", "sub"}},
         {"dangling", {{"sub/link", "../real"}}, "sub/link", "real", false, {"real", "sub", "sub/link"}},
     };
@@ -182,8 +186,8 @@ TEST_F(FileStoreTest, SavingRefusesWhatIsNotARegularFileAndLeavesNothingBehind) 
         int problem;
     };
     const Case cases[] = {
-        {"folder", EISDIR},   {"to-folder", EISDIR}, {"pipe", kNotRegularFile},
-        {"to-pipe", kNotRegularFile}, {"loop", ELOOP}, {"no-folder/data", ENOENT},
+        {"folder", EISDIR},           {"to-folder", EISDIR}, {"pipe", kNotRegularFile},
+        {"to-pipe", kNotRegularFile}, {"loop", ELOOP},       {"no-folder/data", ENOENT},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -218,10 +222,10 @@ TEST_F(FileStoreTest, SavingKeepsTheModeOfAFileAndGivesANewOneTheUmask) {
 
 // What the unprivileged child saw, sent back through a pipe.
 struct ChildReport {
-    int dropped;    // 0 or why the user could not be changed
-    int readable;   // 0 or why the file could not be opened for reading
-    int writable;   // 0 or why it could not be opened for writing
-    int saved;      // what WriteFileAtomically returned
+    int dropped;   // 0 or why the user could not be changed
+    int readable;  // 0 or why the file could not be opened for reading
+    int writable;  // 0 or why it could not be opened for writing
+    int saved;     // what WriteFileAtomically returned
 };
 
 // Saved by root, another user's file stays that user's.

@@ -155,8 +155,7 @@ TEST_F(TablesTest, DeleteClosesTheGapInOrder) {
     varTable.records[8].value = 8;
     varTable.records[9].value = 9;
     DeleteVariable(7);
-    EXPECT_EQ(VariableNames(),
-              (std::vector<std::string>{"FParam1", "VParam1", "X", "Y", "Z", "a", "b", "d", "e"}));
+    EXPECT_EQ(VariableNames(), (std::vector<std::string>{"FParam1", "VParam1", "X", "Y", "Z", "a", "b", "d", "e"}));
     EXPECT_EQ(VariableValue(7), 8);
     EXPECT_EQ(VariableValue(8), 9);
 }
@@ -205,13 +204,12 @@ TEST_P(DuplicateNameTest, CopyFollowsTheOriginalWithTheNextName) {
     EXPECT_EQ(funcTable.records[2].name[9], '\0');
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, DuplicateNameTest,
-    ::testing::Values(DuplicateCase{"sq", "sq1"}, DuplicateCase{"sq1", "sq2"},
-                      DuplicateCase{"g8", "g9"}, DuplicateCase{"sq9", "sq91"},
-                      DuplicateCase{"f0", "f1"}, DuplicateCase{"abcdefgh", "abcdefgh1"},
-                      DuplicateCase{"abcdefgh1", "abcdefgh1"},  // nine characters stay
-                      DuplicateCase{"abcdefghi", "abcdefghi"}));
+INSTANTIATE_TEST_SUITE_P(Names, DuplicateNameTest,
+                         ::testing::Values(DuplicateCase{"sq", "sq1"}, DuplicateCase{"sq1", "sq2"},
+                                           DuplicateCase{"g8", "g9"}, DuplicateCase{"sq9", "sq91"},
+                                           DuplicateCase{"f0", "f1"}, DuplicateCase{"abcdefgh", "abcdefgh1"},
+                                           DuplicateCase{"abcdefgh1", "abcdefgh1"},  // nine characters stay
+                                           DuplicateCase{"abcdefghi", "abcdefghi"}));
 
 TEST_F(TablesTest, DuplicateKeepsTheKindOfTheOriginal) {
     DefineFunction("f", "x");

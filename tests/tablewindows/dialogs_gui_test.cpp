@@ -59,9 +59,7 @@ void Fill(const RecordDialog& dialog, const Typed& typed) {
     Type(dialog.Controls().comm, typed.comment);
 }
 
-void ClickOk(const RecordDialog& dialog) {
-    QTest::mouseClick(dialog.Controls().button1, Qt::LeftButton);
-}
+void ClickOk(const RecordDialog& dialog) { QTest::mouseClick(dialog.Controls().button1, Qt::LeftButton); }
 
 class ScriptedSeam : public platform::DialogSeam {
 public:
