@@ -10,6 +10,7 @@
 #include <QScreen>
 
 #include "mainwindow/emblem.h"
+#include "platform/designcolours.h"
 #include "platform/helptopics.h"
 #include "platform/widgets.h"
 
@@ -17,11 +18,10 @@ namespace vorbex {
 
 namespace {
 
-// The colours the box is drawn in.
-const QColor kBackground(192, 192, 168);
-const QColor kMaroon(128, 0, 0);
-// The background is fixed, so the text must not take a dark theme's light colour.
-const QColor kText(Qt::black);
+// The colours the box is drawn in; the background is fixed, so the text is too.
+const QColor& kBackground = platform::kDesignPanel;
+const QColor& kMaroon = platform::kDesignMaroon;
+const QColor& kText = platform::kDesignInk;
 
 QPixmap Banner() {
     QPixmap banner(263, 26);

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "platform/designcolours.h"
+
 namespace vorbex {
 
 namespace {
@@ -20,9 +22,9 @@ struct Stroke {
     bool filled;  // a ring filled with the panel colour
 };
 
-const QColor kMaroon(128, 0, 0);
-const QColor kPanel(192, 192, 168);
-const QColor kInk(Qt::black);
+const QColor& kMaroon = platform::kDesignMaroon;
+const QColor& kPanel = platform::kDesignPanel;
+const QColor& kInk = platform::kDesignInk;
 
 const std::vector<Stroke>& Strokes() {
     static const std::vector<Stroke> strokes = {

@@ -11,6 +11,7 @@
 
 #include "engine/names.h"
 #include "platform/application.h"
+#include "platform/designcolours.h"
 #include "platform/dialogs.h"
 #include "platform/form.h"
 #include "platform/helptopics.h"
@@ -41,7 +42,7 @@ QLineEdit* NewField(QWidget* parent, const QString& label, int top, int width, i
     auto* caption = new QLabel(label, parent);
     caption->setFont(platform::DesignFont(true));
     QPalette black = caption->palette();
-    black.setColor(QPalette::WindowText, Qt::black);
+    black.setColor(QPalette::WindowText, platform::kDesignInk);
     caption->setPalette(black);
     // The desktop font may be wider than the design's; the label keeps its whole caption.
     const int labelWidth = std::max(64, caption->fontMetrics().horizontalAdvance(label) + 4);
@@ -98,7 +99,7 @@ RecordDialog::RecordDialog(QWidget* owner, const QString& caption, int clientWid
     w_.statusBar1->setSizeGripEnabled(false);
     w_.statusBar1->setFont(platform::DesignFont(true));
     QPalette red = w_.statusBar1->palette();
-    red.setColor(QPalette::WindowText, Qt::red);
+    red.setColor(QPalette::WindowText, platform::kDesignWarning);
     w_.statusBar1->setPalette(red);
     w_.statusBar1->setGeometry(0, kClientHeight - kStatusHeight, clientWidth, kStatusHeight);
     // Button1Click is virtual; the slot reaches the derived dialog's checks.
