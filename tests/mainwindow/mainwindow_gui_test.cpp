@@ -36,6 +36,7 @@
 #include "settings/settings.h"
 #include "support/comma_locale.h"
 #include "support/folder_fixture.h"
+#include "support/scripted_seam.h"
 #include "tables/datafile.h"
 #include "tables/filestore.h"
 #include "tables/tables.h"
@@ -48,25 +49,6 @@ inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << tex
 
 namespace vorbex::testing {
 namespace {
-
-// Answers the file dialogs from a queue and the modal dialogs with a test's function.
-class ScriptedSeam : public platform::DialogSeam {
-public:
-    std::optional<QString> AnswerFileDialog(const platform::FileDialogRequest& request) override {
-        requests.push_back(request);
-        if (answers.empty()) return std::nullopt;
-        const std::optional<QString> answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-    int AnswerModal(QDialog& dialog) override { return modal ? modal(dialog) : QDialog::Rejected; }
-    void AnswerMessageBox(const QString&, const QString& text) override { messages.push_back(text); }
-
-    std::deque<std::optional<QString>> answers;
-    std::vector<platform::FileDialogRequest> requests;
-    std::function<int(QDialog&)> modal;
-    std::vector<QString> messages;
-};
 
 // Name to value text, as a side window's grid lists them.
 std::map<QString, QString> GridValues(const SideWindow* window) {

@@ -25,6 +25,7 @@
 #include "platform/dialogs.h"
 #include "settings/settings.h"
 #include "support/folder_fixture.h"
+#include "support/scripted_seam.h"
 #include "tables/datafile.h"
 #include "tablewindows/funcform.h"
 #include "tablewindows/sysvarform.h"
@@ -41,14 +42,6 @@ inline void PrintTo(const Settings& s, std::ostream* out) {
 
 namespace vorbex::testing {
 namespace {
-
-class ModalSeam : public platform::DialogSeam {
-public:
-    std::optional<QString> AnswerFileDialog(const platform::FileDialogRequest&) override { return std::nullopt; }
-    int AnswerModal(QDialog& dialog) override { return modal ? modal(dialog) : QDialog::Rejected; }
-    void AnswerMessageBox(const QString&, const QString&) override {}
-    std::function<int(QDialog&)> modal;
-};
 
 std::vector<SideWindow*> SideWindows() { return {varform, sysvarform, funcform}; }
 
@@ -130,7 +123,7 @@ protected:
         return data;
     }
 
-    ModalSeam seam;
+    ScriptedSeam seam;
 };
 
 TEST_F(SettingsTest, AFirstStartWritesA128ByteFileAtExit) {

@@ -17,28 +17,14 @@
 #include "options/optionform.h"
 #include "platform/dialogs.h"
 #include "platform/widgets.h"
+#include "support/scripted_seam.h"
 
 namespace vorbex {
 namespace {
 
+using vorbex::testing::ScriptedSeam;
+
 using Controls = OptionForm::Controls;
-
-// Runs the test's script on the shown dialog and answers with the result its buttons left.
-class ScriptedSeam : public platform::DialogSeam {
-public:
-    std::optional<QString> AnswerFileDialog(const platform::FileDialogRequest&) override { return std::nullopt; }
-    int AnswerModal(QDialog& dialog) override {
-        ++showings;
-        shownVisible = dialog.isVisible();
-        if (script) script();
-        return dialog.result();
-    }
-    void AnswerMessageBox(const QString&, const QString&) override {}
-
-    std::function<void()> script;
-    int showings = 0;
-    bool shownVisible = false;
-};
 
 QStringList RadioItems(const platform::RadioGroup& group) {
     QStringList items;
@@ -80,6 +66,13 @@ protected:
     void ClickCancel() { QTest::mouseClick(c().Button3, Qt::LeftButton); }
     void Click(QToolButton* arrow, int times) {
         for (int i = 0; i < times; ++i) QTest::mouseClick(arrow, Qt::LeftButton);
+    }
+    // While the dialog is shown, `steps` act on it; it then ends with the result they gave it.
+    void Script(std::function<void()> steps) {
+        seam.modal = [steps = std::move(steps)](QDialog& dialog) {
+            steps();
+            return dialog.result();
+        };
     }
 
     Settings settings;
@@ -125,19 +118,19 @@ TEST_F(OptionsTest, OptionsEachEntryPointOpensItsPage) {
                                      {OptionForm::kHistoryPage, "History"}};
     QString shownTab;
     bool pageVisible = false;
-    seam.script = [&] {
+    Script([&] {
         shownTab = c().pages->tabText(c().pages->currentIndex());
         pageVisible = c().pages->currentWidget()->isVisible();
-    };
+    });
     for (const Step& step : steps) {
         SCOPED_TRACE(step.tab.toStdString());
         form.ShowOptions(step.page);
-        EXPECT_TRUE(seam.shownVisible);
+        EXPECT_TRUE(seam.modalWasVisible);
         EXPECT_EQ(shownTab, step.tab);
         EXPECT_TRUE(pageVisible);
         EXPECT_FALSE(form.isVisible());
     }
-    EXPECT_EQ(seam.showings, 3);
+    EXPECT_EQ(seam.modals, 3);
 }
 
 // Successive showings of the one dialog: each starts from the settings of that moment.
@@ -160,14 +153,14 @@ TEST_F(OptionsTest, OptionsFilledFromSettingsAtEachShowing) {
         {"LengthsBroughtIntoRange", {0, 16, 0, 5, 999, 1, 1, 0, 0, 1}, {0, 16, 0, 10, 300, 1, 1, 0, 0, 1}},
     };
     Settings shown;
-    seam.script = [&] {
+    Script([&] {
         shown = Shown(form, settings);
         // Abandoned changes must not come back at the next showing.
         Click(c().UpDown1->DownButton(), 1);
         ClickRadio(*c().click, 1);
         c().SpinEdit2->setValue(222);
         ClickCancel();
-    };
+    });
     for (const Showing& showing : showings) {
         SCOPED_TRACE(showing.name);
         settings = showing.given;
@@ -194,13 +187,13 @@ TEST_F(OptionsTest, OptionsUpDownStopsAtSixAndSixteen) {
         SCOPED_TRACE(test.name);
         settings.decimalPlaces = test.start;
         QString label;
-        seam.script = [&] {
+        Script([&] {
             // Downs first, so the up clicks start from the low end where the case says so.
             Click(c().UpDown1->DownButton(), test.down);
             Click(c().UpDown1->UpButton(), test.up);
             label = c().Label1->text();
             ClickOk();
-        };
+        });
         EXPECT_TRUE(form.ShowOptions(OptionForm::kGeneralPage));
         EXPECT_EQ(label, QString::number(test.shown));
         EXPECT_EQ(settings.decimalPlaces, test.shown);
@@ -238,7 +231,7 @@ TEST_F(OptionsTest, OptionsHistoryLengthsKeptWithinTenToThreeHundred) {
             SCOPED_TRACE(std::string(field.name) + " " + test.name);
             settings = Settings{};
             QString shownAfterLeaving;
-            seam.script = [&] {
+            Script([&] {
                 form.activateWindow();
                 ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
                 field.spin->setFocus();
@@ -248,7 +241,7 @@ TEST_F(OptionsTest, OptionsHistoryLengthsKeptWithinTenToThreeHundred) {
                 c().autoload->setFocus();
                 shownAfterLeaving = field.spin->Edit()->text();
                 ClickOk();
-            };
+            });
             EXPECT_TRUE(form.ShowOptions(OptionForm::kHistoryPage));
             EXPECT_EQ(shownAfterLeaving, QString::number(test.stored));
             Settings expected;
@@ -288,10 +281,10 @@ TEST_F(OptionsTest, OptionsOkCopiesEachControlIntoItsField) {
     for (const ControlCase& test : ControlCases()) {
         SCOPED_TRACE(test.name);
         settings = start;
-        seam.script = [&] {
+        Script([&] {
             test.change(c());
             ClickOk();
-        };
+        });
         EXPECT_TRUE(form.ShowOptions(OptionForm::kGeneralPage));
         Settings expected = start;
         expected.*test.field = test.stored;
@@ -303,20 +296,20 @@ TEST_F(OptionsTest, OptionsCancelLeavesSettingsAlone) {
     settings.angleUnit = 1;
     const Settings before = settings;
     Settings shownChanged;
-    seam.script = [&] {
+    Script([&] {
         for (const ControlCase& test : ControlCases()) test.change(c());
         shownChanged = Shown(form, settings);
         ClickCancel();
-    };
+    });
     EXPECT_FALSE(form.ShowOptions(OptionForm::kHistoryPage));
     ASSERT_NE(shownChanged, before);  // every control had been changed
     EXPECT_EQ(settings, before);
 
     // Esc closes without either button, and is a cancel too.
-    seam.script = [&] {
+    Script([&] {
         for (const ControlCase& test : ControlCases()) test.change(c());
         QTest::keyClick(&form, Qt::Key_Escape);
-    };
+    });
     EXPECT_FALSE(form.ShowOptions(OptionForm::kGeneralPage));
     EXPECT_EQ(settings, before);
 }

@@ -25,37 +25,13 @@
 #include "platform/dialogs.h"
 #include "platform/form.h"
 #include "platform/widgets.h"
+#include "support/scripted_seam.h"
 
 namespace vorbex::platform {
 namespace {
 
-// Records what it was asked and answers as told.
-class RecordingSeam : public DialogSeam {
-public:
-    std::optional<QString> AnswerFileDialog(const FileDialogRequest& request) override {
-        fileRequests.push_back(request);
-        return fileAnswer;
-    }
-    int AnswerModal(QDialog& dialog) override {
-        modalWasVisible = dialog.isVisible();
-        modalTitle = dialog.windowTitle();
-        return modalAnswer;
-    }
-    void AnswerMessageBox(const QString& title, const QString& text) override { boxes.push_back({title, text}); }
-
-    std::optional<QString> fileAnswer;
-    int modalAnswer = QDialog::Rejected;
-    std::vector<FileDialogRequest> fileRequests;
-    bool modalWasVisible = false;
-    QString modalTitle;
-    std::vector<std::pair<QString, QString>> boxes;
-};
-
-class SeamGuard {
-public:
-    explicit SeamGuard(DialogSeam* seam) { SetDialogSeam(seam); }
-    ~SeamGuard() { SetDialogSeam(nullptr); }
-};
+using vorbex::testing::ScriptedSeam;
+using vorbex::testing::SeamInstalled;
 
 // A grid of two columns with the header "Name", "Value" and rows - 1 data rows.
 void Fill(StringGrid& grid, int rows) {
@@ -376,17 +352,17 @@ void PrintTo(const FileDialogCase& c, std::ostream* os) { *os << c.name; }
 class PlatformFileDialogSeam : public ::testing::TestWithParam<FileDialogCase> {};
 
 TEST_P(PlatformFileDialogSeam, TheSeamGetsTheRequestAndGivesTheAnswer) {
-    RecordingSeam seam;
-    SeamGuard guard(&seam);
-    seam.fileAnswer = GetParam().answer;
+    ScriptedSeam seam;
+    SeamInstalled installed(&seam);
+    seam.answers = {GetParam().answer};
 
     const auto chosen = ShowFileDialog(nullptr, {GetParam().kind, "data.clc", "Variables and Functions (*.clc)"});
 
     EXPECT_EQ(chosen, GetParam().answer);
-    ASSERT_EQ(seam.fileRequests.size(), 1u);
-    EXPECT_EQ(seam.fileRequests[0].kind, GetParam().kind);
-    EXPECT_EQ(seam.fileRequests[0].fileName, "data.clc");
-    EXPECT_EQ(seam.fileRequests[0].filter, "Variables and Functions (*.clc)");
+    ASSERT_EQ(seam.requests.size(), 1u);
+    EXPECT_EQ(seam.requests[0].kind, GetParam().kind);
+    EXPECT_EQ(seam.requests[0].fileName, "data.clc");
+    EXPECT_EQ(seam.requests[0].filter, "Variables and Functions (*.clc)");
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PlatformFileDialogSeam,
@@ -438,12 +414,12 @@ INSTANTIATE_TEST_SUITE_P(Kinds, PlatformRealFileDialog,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PlatformModalSeam, TheSeamAnswersAShownDialog) {
-    RecordingSeam seam;
-    SeamGuard guard(&seam);
+    ScriptedSeam seam;
+    SeamInstalled installed(&seam);
     for (const int answer : {int(QDialog::Accepted), int(QDialog::Rejected)}) {
         QDialog dialog;
         dialog.setWindowTitle("About");
-        seam.modalAnswer = answer;
+        seam.modal = [answer](QDialog&) { return answer; };
 
         EXPECT_EQ(ShowModal(dialog), answer);
         EXPECT_TRUE(seam.modalWasVisible);
@@ -454,8 +430,8 @@ TEST(PlatformModalSeam, TheSeamAnswersAShownDialog) {
 }
 
 TEST(PlatformErrorBox, TheSeamGetsTheTitleAndText) {
-    RecordingSeam seam;
-    SeamGuard guard(&seam);
+    ScriptedSeam seam;
+    SeamInstalled installed(&seam);
     ShowErrorBox(nullptr, "Overflow.");
     ASSERT_EQ(seam.boxes.size(), 1u);
     EXPECT_EQ(seam.boxes[0].first, "Vorbex Calculator");
@@ -472,8 +448,8 @@ struct FailingCommand {
 };
 
 TEST(PlatformFaultHandler, AnExceptionFromACommandIsShownAndTheProgramGoesOn) {
-    RecordingSeam seam;
-    SeamGuard guard(&seam);
+    ScriptedSeam seam;
+    SeamInstalled installed(&seam);
     ASSERT_NE(qobject_cast<Application*>(QCoreApplication::instance()), nullptr);
     EXPECT_EQ(QCoreApplication::applicationName(), "Vorbex Calculator");
     QPushButton button("Calculate");

@@ -18,6 +18,7 @@
 #include "platform/form.h"
 #include "platform/widgets.h"
 #include "support/engine_fixture.h"
+#include "support/scripted_seam.h"
 #include "tables/datafile.h"
 #include "tablewindows/funcform.h"
 #include "tablewindows/functiondialog.h"
@@ -26,6 +27,8 @@
 
 namespace vorbex {
 namespace {
+
+using vorbex::testing::ScriptedSeam;
 
 // What the user types; a field left as nullptr keeps its text.
 struct Typed {
@@ -61,19 +64,6 @@ void Fill(const RecordDialog& dialog, const Typed& typed) {
 
 void ClickOk(const RecordDialog& dialog) { QTest::mouseClick(dialog.Controls().button1, Qt::LeftButton); }
 
-class ScriptedSeam : public platform::DialogSeam {
-public:
-    std::optional<QString> AnswerFileDialog(const platform::FileDialogRequest&) override { return std::nullopt; }
-    int AnswerModal(QDialog& dialog) override {
-        ++openings;
-        auto* record = dynamic_cast<RecordDialog*>(&dialog);
-        return record && answer ? answer(*record) : QDialog::Rejected;
-    }
-    void AnswerMessageBox(const QString&, const QString&) override {}
-    std::function<int(RecordDialog&)> answer;
-    int openings = 0;
-};
-
 class DialogTest : public testing::EngineTest {
 protected:
     void SetUp() override {
@@ -85,11 +75,19 @@ protected:
         EngineTest::TearDown();
     }
 
+    // The add and edit dialogs are answered by `answer`; any other dialog is rejected.
+    void Answer(std::function<int(RecordDialog&)> answer) {
+        seam.modal = [answer = std::move(answer)](QDialog& dialog) {
+            auto* record = dynamic_cast<RecordDialog*>(&dialog);
+            return record ? answer(*record) : static_cast<int>(QDialog::Rejected);
+        };
+    }
+
     // Types, clicks OK and answers with the dialog's result; keeps the status
     // text, whether the dialog was still open and how the engine's lines looked
     // meanwhile.
     void AnswerWith(const Typed& typed) {
-        seam.answer = [this, typed](RecordDialog& dialog) {
+        Answer([this, typed](RecordDialog& dialog) {
             Fill(dialog, typed);
             const std::size_t mainTexts = mainStatus.texts.size();
             ClickOk(dialog);
@@ -97,7 +95,7 @@ protected:
             stayedOpen = dialog.isVisible();
             mainUntouched = mainStatus.texts.size() == mainTexts;
             return dialog.result();
-        };
+        });
     }
 
     void AddVariable(VarForm& window, const Typed& typed) {
@@ -152,7 +150,7 @@ TEST_F(DialogTest, BuiltAsDesigned) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         bool seen = false;
-        seam.answer = [&](RecordDialog& dialog) {
+        Answer([&](RecordDialog& dialog) {
             seen = true;
             const RecordDialog::Widgets& w = dialog.Controls();
             EXPECT_EQ(dialog.windowTitle(), c.caption);
@@ -189,7 +187,7 @@ TEST_F(DialogTest, BuiltAsDesigned) {
             for (const QObject* o : std::vector<const QObject*>{&dialog, w.nam, w.val, w.comm, w.button1, w.button2})
                 EXPECT_EQ(platform::HelpContext(o), c.helpContext);
             return QDialog::Rejected;
-        };
+        });
         c.opener()->trigger();
         EXPECT_TRUE(seen);
     }
@@ -218,12 +216,12 @@ TEST_F(DialogTest, FieldsStartAsDesignedOrFromTheRecord) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QStringList fields;
-        seam.answer = [&](RecordDialog& dialog) {
+        Answer([&](RecordDialog& dialog) {
             const RecordDialog::Widgets& w = dialog.Controls();
             fields = {w.nam->text(), w.val->text(), w.comm->text()};
             Fill(dialog, {"typed", "1", "typed"});  // must not reach the next opening
             return QDialog::Rejected;
-        };
+        });
         c.opener->trigger();
         c.opener->trigger();
         EXPECT_EQ(fields, c.fields);
@@ -445,10 +443,10 @@ TEST_F(DialogTest, EditOpensOnlyOnAListedRow) {
     FuncForm funcform(settings);
     varform.Items().edit->trigger();  // nothing selected: the header row
     funcform.Items().edit->trigger();
-    EXPECT_EQ(seam.openings, 0);
+    EXPECT_EQ(seam.modals, 0);
     Edit(varform, 1, {});
     Edit(funcform, 1, {});
-    EXPECT_EQ(seam.openings, 2);
+    EXPECT_EQ(seam.modals, 2);
 }
 
 TEST_F(DialogTest, KindOneRecordsAreSilentlyKept) {
@@ -495,7 +493,7 @@ TEST_F(DialogTest, OnlyOkOrCancelEndsTheDialog) {
         bool openAfterKeys = false;
         bool focusInName = false;
         bool openAfterCancel = true;
-        seam.answer = [&](RecordDialog& dialog) {
+        Answer([&](RecordDialog& dialog) {
             Fill(dialog, {"keyed", "1"});
             dialog.Controls().comm->setFocus();
             QEvent activate(QEvent::WindowActivate);
@@ -507,7 +505,7 @@ TEST_F(DialogTest, OnlyOkOrCancelEndsTheDialog) {
             QTest::mouseClick(dialog.Controls().button2, Qt::LeftButton);
             openAfterCancel = dialog.isVisible();
             return dialog.result();
-        };
+        });
         add->trigger();
         EXPECT_TRUE(focusInName);
         EXPECT_TRUE(openAfterKeys);
@@ -557,10 +555,10 @@ TEST_F(DialogTest, OpensBesideItsOwnerOnTheRealScreen) {
         SCOPED_TRACE(c.name);
         c.owner->SetOuterBounds(c.at.x(), c.at.y(), 207, 161);
         QRect shown;
-        seam.answer = [&](RecordDialog& dialog) {
+        Answer([&](RecordDialog& dialog) {
             shown = dialog.frameGeometry();
             return QDialog::Rejected;
-        };
+        });
         c.add->trigger();
         if (c.at.x() < screen.width() / 2) {
             EXPECT_EQ(shown.topLeft(), c.at + QPoint(20, 20));

@@ -17,12 +17,15 @@
 #include "platform/dialogs.h"
 #include "support/comma_locale.h"
 #include "support/engine_fixture.h"
+#include "support/scripted_seam.h"
 #include "tablewindows/funcform.h"
 #include "tablewindows/sysvarform.h"
 #include "tablewindows/varform.h"
 
 namespace vorbex {
 namespace {
+
+using vorbex::testing::ScriptedSeam;
 
 using Factory = std::function<std::unique_ptr<SideWindow>(const Settings&)>;
 
@@ -73,21 +76,6 @@ QPoint CellCenter(const platform::StringGrid& grid, int tableRow) {
     return grid.visualRect(grid.model()->index(tableRow, 0)).center();
 }
 
-// Counts every dialog a window asks for; none may open from these windows yet.
-class CountingSeam : public platform::DialogSeam {
-public:
-    std::optional<QString> AnswerFileDialog(const platform::FileDialogRequest&) override {
-        ++requests;
-        return std::nullopt;
-    }
-    int AnswerModal(QDialog&) override {
-        ++requests;
-        return 0;
-    }
-    void AnswerMessageBox(const QString&, const QString&) override { ++requests; }
-    int requests = 0;
-};
-
 class SideWindowTest : public testing::EngineTest {
 protected:
     void SetUp() override {
@@ -110,7 +98,7 @@ protected:
     }
 
     Settings settings;
-    CountingSeam seam;
+    ScriptedSeam seam;
 };
 
 TEST_F(SideWindowTest, BuiltAsDesigned) {
@@ -223,7 +211,7 @@ TEST_F(SideWindowTest, HeaderRowAloneWhileNothingIsListed) {
         QTest::keyClick(&grid, Qt::Key_Return);
         EXPECT_EQ(doubleClicks.count(), 1);
         EXPECT_EQ(enters.count(), 1);
-        EXPECT_EQ(seam.requests, 0);
+        EXPECT_EQ(seam.AllRequests(), 0);
         EXPECT_EQ(grid.RowCount(), 1);
         EXPECT_EQ(Row(grid, 0), headers);
 
