@@ -22,7 +22,7 @@ if(VORBEX_DESKTOP)
     ${CMAKE_CURRENT_SOURCE_DIR}/src/options/*.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/src/options/*.h)
   add_library(vorbex_desktop STATIC ${VORBEX_DESKTOP_SOURCES}
-    src/mainwindow/mainwindow.cpp src/mainwindow/mainwindow.h
+    src/mainwindow/mainwindow.cpp src/mainwindow/mainwindow.h src/mainwindow/commands.cpp src/mainwindow/startup.cpp
     src/mainwindow/aboutbox.cpp src/mainwindow/aboutbox.h
     src/mainwindow/emblem.cpp src/mainwindow/emblem.h)
   target_link_libraries(vorbex_desktop PUBLIC vorbex_core Qt6::Widgets)

@@ -1,7 +1,8 @@
+// The main window itself: its controls and menus, their layout as it is resized,
+// the keys it takes, and how the results list and command history are shown.
 #include "mainwindow/mainwindow.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -13,39 +14,18 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStyledItemDelegate>
-#include <algorithm>
-#include <csignal>
-#include <cstdio>
-#include <initializer_list>
-#include <optional>
 #include <string>
 
 #include "engine/state.h"
-#include "mainwindow/aboutbox.h"
-#include "mainwindow/emblem.h"
-#include "options/optionform.h"
 #include "platform/application.h"
-#include "platform/dialogs.h"
 #include "platform/help.h"
 #include "platform/helptopics.h"
-#include "platform/signals.h"
-#include "session/calccommand.h"
-#include "session/filecommands.h"
-#include "session/resultclick.h"
-#include "tables/datafile.h"
-#include "tables/filestore.h"
 #include "tables/tables.h"
 #include "tablewindows/funcform.h"
 #include "tablewindows/sysvarform.h"
 #include "tablewindows/varform.h"
 
 namespace vorbex {
-
-MainForm* Form1 = nullptr;
-VarForm* varform = nullptr;
-SysVarForm* sysvarform = nullptr;
-FuncForm* funcform = nullptr;
-OptionForm* optionform = nullptr;
 
 namespace {
 
@@ -54,7 +34,6 @@ constexpr int kCommandLength = kPrimerLimit;
 constexpr int kItemHeight = 16;
 constexpr int kStatusHeight = 19;
 constexpr int kCommandHeight = 24;
-const QString kDataFileFilter = QStringLiteral("Variables and Functions (*.clc)");
 
 // Lists whose items are 16 pixels high, whatever the font.
 class FixedHeightDelegate : public QStyledItemDelegate {
@@ -64,25 +43,6 @@ public:
         return {QStyledItemDelegate::sizeHint(option, index).width(), kItemHeight};
     }
 };
-
-ScreenSize CurrentScreen() {
-    const QSize screen = platform::ScreenSize();
-    return {screen.width(), screen.height()};
-}
-
-WindowBounds BoundsOf(const platform::Form& window) {
-    const QRect outer = window.OuterBounds();
-    return {outer.x(), outer.y(), outer.width(), outer.height()};
-}
-
-bool IsEnter(const QKeyEvent& key) { return key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter; }
-
-std::optional<std::string> AskDataFile(QWidget* parent, platform::FileDialogRequest::Kind kind) {
-    const auto path =
-        platform::ShowFileDialog(parent, {kind, QString::fromStdString(CurrentDataFile), kDataFileFilter});
-    if (!path) return std::nullopt;
-    return path->toStdString();
-}
 
 }  // namespace
 
@@ -223,203 +183,6 @@ void MainForm::AttachSideWindows() {
     connect(sysvarform, &SideWindow::Hidden, this, [this] { menu_.SystemVars1->setChecked(false); });
 }
 
-void MainForm::ApplyStartupSettings() {
-    // A missing or damaged file leaves the defaults and the design layout.
-    SettingsFileData stored;
-    if (!LoadSettingsFile(kSettingsFile, SettingsSource::kSettingsFile, CurrentScreen(), stored)) {
-        ApplyWindowLayout(stored);
-        settings_ = stored.settings;
-    }
-    // Before the checks: a damaged bold-font value leaves the fonts as they are.
-    ApplyFontStyle();
-    CheckStartupSettings(settings_);
-    widgets_.metr->SetItemIndex(settings_.angleUnit);
-    engine.currentAngleUnit = settings_.angleUnit;
-    if (settings_.autoLoadHistory == 1) {
-        if (LoadHistoryFile(history_)) ShowStatus(kHistoryStartupError);
-        ShowHistory();
-    }
-}
-
-void MainForm::ApplyFontStyle() {
-    if (settings_.boldFont != 0 && settings_.boldFont != 1) return;
-    const QFont font = platform::DesignFont(settings_.boldFont == 1);
-    for (platform::Form* window : std::initializer_list<platform::Form*>{this, varform, sysvarform, funcform}) {
-        window->setFont(font);
-    }
-}
-
-std::string MainForm::FormDestroy() {
-    std::string unsaved;
-    const auto note = [&unsaved](const std::string& line) {
-        if (!line.empty()) unsaved.append(line).push_back('\n');
-    };
-    if (settings_.autoSaveHistory == 1) note(SaveHistoryAtEnd(history_));
-    if (settings_.autoSaveData == 1) note(SaveDataFileAtEnd());
-    if (const int problem = SaveSettingsFile()) note(NotSavedText(kSettingsFile, FileProblemText(problem)));
-    return unsaved;
-}
-
-int MainForm::SaveSettingsFile() {
-    SettingsFileData data = StoredLayout();
-    data.settings = settings_;
-    return vorbex::SaveSettingsFile(kSettingsFile, data);
-}
-
-SettingsFileData MainForm::StoredLayout() const {
-    SettingsFileData data;
-    data.mainWindow = BoundsOf(*this);
-    data.variables = varform->WindowLayout();
-    data.systemVariables = sysvarform->WindowLayout();
-    data.systemVariables.bounds = BoundsOf(*sysvarform);
-    data.functions = funcform->WindowLayout();
-    data.functions.bounds = BoundsOf(*funcform);
-    return data;
-}
-
-void MainForm::ApplyWindowLayout(const SettingsFileData& layout) {
-    const WindowBounds& main = layout.mainWindow;
-    SetOuterBounds(main.left, main.top, main.width, main.height);
-    const ScreenSize screen = CurrentScreen();
-    for (auto [window, side] : {std::pair{static_cast<SideWindow*>(varform), layout.variables},
-                                std::pair{static_cast<SideWindow*>(sysvarform), layout.systemVariables},
-                                std::pair{static_cast<SideWindow*>(funcform), layout.functions}}) {
-        CheckSideWindowBounds(side.bounds, screen);
-        window->ApplyLayout(side);
-    }
-}
-
-// The Calculate command.
-void MainForm::Button2Click() {
-    const std::string text = widgets_.CBox1->currentText().toStdString();
-    std::string line;
-    const CommandResult result = RunCalculation(text, settings_.decimalPlaces, line);
-    if (result.status != CommandStatus::Done) return;
-    if (result.assigned) varform->RefreshGrid();
-    sysvarform->RefreshGrid();
-    RecordCalculation(history_, text, line, settings_.commandHistoryLength, settings_.resultsHistoryLength);
-    ShowNewCalculation();
-    ApplyEnterMode();
-}
-
-bool MainForm::CBox1KeyDown(const QKeyEvent& key) {
-    if (!IsEnter(key)) return false;
-    Button2Click();
-    return true;
-}
-
-void MainForm::ListBox1DblClick() {
-    const QListWidgetItem* line = widgets_.ListBox1->currentItem();
-    if (!line) return;
-    SetCommandText(QString::fromStdString(TakeResultLine(settings_.clickOnResultMode, line->text().toStdString(),
-                                                         widgets_.CBox1->currentText().toStdString())));
-    widgets_.CBox1->setFocus();
-}
-
-bool MainForm::ListBox1KeyDown(const QKeyEvent& key) {
-    if (!IsEnter(key)) return false;
-    ListBox1DblClick();
-    return true;
-}
-
-void MainForm::Open1Click() {
-    ShowStatus("OK");
-    if (const auto path = AskDataFile(this, platform::FileDialogRequest::Kind::Open)) {
-        OpenDataFile(*path, history_);
-        ShowHistory();
-    }
-    RefreshAllGrids();
-}
-
-void MainForm::Merge1Click() {
-    ShowStatus("OK");
-    if (const auto path = AskDataFile(this, platform::FileDialogRequest::Kind::Open)) MergeDataFile(*path);
-    RefreshAllGrids();
-}
-
-void MainForm::Save1Click() { SaveCurrentDataFile(); }
-
-void MainForm::SaveAs1Click() {
-    if (const auto path = AskDataFile(this, platform::FileDialogRequest::Kind::Save)) SaveDataFileAs(*path);
-    RefreshAllGrids();
-}
-
-void MainForm::Openhistory1Click() {
-    if (LoadHistoryFile(history_)) ShowStatus(kHistoryLoadingError);
-    ShowHistory();
-}
-
-void MainForm::Savehistory1Click() {
-    if (SaveHistoryCommand(history_)) ShowStatus(kHistorySavingError);
-}
-
-void MainForm::Clearhistory1Click() {
-    ClearHistory(history_);
-    ShowHistory();
-}
-
-void MainForm::Close1Click() {
-    CloseAll(history_);
-    ShowHistory();
-    // The system variables have not changed, so their window is left alone.
-    varform->RefreshGrid();
-    funcform->RefreshGrid();
-}
-
-void MainForm::Exit1Click() { close(); }
-
-void MainForm::Variables1Click() {
-    // A checkable item has already flipped its mark when it is chosen.
-    SetSideWindowShown(menu_.Variables1, varform, menu_.Variables1->isChecked());
-}
-
-void MainForm::Functions1Click() { SetSideWindowShown(menu_.Functions1, funcform, menu_.Functions1->isChecked()); }
-
-void MainForm::SystemVars1Click() { SetSideWindowShown(menu_.SystemVars1, sysvarform, menu_.SystemVars1->isChecked()); }
-
-void MainForm::ShowAll1Click() {
-    SetSideWindowShown(menu_.Functions1, funcform, true);
-    SetSideWindowShown(menu_.SystemVars1, sysvarform, true);
-    SetSideWindowShown(menu_.Variables1, varform, true);
-}
-
-void MainForm::HideAll1Click() {
-    SetSideWindowShown(menu_.Functions1, funcform, false);
-    SetSideWindowShown(menu_.SystemVars1, sysvarform, false);
-    SetSideWindowShown(menu_.Variables1, varform, false);
-}
-
-void MainForm::OriginalSize1Click() {
-    SettingsFileData layout;
-    if (LoadSettingsFile(kLayoutFile, SettingsSource::kLayoutFile, CurrentScreen(), layout)) {
-        ShowStatus("Can't open file '" + kLayoutFile + "'");
-        return;
-    }
-    ApplyWindowLayout(layout);
-}
-
-void MainForm::metrClick(int index) {
-    engine.currentAngleUnit = index;
-    settings_.angleUnit = index;
-}
-
-void MainForm::opt1Click() { ShowOptions(OptionForm::kGeneralPage); }
-
-void MainForm::History1Click() { ShowOptions(OptionForm::kHistoryPage); }
-
-// The font follows the dialog whether it was closed with OK or Cancel.
-void MainForm::ShowOptions(int page) {
-    // Built on first use: nothing reads it before, and start-up is quicker without it.
-    if (!optionform) optionform = new OptionForm(settings_, this);
-    optionform->ShowOptions(page);
-    ApplyFontStyle();
-}
-
-void MainForm::About1Click() {
-    AboutBox box(this);
-    platform::ShowModal(box);
-}
-
 void MainForm::FormActivate() { widgets_.CBox1->setFocus(); }
 
 void MainForm::FormResize() {
@@ -553,85 +316,6 @@ void MainForm::ApplySizeLimits() {
     const QSize screen = platform::ScreenSize();
     SetOuterSizeLimits({200, widgets_.metr->height() + widgets_.Button2->height() + 48},
                        {screen.width() - 40, screen.height() - 50});
-}
-
-void MainForm::SetSideWindowShown(QAction* item, SideWindow* window, bool shown) {
-    item->setChecked(shown);
-    window->setVisible(shown);
-}
-
-void MainForm::RefreshAllGrids() {
-    varform->RefreshGrid();
-    funcform->RefreshGrid();
-    sysvarform->RefreshGrid();
-}
-
-namespace {
-
-bool endedBySession = false;
-
-}  // namespace
-
-void StartUp() {
-    endedBySession = false;
-    const QString programFolder = QCoreApplication::applicationDirPath();
-    platform::SetHelpFile(
-        QString::fromLatin1(kHelpFile),
-        {programFolder, programFolder + QStringLiteral("/" VORBEX_SHARE_FROM_BIN), QStringLiteral(VORBEX_SHARE_DIR)});
-    QApplication::setWindowIcon(EmblemIcon());
-    Form1 = new MainForm();
-    platform::InstallHelpKey(Form1, [] { ShowStatus(kHelpMissing); });
-    const Settings& settings = Form1->CurrentSettings();
-    varform = new VarForm(settings);
-    varform->show();
-    sysvarform = new SysVarForm(settings);
-    sysvarform->show();
-    funcform = new FuncForm(settings);
-    funcform->show();
-    Form1->AttachSideWindows();
-    Form1->ApplyStartupSettings();
-    // The frame is known only once the window is shown; the outer bounds are meant with it.
-    const QRect bounds = Form1->OuterBounds();
-    Form1->show();
-    Form1->SetOuterBounds(bounds);
-    Form1->ApplySizeLimits();
-    Form1->activateWindow();
-    Form1->Widgets().CBox1->setFocus();
-}
-
-void EndOnSessionSignals() {
-    const auto end = [] {
-        endedBySession = true;
-        if (Form1) Form1->Exit1Click();
-    };
-    platform::DeliverSignals({SIGTERM, SIGHUP, SIGINT}, [end](int) { end(); });
-    QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp, end, Qt::DirectConnection);
-}
-
-bool EndedBySession() { return endedBySession; }
-
-int ShutDown() {
-    if (!Form1) return 0;
-    const std::string unsaved = Form1->FormDestroy();
-    if (!unsaved.empty()) {
-        std::fputs(unsaved.c_str(), stderr);
-        if (!endedBySession) {
-            std::string text = unsaved;
-            text.pop_back();
-            platform::ShowErrorBox(Form1, QString::fromStdString(text));
-        }
-    }
-    delete optionform;
-    optionform = nullptr;
-    delete funcform;
-    funcform = nullptr;
-    delete sysvarform;
-    sysvarform = nullptr;
-    delete varform;
-    varform = nullptr;
-    delete Form1;
-    Form1 = nullptr;
-    return unsaved.empty() ? 0 : 1;
 }
 
 }  // namespace vorbex

@@ -154,6 +154,9 @@ extern SysVarForm* sysvarform;
 extern FuncForm* funcform;
 extern OptionForm* optionform;
 
+// The screen the windows are checked against when a layout is applied.
+ScreenSize CurrentScreen();
+
 // The start-up steps up to the main window shown with the focus in the command line.
 void StartUp();
 // The shutdown steps: the saves while all windows exist, then the windows go.

@@ -1,0 +1,184 @@
+// The main window's commands: Calculate, the results list, and the File, View,
+// Options and Help menus.
+#include "mainwindow/mainwindow.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <optional>
+#include <string>
+
+#include "engine/state.h"
+#include "mainwindow/aboutbox.h"
+#include "options/optionform.h"
+#include "platform/dialogs.h"
+#include "session/calccommand.h"
+#include "session/filecommands.h"
+#include "session/resultclick.h"
+#include "tables/datafile.h"
+#include "tablewindows/funcform.h"
+#include "tablewindows/sysvarform.h"
+#include "tablewindows/varform.h"
+
+namespace vorbex {
+
+namespace {
+
+const QString kDataFileFilter = QStringLiteral("Variables and Functions (*.clc)");
+
+bool IsEnter(const QKeyEvent& key) { return key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter; }
+
+std::optional<std::string> AskDataFile(QWidget* parent, platform::FileDialogRequest::Kind kind) {
+    const auto path =
+        platform::ShowFileDialog(parent, {kind, QString::fromStdString(CurrentDataFile), kDataFileFilter});
+    if (!path) return std::nullopt;
+    return path->toStdString();
+}
+
+}  // namespace
+
+// The Calculate command.
+void MainForm::Button2Click() {
+    const std::string text = widgets_.CBox1->currentText().toStdString();
+    std::string line;
+    const CommandResult result = RunCalculation(text, settings_.decimalPlaces, line);
+    if (result.status != CommandStatus::Done) return;
+    if (result.assigned) varform->RefreshGrid();
+    sysvarform->RefreshGrid();
+    RecordCalculation(history_, text, line, settings_.commandHistoryLength, settings_.resultsHistoryLength);
+    ShowNewCalculation();
+    ApplyEnterMode();
+}
+
+bool MainForm::CBox1KeyDown(const QKeyEvent& key) {
+    if (!IsEnter(key)) return false;
+    Button2Click();
+    return true;
+}
+
+void MainForm::ListBox1DblClick() {
+    const QListWidgetItem* line = widgets_.ListBox1->currentItem();
+    if (!line) return;
+    SetCommandText(QString::fromStdString(TakeResultLine(settings_.clickOnResultMode, line->text().toStdString(),
+                                                         widgets_.CBox1->currentText().toStdString())));
+    widgets_.CBox1->setFocus();
+}
+
+bool MainForm::ListBox1KeyDown(const QKeyEvent& key) {
+    if (!IsEnter(key)) return false;
+    ListBox1DblClick();
+    return true;
+}
+
+void MainForm::Open1Click() {
+    ShowStatus("OK");
+    if (const auto path = AskDataFile(this, platform::FileDialogRequest::Kind::Open)) {
+        OpenDataFile(*path, history_);
+        ShowHistory();
+    }
+    RefreshAllGrids();
+}
+
+void MainForm::Merge1Click() {
+    ShowStatus("OK");
+    if (const auto path = AskDataFile(this, platform::FileDialogRequest::Kind::Open)) MergeDataFile(*path);
+    RefreshAllGrids();
+}
+
+void MainForm::Save1Click() { SaveCurrentDataFile(); }
+
+void MainForm::SaveAs1Click() {
+    if (const auto path = AskDataFile(this, platform::FileDialogRequest::Kind::Save)) SaveDataFileAs(*path);
+    RefreshAllGrids();
+}
+
+void MainForm::Openhistory1Click() {
+    if (LoadHistoryFile(history_)) ShowStatus(kHistoryLoadingError);
+    ShowHistory();
+}
+
+void MainForm::Savehistory1Click() {
+    if (SaveHistoryCommand(history_)) ShowStatus(kHistorySavingError);
+}
+
+void MainForm::Clearhistory1Click() {
+    ClearHistory(history_);
+    ShowHistory();
+}
+
+void MainForm::Close1Click() {
+    CloseAll(history_);
+    ShowHistory();
+    // The system variables have not changed, so their window is left alone.
+    varform->RefreshGrid();
+    funcform->RefreshGrid();
+}
+
+void MainForm::Exit1Click() { close(); }
+
+void MainForm::Variables1Click() {
+    // A checkable item has already flipped its mark when it is chosen.
+    SetSideWindowShown(menu_.Variables1, varform, menu_.Variables1->isChecked());
+}
+
+void MainForm::Functions1Click() { SetSideWindowShown(menu_.Functions1, funcform, menu_.Functions1->isChecked()); }
+
+void MainForm::SystemVars1Click() { SetSideWindowShown(menu_.SystemVars1, sysvarform, menu_.SystemVars1->isChecked()); }
+
+void MainForm::ShowAll1Click() {
+    SetSideWindowShown(menu_.Functions1, funcform, true);
+    SetSideWindowShown(menu_.SystemVars1, sysvarform, true);
+    SetSideWindowShown(menu_.Variables1, varform, true);
+}
+
+void MainForm::HideAll1Click() {
+    SetSideWindowShown(menu_.Functions1, funcform, false);
+    SetSideWindowShown(menu_.SystemVars1, sysvarform, false);
+    SetSideWindowShown(menu_.Variables1, varform, false);
+}
+
+void MainForm::OriginalSize1Click() {
+    SettingsFileData layout;
+    if (LoadSettingsFile(kLayoutFile, SettingsSource::kLayoutFile, CurrentScreen(), layout)) {
+        ShowStatus("Can't open file '" + kLayoutFile + "'");
+        return;
+    }
+    ApplyWindowLayout(layout);
+}
+
+void MainForm::metrClick(int index) {
+    engine.currentAngleUnit = index;
+    settings_.angleUnit = index;
+}
+
+void MainForm::opt1Click() { ShowOptions(OptionForm::kGeneralPage); }
+
+void MainForm::History1Click() { ShowOptions(OptionForm::kHistoryPage); }
+
+// The font follows the dialog whether it was closed with OK or Cancel.
+void MainForm::ShowOptions(int page) {
+    // Built on first use: nothing reads it before, and start-up is quicker without it.
+    if (!optionform) optionform = new OptionForm(settings_, this);
+    optionform->ShowOptions(page);
+    ApplyFontStyle();
+}
+
+void MainForm::About1Click() {
+    AboutBox box(this);
+    platform::ShowModal(box);
+}
+
+void MainForm::SetSideWindowShown(QAction* item, SideWindow* window, bool shown) {
+    item->setChecked(shown);
+    window->setVisible(shown);
+}
+
+void MainForm::RefreshAllGrids() {
+    varform->RefreshGrid();
+    funcform->RefreshGrid();
+    sysvarform->RefreshGrid();
+}
+
+}  // namespace vorbex

@@ -1,0 +1,184 @@
+// Start-up and shutdown: the windows made and shown, the settings applied and
+// saved, the saves at exit, and the session's signals.
+#include "mainwindow/mainwindow.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <csignal>
+#include <cstdio>
+#include <initializer_list>
+#include <string>
+#include <utility>
+
+#include "engine/state.h"
+#include "mainwindow/emblem.h"
+#include "options/optionform.h"
+#include "platform/dialogs.h"
+#include "platform/help.h"
+#include "platform/signals.h"
+#include "session/filecommands.h"
+#include "tables/datafile.h"
+#include "tables/filestore.h"
+#include "tablewindows/funcform.h"
+#include "tablewindows/sysvarform.h"
+#include "tablewindows/varform.h"
+
+namespace vorbex {
+
+MainForm* Form1 = nullptr;
+VarForm* varform = nullptr;
+SysVarForm* sysvarform = nullptr;
+FuncForm* funcform = nullptr;
+OptionForm* optionform = nullptr;
+
+namespace {
+
+WindowBounds BoundsOf(const platform::Form& window) {
+    const QRect outer = window.OuterBounds();
+    return {outer.x(), outer.y(), outer.width(), outer.height()};
+}
+
+}  // namespace
+
+ScreenSize CurrentScreen() {
+    const QSize screen = platform::ScreenSize();
+    return {screen.width(), screen.height()};
+}
+
+void MainForm::ApplyStartupSettings() {
+    // A missing or damaged file leaves the defaults and the design layout.
+    SettingsFileData stored;
+    if (!LoadSettingsFile(kSettingsFile, SettingsSource::kSettingsFile, CurrentScreen(), stored)) {
+        ApplyWindowLayout(stored);
+        settings_ = stored.settings;
+    }
+    // Before the checks: a damaged bold-font value leaves the fonts as they are.
+    ApplyFontStyle();
+    CheckStartupSettings(settings_);
+    widgets_.metr->SetItemIndex(settings_.angleUnit);
+    engine.currentAngleUnit = settings_.angleUnit;
+    if (settings_.autoLoadHistory == 1) {
+        if (LoadHistoryFile(history_)) ShowStatus(kHistoryStartupError);
+        ShowHistory();
+    }
+}
+
+void MainForm::ApplyFontStyle() {
+    if (settings_.boldFont != 0 && settings_.boldFont != 1) return;
+    const QFont font = platform::DesignFont(settings_.boldFont == 1);
+    for (platform::Form* window : std::initializer_list<platform::Form*>{this, varform, sysvarform, funcform}) {
+        window->setFont(font);
+    }
+}
+
+std::string MainForm::FormDestroy() {
+    std::string unsaved;
+    const auto note = [&unsaved](const std::string& line) {
+        if (!line.empty()) unsaved.append(line).push_back('\n');
+    };
+    if (settings_.autoSaveHistory == 1) note(SaveHistoryAtEnd(history_));
+    if (settings_.autoSaveData == 1) note(SaveDataFileAtEnd());
+    if (const int problem = SaveSettingsFile()) note(NotSavedText(kSettingsFile, FileProblemText(problem)));
+    return unsaved;
+}
+
+int MainForm::SaveSettingsFile() {
+    SettingsFileData data = StoredLayout();
+    data.settings = settings_;
+    return vorbex::SaveSettingsFile(kSettingsFile, data);
+}
+
+SettingsFileData MainForm::StoredLayout() const {
+    SettingsFileData data;
+    data.mainWindow = BoundsOf(*this);
+    data.variables = varform->WindowLayout();
+    data.systemVariables = sysvarform->WindowLayout();
+    data.systemVariables.bounds = BoundsOf(*sysvarform);
+    data.functions = funcform->WindowLayout();
+    data.functions.bounds = BoundsOf(*funcform);
+    return data;
+}
+
+void MainForm::ApplyWindowLayout(const SettingsFileData& layout) {
+    const WindowBounds& main = layout.mainWindow;
+    SetOuterBounds(main.left, main.top, main.width, main.height);
+    const ScreenSize screen = CurrentScreen();
+    for (auto [window, side] : {std::pair{static_cast<SideWindow*>(varform), layout.variables},
+                                std::pair{static_cast<SideWindow*>(sysvarform), layout.systemVariables},
+                                std::pair{static_cast<SideWindow*>(funcform), layout.functions}}) {
+        CheckSideWindowBounds(side.bounds, screen);
+        window->ApplyLayout(side);
+    }
+}
+
+namespace {
+
+bool endedBySession = false;
+
+}  // namespace
+
+void StartUp() {
+    endedBySession = false;
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    platform::SetHelpFile(
+        QString::fromLatin1(kHelpFile),
+        {programFolder, programFolder + QStringLiteral("/" VORBEX_SHARE_FROM_BIN), QStringLiteral(VORBEX_SHARE_DIR)});
+    QApplication::setWindowIcon(EmblemIcon());
+    Form1 = new MainForm();
+    platform::InstallHelpKey(Form1, [] { ShowStatus(kHelpMissing); });
+    const Settings& settings = Form1->CurrentSettings();
+    varform = new VarForm(settings);
+    varform->show();
+    sysvarform = new SysVarForm(settings);
+    sysvarform->show();
+    funcform = new FuncForm(settings);
+    funcform->show();
+    Form1->AttachSideWindows();
+    Form1->ApplyStartupSettings();
+    // The frame is known only once the window is shown; the outer bounds are meant with it.
+    const QRect bounds = Form1->OuterBounds();
+    Form1->show();
+    Form1->SetOuterBounds(bounds);
+    Form1->ApplySizeLimits();
+    Form1->activateWindow();
+    Form1->Widgets().CBox1->setFocus();
+}
+
+void EndOnSessionSignals() {
+    const auto end = [] {
+        endedBySession = true;
+        if (Form1) Form1->Exit1Click();
+    };
+    platform::DeliverSignals({SIGTERM, SIGHUP, SIGINT}, [end](int) { end(); });
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp, end, Qt::DirectConnection);
+}
+
+bool EndedBySession() { return endedBySession; }
+
+int ShutDown() {
+    if (!Form1) return 0;
+    const std::string unsaved = Form1->FormDestroy();
+    if (!unsaved.empty()) {
+        std::fputs(unsaved.c_str(), stderr);
+        if (!endedBySession) {
+            std::string text = unsaved;
+            text.pop_back();
+            platform::ShowErrorBox(Form1, QString::fromStdString(text));
+        }
+    }
+    delete optionform;
+    optionform = nullptr;
+    delete funcform;
+    funcform = nullptr;
+    delete sysvarform;
+    sysvarform = nullptr;
+    delete varform;
+    varform = nullptr;
+    delete Form1;
+    Form1 = nullptr;
+    return unsaved.empty() ? 0 : 1;
+}
+
+}  // namespace vorbex
