@@ -13,11 +13,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <string>
 
 #include "engine/state.h"
 #include "platform/application.h"
+#include "platform/fixedheightdelegate.h"
 #include "platform/help.h"
 #include "platform/helptopics.h"
 #include "tables/tables.h"
@@ -31,18 +31,9 @@ namespace {
 
 // The user types no more than the engine reads.
 constexpr int kCommandLength = kPrimerLimit;
-constexpr int kItemHeight = 16;
+constexpr int kItemHeight = 16;  // the lists' items, whatever the font
 constexpr int kStatusHeight = 19;
 constexpr int kCommandHeight = 24;
-
-// Lists whose items are 16 pixels high, whatever the font.
-class FixedHeightDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        return {QStyledItemDelegate::sizeHint(option, index).width(), kItemHeight};
-    }
-};
 
 }  // namespace
 
@@ -81,7 +72,7 @@ void MainForm::BuildControls() {
 
     c.ListBox1 = new QListWidget(client);
     c.ListBox1->setGeometry(1, 1, 409, 240);
-    c.ListBox1->setItemDelegate(new FixedHeightDelegate(c.ListBox1));
+    c.ListBox1->setItemDelegate(new platform::FixedHeightDelegate(kItemHeight, c.ListBox1));
     c.ListBox1->setUniformItemSizes(true);
     c.ListBox1->installEventFilter(this);
     c.ListBox1->viewport()->installEventFilter(this);
@@ -95,7 +86,7 @@ void MainForm::BuildControls() {
     c.CBox1->setCompleter(nullptr);
     c.CBox1->setInsertPolicy(QComboBox::NoInsert);
     c.CBox1->setDuplicatesEnabled(true);
-    c.CBox1->setItemDelegate(new FixedHeightDelegate(c.CBox1));
+    c.CBox1->setItemDelegate(new platform::FixedHeightDelegate(kItemHeight, c.CBox1));
     // Long histories must not make each calculation measure every item's text.
     c.CBox1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     if (auto* view = qobject_cast<QListView*>(c.CBox1->view())) view->setUniformItemSizes(true);
