@@ -6,6 +6,8 @@
 #include <cstring>
 #include <limits>
 
+#include "base/numberread.h"
+
 namespace vorbex {
 
 namespace {
@@ -16,26 +18,7 @@ static_assert(std::numeric_limits<long double>::digits == 64, "the x87 extended 
 
 constexpr int kMaxDigits = 19;
 
-constexpr std::uint64_t kPow10[kMaxDigits + 1] = {1ull,
-                                                  10ull,
-                                                  100ull,
-                                                  1000ull,
-                                                  10000ull,
-                                                  100000ull,
-                                                  1000000ull,
-                                                  10000000ull,
-                                                  100000000ull,
-                                                  1000000000ull,
-                                                  10000000000ull,
-                                                  100000000000ull,
-                                                  1000000000000ull,
-                                                  10000000000000ull,
-                                                  100000000000000ull,
-                                                  1000000000000000ull,
-                                                  10000000000000000ull,
-                                                  100000000000000000ull,
-                                                  1000000000000000000ull,
-                                                  10000000000000000000ull};
+constexpr auto& kPow10 = kPowersOfTen;
 
 // 5^54 is the largest power of five below 2^127, so twice a remainder still fits.
 constexpr int kMaxPow5 = 54;

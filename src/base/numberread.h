@@ -2,10 +2,20 @@
 // the variable dialog's value text.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace vorbex {
+
+// 10^0 to 10^19: every power of ten a 64-bit integer holds, for the reader and the writer.
+inline constexpr std::array<std::uint64_t, 20> kPowersOfTen = [] {
+    std::array<std::uint64_t, 20> powers{};
+    powers[0] = 1;
+    for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
+    return powers;
+}();
 
 enum class NumberStatus {
     kOk,
