@@ -110,6 +110,26 @@ private:
     bool done_ = false;
 };
 
+// The operands between the separators, each worked out by `operand` and
+// combined from the left by `combine`; the first fault ends the fold with 0.
+template <typename Operand, typename Combine>
+long double FoldOperands(Index first, Index count, const std::uint8_t* depthOf, std::uint8_t separator, Operand operand,
+                         Combine combine) {
+    Operands operands(first, count, depthOf, separator);
+    Index start, length;
+    long double op;
+    operands.Next(start, length, op);
+    long double result = operand(start, length, depthOf + (start - first));
+    if (report.errorCode) return 0;
+    while (operands.Next(start, length, op)) {
+        const long double v = operand(start, length, depthOf + (start - first));
+        if (report.errorCode) return 0;
+        result = combine(result, op, v);
+        if (report.errorCode) return 0;
+    }
+    return result;
+}
+
 long double Term(Index first, Index count, const std::uint8_t* known);
 long double Factor(Index first, Index count, const std::uint8_t* known);
 
@@ -180,19 +200,9 @@ long double virazenie(Index first, Index count) {
         report.errorCode = engine.stream.tokenValue[first] == kPlus ? kExtraPlus : kExtraMinus;
         return 0;
     }
-    Operands operands(first, count, depthOf, kAddSub);
-    Index start, length;
-    long double op;
-    operands.Next(start, length, op);
-    long double result = Term(start, length, depthOf + (start - first));
-    if (report.errorCode) return 0;
-    while (operands.Next(start, length, op)) {
-        const long double v = Term(start, length, depthOf + (start - first));
-        if (report.errorCode) return 0;
-        result = Checked(op == kPlus ? result + v : result - v);
-        if (report.errorCode) return 0;
-    }
-    return result;
+    return FoldOperands(first, count, depthOf, kAddSub, Term, [](long double result, long double op, long double v) {
+        return Checked(op == kPlus ? result + v : result - v);
+    });
 }
 
 namespace {
@@ -223,27 +233,14 @@ long double Term(Index first, Index count, const std::uint8_t* known) {
     const std::uint8_t* depthOf = nullptr;
     long double answer = 0;
     if (AnsweredBeforeSplit(first, count, known, own, depthOf, answer)) return answer;
-    Operands operands(first, count, depthOf, kMulDiv);
-    Index start, length;
-    long double op;
-    operands.Next(start, length, op);
-    long double result = Factor(start, length, depthOf + (start - first));
-    if (report.errorCode) return 0;
-    while (operands.Next(start, length, op)) {
-        const long double v = Factor(start, length, depthOf + (start - first));
-        if (report.errorCode) return 0;
-        if (op == kMul) {
-            result = Checked(result * v);
-        } else {
-            if (v == 0) {
-                report.errorCode = kDivideByZero;
-                return 0;
-            }
-            result = Checked(result / v);
+    return FoldOperands(first, count, depthOf, kMulDiv, Factor, [](long double result, long double op, long double v) {
+        if (op == kMul) return Checked(result * v);
+        if (v == 0) {
+            report.errorCode = kDivideByZero;
+            return 0.0L;
         }
-        if (report.errorCode) return 0;
-    }
-    return result;
+        return Checked(result / v);
+    });
 }
 
 long double Factor(Index first, Index count, const std::uint8_t* known) {
