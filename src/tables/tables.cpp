@@ -94,36 +94,37 @@ void InitTables() {
 std::int32_t FindVariable(const char* name) { return Find(varTable, name); }
 std::int32_t FindFunction(const char* name) { return Find(funcTable, name); }
 
-std::int32_t FindOrAddVariable(char (&name)[kNameSize]) {
+namespace {
+
+// Finds `name` (normalised in the caller's buffer) or adds it as a user entry
+// with no comment, which `fill` completes; a full table raises `full` and
+// yields the spare slot.
+template <typename Table, typename Fill>
+std::int32_t FindOrAdd(Table& table, char (&name)[kNameSize], ErrorCode full, Fill fill) {
     Normalise(name);
-    const std::int32_t found = Find(varTable, name);
+    const std::int32_t found = Find(table, name);
     if (found >= 0) return found;
-    if (varTable.count == kSpareSlot) {
-        RaiseError(kTooManyVariables);
+    if (table.count == kSpareSlot) {
+        RaiseError(full);
         return kSpareSlot;
     }
-    VarRecord& r = varTable.records[varTable.count];
+    auto& r = table.records[table.count];
     std::memcpy(r.name, name, kNameSize);
-    r.value = 0;
     r.kind = '0';
     CopyField(r.comment, kCommentSize, kNoComments);
-    return varTable.count++;
+    fill(r);
+    return table.count++;
+}
+
+}  // namespace
+
+std::int32_t FindOrAddVariable(char (&name)[kNameSize]) {
+    return FindOrAdd(varTable, name, kTooManyVariables, [](VarRecord& r) { r.value = 0; });
 }
 
 std::int32_t FindOrAddFunction(char (&name)[kNameSize]) {
-    Normalise(name);
-    const std::int32_t found = Find(funcTable, name);
-    if (found >= 0) return found;
-    if (funcTable.count == kSpareSlot) {
-        RaiseError(kTooManyFunctions);
-        return kSpareSlot;
-    }
-    FuncRecord& r = funcTable.records[funcTable.count];
-    std::memcpy(r.name, name, kNameSize);
-    CopyField(r.formula, kFormulaSize, "1");
-    r.kind = '0';
-    CopyField(r.comment, kCommentSize, kNoComments);
-    return funcTable.count++;
+    return FindOrAdd(funcTable, name, kTooManyFunctions,
+                     [](FuncRecord& r) { CopyField(r.formula, kFormulaSize, "1"); });
 }
 
 std::int32_t WriteVariable(std::int32_t index, const char (&name)[kNameSize], long double value, const char* comment) {
