@@ -4,7 +4,7 @@
 
 #include "base/errors.h"
 #include "platform/widgets.h"
-#include "tablewindows/variabledialog.h"
+#include "tablewindows/recorddialog.h"
 
 namespace vorbex {
 

@@ -1,0 +1,148 @@
+#include "tablewindows/recorddialog.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <algorithm>
+
+#include "engine/names.h"
+#include "platform/application.h"
+#include "platform/designcolours.h"
+#include "platform/form.h"
+#include "platform/widgets.h"
+
+namespace vorbex {
+
+namespace {
+
+constexpr int kClientHeight = 146;
+constexpr int kStatusHeight = 19;
+
+bool IsAsciiLetter(QChar c) { return c.unicode() < 0x80 && IsNameLetter(static_cast<char>(c.unicode())); }
+
+bool IsAsciiLetterOrDigit(QChar c) { return c.unicode() < 0x80 && IsNameCharacter(static_cast<char>(c.unicode())); }
+
+// One coordinate of the placement rule.
+int PlaceAlong(int ownerStart, int dialogLength, int screenLength) {
+    if (screenLength / 2 < ownerStart)
+        return ownerStart - 20 + dialogLength < screenLength ? ownerStart - 20 : screenLength - dialogLength;
+    return ownerStart + 20 > 0 ? ownerStart + 20 : 0;
+}
+
+QLineEdit* NewField(QWidget* parent, const QString& label, int top, int width, int maxLength, const QString& text,
+                    int helpContext) {
+    auto* caption = new QLabel(label, parent);
+    caption->setFont(platform::DesignFont(true));
+    QPalette black = caption->palette();
+    black.setColor(QPalette::WindowText, platform::kDesignInk);
+    caption->setPalette(black);
+    // The desktop font may be wider than the design's; the label keeps its whole caption.
+    const int labelWidth = std::max(64, caption->fontMetrics().horizontalAdvance(label) + 4);
+    caption->setGeometry(8, top + 2, labelWidth, 17);
+    auto* field = new QLineEdit(text, parent);
+    field->setMaxLength(maxLength);
+    field->setGeometry(8 + labelWidth, top, width - 16 - labelWidth, 21);
+    platform::SetHelpContext(field, helpContext);
+    return field;
+}
+
+QPushButton* NewButton(QWidget* parent, const QString& caption, int left, int helpContext) {
+    auto* button = new QPushButton(caption, parent);
+    button->setFont(platform::DesignFont(true));
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    button->setGeometry(left, 92, 75, 25);
+    platform::SetHelpContext(button, helpContext);
+    return button;
+}
+
+}  // namespace
+
+QPoint PlaceDialog(const QRect& owner, const QSize& dialog, const QSize& screen) {
+    return {PlaceAlong(owner.left(), dialog.width(), screen.width()),
+            PlaceAlong(owner.top(), dialog.height(), screen.height())};
+}
+
+RecordDialog::RecordDialog(QWidget* owner, const QString& caption, int clientWidth, const QString& valueLabel,
+                           int valueLength, int helpContext)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+    setWindowTitle(caption);
+    setFixedSize(clientWidth, kClientHeight);
+    setFont(platform::DesignFont());
+    platform::SetHelpContext(this, helpContext);
+    // Created in tab order.
+    w_.nam = NewField(this, QStringLiteral("Name:"), 8, clientWidth, 9, QString(), helpContext);
+    w_.val = NewField(this, valueLabel, 36, clientWidth, valueLength, QStringLiteral("0"), helpContext);
+    w_.comm =
+        NewField(this, QStringLiteral("Comment:"), 64, clientWidth, 39, QStringLiteral("  no comments"), helpContext);
+    w_.button1 = NewButton(this, QStringLiteral("&OK"), clientWidth / 2 - 85, helpContext);
+    w_.button2 = NewButton(this, QStringLiteral("&Cancel"), clientWidth / 2 + 10, helpContext);
+    w_.statusBar1 = new platform::SimpleStatusBar(this);
+    w_.statusBar1->setSizeGripEnabled(false);
+    w_.statusBar1->setFont(platform::DesignFont(true));
+    QPalette red = w_.statusBar1->palette();
+    red.setColor(QPalette::WindowText, platform::kDesignWarning);
+    w_.statusBar1->setPalette(red);
+    w_.statusBar1->setGeometry(0, kClientHeight - kStatusHeight, clientWidth, kStatusHeight);
+    // Button1Click is virtual; the slot reaches the derived dialog's checks.
+    connect(w_.button1, &QPushButton::clicked, this, platform::Command(this, &RecordDialog::Button1Click));
+    connect(w_.button2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void RecordDialog::PlaceDialog(const QRect& ownerBounds) {
+    ownerBounds_ = ownerBounds;
+    move(vorbex::PlaceDialog(ownerBounds, frameGeometry().size(), platform::ScreenSize()));
+}
+
+void RecordDialog::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (ownerBounds_) move(vorbex::PlaceDialog(*ownerBounds_, frameGeometry().size(), platform::ScreenSize()));
+}
+
+bool RecordDialog::CheckName() {
+    ShowMessage(QString());
+    const QString name = w_.nam->text();
+    QString fault;
+    if (name.isEmpty())
+        fault = QStringLiteral("empty name");
+    else if (!IsAsciiLetter(name.front()))
+        fault = QStringLiteral("name must start with a letter");
+    else if (!std::all_of(name.begin() + 1, name.end(), IsAsciiLetterOrDigit))
+        fault = QStringLiteral("name must be only of letters and digits");
+    if (!fault.isEmpty()) {
+        ShowMessage(fault);
+        return false;
+    }
+    CopyField(name_, kNameSize, name.toLatin1().constData());
+    return true;
+}
+
+bool RecordDialog::CheckComment() {
+    if (!w_.comm->text().contains(u'"')) return true;
+    ShowMessage(QStringLiteral("comment must not contain '\"'"));
+    return false;
+}
+
+void RecordDialog::ShowMessage(const QString& text) { w_.statusBar1->SetSimpleText(text); }
+
+bool RecordDialog::event(QEvent* e) {
+    const bool handled = QDialog::event(e);
+    if (e->type() == QEvent::WindowActivate) platform::RunCommand([this] { FormActivate(); });
+    return handled;
+}
+
+void RecordDialog::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void RecordDialog::FormActivate() { w_.nam->setFocus(Qt::ActiveWindowFocusReason); }
+
+}  // namespace vorbex
