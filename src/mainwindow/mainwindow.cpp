@@ -20,6 +20,7 @@
 #include "platform/fixedheightdelegate.h"
 #include "platform/help.h"
 #include "platform/helptopics.h"
+#include "platform/widgets.h"
 #include "tables/tables.h"
 #include "tablewindows/funcform.h"
 #include "tablewindows/sysvarform.h"

@@ -7,7 +7,8 @@
 
 #include "base/errors.h"
 #include "platform/form.h"
-#include "platform/widgets.h"
+#include "platform/radiogroup.h"
+#include "platform/statusbar.h"
 #include "session/history.h"
 #include "settings/settings.h"
 

@@ -18,6 +18,7 @@
 #include "platform/dialogs.h"
 #include "platform/help.h"
 #include "platform/signals.h"
+#include "platform/widgets.h"
 #include "session/filecommands.h"
 #include "tables/datafile.h"
 #include "tables/filestore.h"

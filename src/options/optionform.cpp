@@ -17,6 +17,7 @@
 
 #include "platform/application.h"
 #include "platform/dialogs.h"
+#include "platform/radiogroup.h"
 #include "platform/widgets.h"
 
 namespace vorbex {

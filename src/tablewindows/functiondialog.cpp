@@ -7,7 +7,6 @@
 #include "engine/state.h"
 #include "platform/dialogs.h"
 #include "platform/helptopics.h"
-#include "platform/widgets.h"
 #include "tablewindows/funcform.h"
 
 namespace vorbex {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "base/errors.h"
-#include "platform/widgets.h"
+#include "platform/statusbar.h"
 #include "tablewindows/recorddialog.h"
 
 namespace vorbex {

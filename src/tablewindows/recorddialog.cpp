@@ -12,6 +12,7 @@
 #include "platform/application.h"
 #include "platform/designcolours.h"
 #include "platform/form.h"
+#include "platform/statusbar.h"
 #include "platform/widgets.h"
 
 namespace vorbex {

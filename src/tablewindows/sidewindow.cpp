@@ -6,6 +6,7 @@
 
 #include "base/numberformat.h"
 #include "platform/helptopics.h"
+#include "platform/widgets.h"
 
 namespace vorbex {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/form.h"
-#include "platform/widgets.h"
+#include "platform/stringgrid.h"
 #include "settings/settings.h"
 
 class QMenu;

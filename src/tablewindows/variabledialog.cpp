@@ -6,7 +6,6 @@
 #include "engine/names.h"
 #include "platform/dialogs.h"
 #include "platform/helptopics.h"
-#include "platform/widgets.h"
 #include "tables/datafile.h"
 #include "tablewindows/varform.h"
 

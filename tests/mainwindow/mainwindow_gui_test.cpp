@@ -33,6 +33,7 @@
 #include "mainwindow/mainwindow.h"
 #include "platform/dialogs.h"
 #include "platform/help.h"
+#include "platform/widgets.h"
 #include "settings/settings.h"
 #include "support/comma_locale.h"
 #include "support/folder_fixture.h"

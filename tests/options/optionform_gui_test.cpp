@@ -16,6 +16,7 @@
 
 #include "options/optionform.h"
 #include "platform/dialogs.h"
+#include "platform/radiogroup.h"
 #include "platform/widgets.h"
 #include "support/scripted_seam.h"
 

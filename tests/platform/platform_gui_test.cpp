@@ -24,6 +24,9 @@
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/form.h"
+#include "platform/radiogroup.h"
+#include "platform/statusbar.h"
+#include "platform/stringgrid.h"
 #include "platform/widgets.h"
 #include "support/scripted_seam.h"
 

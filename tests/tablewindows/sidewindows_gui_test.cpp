@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/dialogs.h"
+#include "platform/widgets.h"
 #include "support/comma_locale.h"
 #include "support/engine_fixture.h"
 #include "support/scripted_seam.h"
