@@ -26,7 +26,7 @@ public:
     void RefreshGrid() override;
     const PopupItems& Items() const { return items_; }
     // The function table index shown on a grid row; -1 for the header row and rows past the list.
-    std::int32_t RowMap(int row) const;
+    std::int32_t RowMap(int row) const override;
 
 private:
     void Add1Click();

@@ -15,11 +15,12 @@ namespace {
 
 void StoreFunction(const FunctionDialog& dialog, FuncForm& funcform, std::int32_t editIndex) {
     // A full table reports on the main status line and yields the spare slot.
-    if (WriteFunction(editIndex, dialog.NameBuffer(), dialog.Controls().val->text().toUtf8().constData(),
-                      dialog.Controls().comm->text().toUtf8().constData()) < 0) {
-        return;
-    }
+    const std::int32_t written =
+        WriteFunction(editIndex, dialog.NameBuffer(), dialog.Controls().val->text().toUtf8().constData(),
+                      dialog.Controls().comm->text().toUtf8().constData());
+    if (written < 0) return;
     funcform.RefreshGrid();
+    funcform.SelectRecord(written);
 }
 
 }  // namespace

@@ -77,6 +77,17 @@ void SideWindow::FillRows(const std::vector<std::array<QString, 3>>& rows) {
             grid_->SetCell(column, static_cast<int>(row) + 1, rows[row][static_cast<std::size_t>(column)]);
         }
     }
+    // Enter, Ctrl+E and Ctrl+D act on the current row, so there must be one.
+    if (!rows.empty() && grid_->TopSelectedRow() == 0) grid_->SelectRow(1);
+}
+
+void SideWindow::SelectRecord(std::int32_t index) {
+    for (int row = 1; row < grid_->RowCount(); ++row) {
+        if (RowMap(row) == index) {
+            grid_->SelectRow(row);
+            return;
+        }
+    }
 }
 
 QString SideWindow::ValueText(long double value) const {

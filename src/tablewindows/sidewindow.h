@@ -34,6 +34,11 @@ public:
     void ApplyLayout(const SideWindowLayout& layout);
     // The grid's popup menu, or nullptr for a window without one.
     QMenu* PopupMenu() const { return popup_; }
+    // The table index shown on a grid row; -1 for the header row, rows past the
+    // list and a window that lists no table.
+    virtual std::int32_t RowMap(int) const { return -1; }
+    // Makes the row of table record `index` the current one, when it is listed.
+    void SelectRecord(std::int32_t index);
 
 signals:
     // The window was hidden, also by its close box; the View menu clears its mark.
@@ -46,6 +51,7 @@ protected:
     // Fits the last column: the outer width less columns 0 and 1.
     void FitLastColumn();
     // Fills rows 1.. with the given cells and sets the header row's fixedness.
+    // A grid that lists records always has a current row: the one it had, else row 1.
     void FillRows(const std::vector<std::array<QString, 3>>& rows);
     // A value as the grid shows it, with decimalPlaces significant digits.
     QString ValueText(long double value) const;

@@ -15,11 +15,11 @@ namespace {
 
 void StoreVariable(const VariableDialog& dialog, VarForm& varform, std::int32_t editIndex) {
     // A full table reports on the main status line and yields the spare slot.
-    if (WriteVariable(editIndex, dialog.NameBuffer(), dialog.Value(),
-                      dialog.Controls().comm->text().toUtf8().constData()) < 0) {
-        return;
-    }
+    const std::int32_t written = WriteVariable(editIndex, dialog.NameBuffer(), dialog.Value(),
+                                               dialog.Controls().comm->text().toUtf8().constData());
+    if (written < 0) return;
     varform.RefreshGrid();
+    varform.SelectRecord(written);
 }
 
 }  // namespace

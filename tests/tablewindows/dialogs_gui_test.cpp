@@ -437,16 +437,39 @@ TEST_F(DialogTest, EditKeepsTheExactValueUnlessItsTextIsChanged) {
 }
 
 TEST_F(DialogTest, EditOpensOnlyOnAListedRow) {
+    VarForm emptyVariables(settings);
+    FuncForm emptyFunctions(settings);
+    emptyVariables.Items().edit->trigger();  // only the header row is listed
+    emptyFunctions.Items().edit->trigger();
+    EXPECT_EQ(seam.modals, 0);
+    emptyVariables.Grid()->SelectRow(0);
+    emptyVariables.Items().edit->trigger();
+    EXPECT_EQ(seam.modals, 0);
+}
+
+// Enter, Ctrl+E and Ctrl+D act on the current row, so a grid that lists
+// records has one from the start, and after OK it is the record just written.
+TEST_F(DialogTest, AGridWithRecordsAlwaysHasACurrentRow) {
     DefineVariable("a", 1, "c");
+    DefineVariable("b", 2, "d");
     DefineFunction("f", "x");
     VarForm varform(settings);
     FuncForm funcform(settings);
-    varform.Items().edit->trigger();  // nothing selected: the header row
+    EXPECT_EQ(varform.Grid()->TopSelectedRow(), 1);
+    EXPECT_EQ(funcform.Grid()->TopSelectedRow(), 1);
+    Answer([](RecordDialog&) { return static_cast<int>(QDialog::Rejected); });
+    varform.Items().edit->trigger();
     funcform.Items().edit->trigger();
-    EXPECT_EQ(seam.modals, 0);
-    Edit(varform, 1, {});
-    Edit(funcform, 1, {});
     EXPECT_EQ(seam.modals, 2);
+    EXPECT_EQ(seam.modalTitle, "Edit Function");
+
+    AddVariable(varform, {"c", "3", "e"});
+    EXPECT_EQ(varform.RowMap(varform.Grid()->TopSelectedRow()), FindVariable("c"));
+    AddFunction(funcform, {"g", "x*2", "h"});
+    EXPECT_EQ(funcform.RowMap(funcform.Grid()->TopSelectedRow()), FindFunction("g"));
+    Edit(varform, 1, {"a", "5", "c"});
+    EXPECT_EQ(varform.Grid()->TopSelectedRow(), 1);
+    EXPECT_EQ(VariableValue(FindVariable("a")), 5);
 }
 
 TEST_F(DialogTest, KindOneRecordsAreSilentlyKept) {
