@@ -29,6 +29,7 @@ if(VORBEX_DESKTOP)
   target_compile_definitions(vorbex_desktop PRIVATE
     VORBEX_SHARE_DIR="${VORBEX_SHARE_DIR}" VORBEX_SHARE_FROM_BIN="${VORBEX_SHARE_FROM_BIN}")
   add_executable(vorbex-calculator src/mainwindow/main.cpp)
+  target_compile_definitions(vorbex-calculator PRIVATE VORBEX_VERSION="${PROJECT_VERSION}")
   target_link_libraries(vorbex-calculator PRIVATE vorbex_desktop)
 
   # The desktop icon in the hicolor layout, drawn by the program's own emblem code.
