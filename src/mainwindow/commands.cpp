@@ -14,6 +14,8 @@
 #include "mainwindow/aboutbox.h"
 #include "options/optionform.h"
 #include "platform/dialogs.h"
+#include "platform/help.h"
+#include "platform/helptopics.h"
 #include "session/calccommand.h"
 #include "session/filecommands.h"
 #include "session/resultclick.h"
@@ -163,6 +165,10 @@ void MainForm::ShowOptions(int page) {
     if (!optionform) optionform = new OptionForm(settings_, this);
     optionform->ShowOptions(page);
     ApplyFontStyle();
+}
+
+void MainForm::Contents1Click() {
+    if (!platform::ShowHelp(platform::kMainWindowTopic)) ShowStatus(kHelpMissing);
 }
 
 void MainForm::About1Click() {

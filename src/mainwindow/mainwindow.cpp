@@ -133,9 +133,12 @@ void MainForm::BuildMenu() {
     m.File1 = menuBar()->addMenu(QStringLiteral("&File"));
     platform::SetHelpContext(m.File1, platform::kMainWindowTopic);
     m.Open1 = item(m.File1, "&Open...", &MainForm::Open1Click, platform::kFilesTopic);
+    // The usual shortcuts, where the design has none and nothing else uses them.
+    m.Open1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     m.Merge1 = item(m.File1, "&Merge...", &MainForm::Merge1Click);
     m.File1->addSeparator();
     m.Save1 = item(m.File1, "&Save", &MainForm::Save1Click);
+    m.Save1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     m.SaveAs1 = item(m.File1, "Save &As...", &MainForm::SaveAs1Click);
     m.File1->addSeparator();
     m.Openhistory1 = item(m.File1, "Open &history", &MainForm::Openhistory1Click, platform::kFilesTopic);
@@ -145,6 +148,7 @@ void MainForm::BuildMenu() {
     m.Close1 = item(m.File1, "C&lose All", &MainForm::Close1Click, platform::kMainWindowTopic);
     m.File1->addSeparator();
     m.Exit1 = item(m.File1, "E&xit", &MainForm::Exit1Click, platform::kMainWindowTopic);
+    m.Exit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     m.View1 = menuBar()->addMenu(QStringLiteral("&View"));
     m.Variables1 = item(m.View1, "&Variables", &MainForm::Variables1Click);
@@ -166,6 +170,8 @@ void MainForm::BuildMenu() {
 
     m.Help1 = menuBar()->addMenu(QStringLiteral("&Help"));
     platform::SetHelpContext(m.Help1, platform::kMainWindowTopic);
+    // F1 itself stays the help key of whatever has the focus; the item only names it.
+    m.Contents1 = item(m.Help1, "&Contents\tF1", &MainForm::Contents1Click, platform::kMainWindowTopic);
     m.About1 = item(m.Help1, "&About...", &MainForm::About1Click, platform::kMainWindowTopic);
 }
 

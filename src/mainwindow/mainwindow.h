@@ -60,6 +60,7 @@ public:
         QAction* opt1 = nullptr;
         QAction* History1 = nullptr;
         QMenu* Help1 = nullptr;
+        QAction* Contents1 = nullptr;
         QAction* About1 = nullptr;
     };
 
@@ -107,6 +108,7 @@ public:
     void metrClick(int index);
     void opt1Click();
     void History1Click();
+    void Contents1Click();
     void About1Click();
 
 protected:

@@ -917,6 +917,26 @@ TEST_F(MainWindowTest, SigtermEndsTheProgramAsFileExitDoes) {
     EXPECT_TRUE(std::filesystem::exists(kSettingsFile));
 }
 
+TEST_F(MainWindowTest, UsualShortcutsAndHelpContents) {
+    EXPECT_EQ(M().Open1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+    EXPECT_EQ(M().Save1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+    EXPECT_EQ(M().Exit1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    Form1->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+    Calculate("q=3");
+    QTest::keyClick(Edit(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_NE(ReadRaw("data.clc").find(">q=3;"), std::string::npos);
+    QTest::keyClick(Edit(), Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(seam.requests.size(), 1u);
+    EXPECT_EQ(seam.requests[0].kind, platform::FileDialogRequest::Kind::Open);
+
+    EXPECT_EQ(M().Contents1->text(), "&Contents\tF1");
+    M().Contents1->trigger();
+    const platform::HelpWindow* help = platform::OpenHelpWindow();
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->Anchor(), "context-10");
+}
+
 // F1 opens the program's own help window at the topic of the window or field it
 // was pressed in.
 TEST_F(MainWindowTest, F1OpensTheHelpAtTheTopicOfWhereItWasPressed) {
