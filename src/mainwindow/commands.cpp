@@ -3,7 +3,9 @@
 #include "mainwindow/mainwindow.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -58,6 +60,15 @@ bool MainForm::CBox1KeyDown(const QKeyEvent& key) {
     if (!IsEnter(key)) return false;
     Button2Click();
     return true;
+}
+
+void MainForm::CopyResultLine(int mode) {
+    const QListWidgetItem* line = widgets_.ListBox1->currentItem();
+    if (!line) return;
+    // The value alone is what "Copy result to com. line" would take.
+    const std::string text =
+        mode < 0 ? line->text().toStdString() : TakeResultLine(mode, line->text().toStdString(), std::string());
+    QGuiApplication::clipboard()->setText(QString::fromStdString(text));
 }
 
 void MainForm::ListBox1DblClick() {

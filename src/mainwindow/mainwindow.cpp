@@ -21,6 +21,7 @@
 #include "platform/help.h"
 #include "platform/helptopics.h"
 #include "platform/widgets.h"
+#include "session/resultclick.h"
 #include "tables/tables.h"
 #include "tablewindows/funcform.h"
 #include "tablewindows/sysvarform.h"
@@ -78,6 +79,15 @@ void MainForm::BuildControls() {
     c.ListBox1->installEventFilter(this);
     c.ListBox1->viewport()->installEventFilter(this);
     connect(c.ListBox1, &QListWidget::currentRowChanged, this, [this](int row) { history_.selectedResult = row; });
+    // Copying a result: the value alone (also Ctrl+C in the list), or the whole line.
+    c.ListBox1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* copyResult = new QAction(QStringLiteral("Copy Result"), c.ListBox1);
+    copyResult->setShortcut(QKeySequence::Copy);
+    copyResult->setShortcutContext(Qt::WidgetShortcut);
+    auto* copyLine = new QAction(QStringLiteral("Copy Line"), c.ListBox1);
+    c.ListBox1->addActions({copyResult, copyLine});
+    connect(copyResult, &QAction::triggered, this, [this] { CopyResultLine(kCopyResult); });
+    connect(copyLine, &QAction::triggered, this, [this] { CopyResultLine(-1); });
 
     c.CBox1 = new QComboBox(client);
     // Its own line edit, made in the form's font: setEditable's would first load the desktop font.

@@ -90,6 +90,9 @@ public:
 
     void Button2Click();
     void ListBox1DblClick();
+    // The selected results line onto the clipboard: taken as `mode` of
+    // clickOnResultMode says, or whole for -1.
+    void CopyResultLine(int mode);
     void Open1Click();
     void Merge1Click();
     void Save1Click();

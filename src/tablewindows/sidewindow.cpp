@@ -1,5 +1,7 @@
 #include "tablewindows/sidewindow.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QMenu>
 #include <algorithm>
@@ -77,6 +79,7 @@ void SideWindow::FillRows(const std::vector<std::array<QString, 3>>& rows) {
             grid_->SetCell(column, static_cast<int>(row) + 1, rows[row][static_cast<std::size_t>(column)]);
         }
     }
+    if (copyValue_) copyValue_->setEnabled(!rows.empty());
     // Enter, Ctrl+E and Ctrl+D act on the current row, so there must be one.
     if (!rows.empty() && grid_->TopSelectedRow() == 0) grid_->SelectRow(1);
 }
@@ -92,6 +95,15 @@ void SideWindow::SelectRecord(std::int32_t index) {
 
 QString SideWindow::ValueText(long double value) const {
     return QString::fromStdString(FormatNumber(value, settings_.decimalPlaces));
+}
+
+void SideWindow::AddCopyValueItem() {
+    copyValue_ = AddPopupItem(QStringLiteral("Copy Value"), QKeySequence::Copy, kPopupHelpContext);
+    copyValue_->setEnabled(grid_->RowCount() > 1);
+    connect(copyValue_, &QAction::triggered, this, [this] {
+        const int row = grid_->TopSelectedRow();
+        if (row > 0) QGuiApplication::clipboard()->setText(grid_->Cell(1, row));
+    });
 }
 
 QAction* SideWindow::AddPopupItem(const QString& caption, const QKeySequence& shortcut, int helpContext) {

@@ -58,6 +58,8 @@ protected:
     // Adds an item to the popup menu (created on first use) and to the grid, so
     // its shortcut works while the window is active.
     QAction* AddPopupItem(const QString& caption, const QKeySequence& shortcut, int helpContext);
+    // "Copy Value" (Ctrl+C): the current row's value onto the clipboard.
+    void AddCopyValueItem();
     // Only the Variables window keeps its bounds in its recorded layout.
     virtual bool RecordsBounds() const { return false; }
     void StringGrid1MouseUp() { FitLastColumn(); }
@@ -67,6 +69,7 @@ protected:
 private:
     platform::StringGrid* grid_ = nullptr;
     QMenu* popup_ = nullptr;
+    QAction* copyValue_ = nullptr;
     QStringList headers_;
     SideWindowLayout layout_;
 };

@@ -9,6 +9,7 @@ SysVarForm::SysVarForm(const Settings& settings, QWidget* parent)
     : SideWindow(settings, QStringLiteral("System Variables"),
                  {QStringLiteral("Names:"), QStringLiteral("Values:"), QStringLiteral("Comments:")}, {64, 64, 106},
                  QRect(589, 418, 207, 151), platform::kSystemVariablesTopic, parent) {
+    AddCopyValueItem();
     RefreshGrid();
 }
 

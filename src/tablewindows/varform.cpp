@@ -15,6 +15,7 @@ VarForm::VarForm(const Settings& settings, QWidget* parent)
     items_.edit =
         AddPopupItem(QStringLiteral("Edit Var"), QKeySequence(Qt::CTRL | Qt::Key_E), platform::kMainWindowTopic);
     items_.del = AddPopupItem(QStringLiteral("Delete Var"), QKeySequence(Qt::Key_Delete), platform::kMainWindowTopic);
+    AddCopyValueItem();
     connect(items_.add, &QAction::triggered, this, platform::Command(this, &VarForm::Add1Click));
     connect(items_.edit, &QAction::triggered, this, platform::Command(this, &VarForm::Edit1Click));
     connect(items_.del, &QAction::triggered, this, platform::Command(this, &VarForm::Delete1Click));

@@ -917,6 +917,38 @@ TEST_F(MainWindowTest, SigtermEndsTheProgramAsFileExitDoes) {
     EXPECT_TRUE(std::filesystem::exists(kSettingsFile));
 }
 
+TEST_F(MainWindowTest, AResultCanBeCopiedAloneOrAsItsLine) {
+    Calculate("r=2/3");
+    Calculate("2*(3+4)");
+    W().ListBox1->setCurrentRow(0);
+    const QList<QAction*> items = W().ListBox1->actions();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[0]->text(), "Copy Result");
+    EXPECT_EQ(items[1]->text(), "Copy Line");
+    EXPECT_EQ(W().ListBox1->contextMenuPolicy(), Qt::ActionsContextMenu);
+    items[0]->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "0.6666666666666667");
+    items[1]->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "r = 0.6666666666666667");
+    // Ctrl+C in the list copies the value of the selected line.
+    Form1->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+    W().ListBox1->setFocus();
+    W().ListBox1->setCurrentRow(1);
+    QTest::keyClick(W().ListBox1, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "14");
+
+    // The grids copy the value of their current row.
+    varform->RefreshGrid();
+    QAction* copyValue = varform->PopupMenu()->actions().back();
+    EXPECT_EQ(copyValue->text(), "Copy Value");
+    copyValue->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "0.6666666666666667");
+    sysvarform->Grid()->SelectRow(3);  // X
+    sysvarform->PopupMenu()->actions().back()->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "14");
+}
+
 TEST_F(MainWindowTest, UsualShortcutsAndHelpContents) {
     EXPECT_EQ(M().Open1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
     EXPECT_EQ(M().Save1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
