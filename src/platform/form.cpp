@@ -5,6 +5,7 @@
 #include <QHideEvent>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QTimer>
 
 namespace vorbex::platform {
 
@@ -30,7 +31,27 @@ void Form::SetOuterBounds(int left, int top, int width, int height) {
     } else {
         pendingOuterBounds_ = QRect(left, top, width, height);
         boundsFrameExtra_ = extra;
+        if (isVisible()) WatchForFrame();
     }
+}
+
+void Form::WatchForFrame() {
+    if (frameChecksLeft_ > 0) return;  // already watching
+    frameChecksLeft_ = 40;             // every 25 ms for a second
+    const auto look = [this](const auto& again) -> void {
+        QTimer::singleShot(25, this, [this, again] {
+            if (!pendingOuterBounds_ || --frameChecksLeft_ <= 0) {
+                frameChecksLeft_ = 0;
+                return;
+            }
+            FollowFrameChange();
+            if (pendingOuterBounds_)
+                again(again);
+            else
+                frameChecksLeft_ = 0;
+        });
+    };
+    look(look);
 }
 
 void Form::SetOuterSizeLimits(QSize minimum, QSize maximum) {
@@ -57,6 +78,9 @@ bool Form::event(QEvent* e) {
         case QEvent::WindowActivate: FormActivate(); break;
         case QEvent::WindowDeactivate: FormDeactivate(); break;
         case QEvent::Show:
+            if (pendingOuterBounds_) WatchForFrame();
+            FollowFrameChange();
+            break;
         case QEvent::Move:
         case QEvent::Resize: FollowFrameChange(); break;
         default: break;

@@ -39,10 +39,14 @@ private:
     QSize FrameExtra() const;
     void ApplyOuterSizeLimits();
     void FollowFrameChange();
+    // The frame may become known without any event for the window; look again
+    // for a short while so bounds given before then are applied in outer pixels.
+    void WatchForFrame();
 
     // Kept in outer pixels, so they can be mapped again once the frame is known.
     std::optional<QRect> pendingOuterBounds_;
     QSize boundsFrameExtra_;
+    int frameChecksLeft_ = 0;  // see WatchForFrame
     QSize outerMinimum_;
     QSize outerMaximum_;
     QSize appliedFrameExtra_;

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# In a real X display with a window manager: a side window moved and sized by
+# the user comes back to the pixel at every start, and one View > Original Size
+# puts it back where a first start puts it. Skips (77) without Xvfb, openbox and xdotool.
+set -euo pipefail
+
+program="$1"
+layout="$2"
+for tool in Xvfb openbox xdotool; do
+    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+done
+
+work="$(mktemp -d)"
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+cp "$layout" "$work/"
+cd "$work"
+
+# A display of its own.
+exec {fd}<> <(:)
+Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=("$!")
+read -r -t 10 number <&"$fd" || { echo "Xvfb did not start"; exit 1; }
+export DISPLAY=":$number"
+openbox >/dev/null 2>&1 &
+pids+=("$!")
+sleep 0.5
+
+window() { xdotool search --sync --name "^$1\$" | head -1; }
+geometry() { xdotool getwindowgeometry "$(window "$1")" | awk '/Position|Geometry/ {print $2}' | tr '\n' ' '; }
+
+# Starts the program, runs the given steps, prints the Functions window, ends it as a log-out does.
+session() {
+    "$program" >/dev/null 2>&1 &
+    local pid=$!
+    window "Vorbex Calculator   v1.1" >/dev/null
+    sleep 1.5
+    "$@"
+    geometry Functions
+    kill -TERM "$pid"
+    wait "$pid"
+}
+nothing() { :; }
+move() {
+    local id
+    id="$(window Functions)"
+    xdotool windowmove "$id" 699 580 windowsize "$id" 352 185
+    sleep 0.3
+}
+original_size() {
+    local id
+    id="$(window "Vorbex Calculator   v1.1")"
+    xdotool windowactivate --sync "$id"
+    sleep 0.3
+    xdotool key alt+v
+    sleep 0.3
+    xdotool key o
+    sleep 0.8
+}
+
+first="$(session nothing)"
+moved="$(session move)"
+again="$(session nothing)"
+third="$(session nothing)"
+restored="$(session original_size)"
+failed=0
+[[ "$moved" == "$again" && "$again" == "$third" ]] || { echo "crept: $moved / $again / $third"; failed=1; }
+[[ "$moved" != "$first" ]] || { echo "the move did not take: $moved"; failed=1; }
+[[ "$restored" == "$first" ]] || { echo "Original Size gave $restored, a first start $first"; failed=1; }
+exit "$failed"
