@@ -6,6 +6,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
@@ -191,7 +193,16 @@ void MainForm::AttachSideWindows() {
     connect(sysvarform, &SideWindow::Hidden, this, [this] { menu_.SystemVars1->setChecked(false); });
 }
 
-void MainForm::FormActivate() { widgets_.CBox1->setFocus(); }
+void MainForm::FormActivate() {
+    // A click on a results line that activates the window takes that line, as
+    // Enter then should; any other activation goes to the command line.
+    QWidget* list = widgets_.ListBox1->viewport();
+    if (QGuiApplication::mouseButtons() != Qt::NoButton && list->rect().contains(list->mapFromGlobal(QCursor::pos()))) {
+        widgets_.ListBox1->setFocus(Qt::MouseFocusReason);
+        return;
+    }
+    widgets_.CBox1->setFocus();
+}
 
 void MainForm::FormResize() {
     const Controls& c = widgets_;

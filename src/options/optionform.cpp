@@ -208,6 +208,9 @@ void OptionForm::FormActivate() {
     c_.SpinEdit2->setValue(settings_.resultsHistoryLength);
     SetChecked(c_.autoload, settings_.autoLoadHistory);
     SetChecked(c_.autosave, settings_.autoSaveHistory);
+    // Each showing starts on the page's first control, not where the last one ended.
+    QWidget* first = c_.pages->currentIndex() == kHistoryPage ? static_cast<QWidget*>(c_.SpinEdit1) : c_.UpDown1;
+    first->setFocus(Qt::OtherFocusReason);
 }
 
 void OptionForm::UpDown1Changing(int position) {

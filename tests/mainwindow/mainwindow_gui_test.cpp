@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCursor>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -947,6 +948,24 @@ TEST_F(MainWindowTest, AResultCanBeCopiedAloneOrAsItsLine) {
     sysvarform->Grid()->SelectRow(3);  // X
     sysvarform->PopupMenu()->actions().back()->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "14");
+}
+
+// The click that activates the window lands on a results line: Enter then takes
+// that line, as it does when the window was active already.
+TEST_F(MainWindowTest, AClickThatActivatesTheWindowOnAResultsLineGivesTheListTheFocus) {
+    Calculate("2*3");
+    QWidget* viewport = W().ListBox1->viewport();
+    const QPoint line = W().ListBox1->visualItemRect(W().ListBox1->item(0)).center();
+    QCursor::setPos(viewport->mapToGlobal(line));
+    QTest::mousePress(viewport, Qt::LeftButton, {}, line);
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(Form1, &activate);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, line);
+    EXPECT_EQ(Form1->focusWidget(), W().ListBox1);
+
+    // Any other activation still goes to the command line.
+    QApplication::sendEvent(Form1, &activate);
+    EXPECT_TRUE(FocusInCommandLine());
 }
 
 TEST_F(MainWindowTest, UsualShortcutsAndHelpContents) {

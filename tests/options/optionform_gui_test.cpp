@@ -317,3 +317,23 @@ TEST_F(OptionsTest, OptionsCancelLeavesSettingsAlone) {
 
 }  // namespace
 }  // namespace vorbex
+
+namespace vorbex {
+namespace {
+
+TEST_F(OptionsTest, EachShowingStartsOnThePagesFirstControl) {
+    QWidget* focused = nullptr;
+    Script([&] {
+        focused = form.focusWidget();
+        c().Button3->setFocus();  // where the user left it
+    });
+    form.ShowOptions(OptionForm::kGeneralPage);
+    EXPECT_EQ(focused, c().UpDown1);
+    form.ShowOptions(OptionForm::kGeneralPage);
+    EXPECT_EQ(focused, c().UpDown1);
+    form.ShowOptions(OptionForm::kHistoryPage);
+    EXPECT_EQ(focused, c().SpinEdit1);
+}
+
+}  // namespace
+}  // namespace vorbex
