@@ -333,8 +333,11 @@ void MainForm::ApplyEnterMode() {
 
 void MainForm::ApplySizeLimits() {
     const QSize screen = platform::ScreenSize();
-    SetOuterSizeLimits({200, widgets_.metr->height() + widgets_.Button2->height() + 48},
-                       {screen.width() - 40, screen.height() - 50});
+    // The menu bar lies inside the window here, so the lowest height makes room for it
+    // too, or the Metric group would slide under it.
+    SetOuterSizeLimits(
+        {200, widgets_.metr->height() + widgets_.Button2->height() + 48 + menuBar()->sizeHint().height()},
+        {screen.width() - 40, screen.height() - 50});
 }
 
 }  // namespace vorbex

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -528,11 +529,13 @@ TEST_F(MainWindowTest, CloseAllKeepsTheSystemVariablesAndClearsTheHistory) {
 
 TEST_F(MainWindowTest, ResizingKeepsTheControlsArranged) {
     const QSize screen = platform::ScreenSize();
+    // The lowest height leaves the menu bar its own room above the controls.
+    const int lowest = 89 + 49 + 48 + Form1->menuBar()->sizeHint().height();
     const struct {
         QSize asked;
         QSize outer;
     } cases[] = {{{600, 400}, {600, 400}},
-                 {{100, 100}, {200, 186}},
+                 {{100, 100}, {200, lowest}},
                  {{5000, 5000}, {screen.width() - 40, screen.height() - 50}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.asked.width() << "x" << c.asked.height());
@@ -553,6 +556,7 @@ TEST_F(MainWindowTest, ResizingKeepsTheControlsArranged) {
         EXPECT_EQ(button.bottom() + 1, status.top());
         EXPECT_EQ(status.bottom() + 1, client->height());
         EXPECT_EQ(status.height(), 19);
+        EXPECT_GE(group.top(), list.top());  // never under the menu bar
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -249,7 +250,8 @@ TEST_F(SettingsTest, AMainWindowOffTheScreenGetsItsDesignPlace) {
         {{screen.width - 40, screen.height - 50, 400, 300}, {screen.width - 40, screen.height - 50, 400, 300}},
         {{screen.width - 39, screen.height - 49, 400, 300}, {48, 180, 400, 300}},
         {{100, 100, 10, screen.height + 1}, {100, 100, 501, 332}},
-        {{100, 100, 50, 100}, {100, 100, 200, 186}},  // taken, then held by the size limits
+        // taken, then held by the size limits (the lowest height has room for the menu bar; 0 stands for it)
+        {{100, 100, 50, 100}, {100, 100, 200, 0}},
     };
     SettingsFileData file = FirstRunFile();
     for (const auto& c : cases) {
@@ -259,7 +261,9 @@ TEST_F(SettingsTest, AMainWindowOffTheScreenGetsItsDesignPlace) {
         ASSERT_FALSE(SaveSettingsFile(kSettingsFile, file));
         StartUp();
         QCoreApplication::processEvents();
-        EXPECT_EQ(Form1->OuterBounds(), c.expected);
+        QRect expected = c.expected;
+        if (expected.height() == 0) expected.setHeight(186 + Form1->menuBar()->sizeHint().height());
+        EXPECT_EQ(Form1->OuterBounds(), expected);
         Stop();
     }
 }
