@@ -85,8 +85,10 @@ if(TARGET vorbex-calculator)
   install(FILES "${CMAKE_BINARY_DIR}/vorbex-calculator.desktop" DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 endif()
 
-enable_testing()
-add_subdirectory(tests)
+# BUILD_TESTING (from CTest) off builds the programs alone, without GoogleTest.
+if(BUILD_TESTING)
+  add_subdirectory(tests)
+endif()
 if(TARGET vorbex-calculator)
   add_dependencies(vorbex-calculator layout_file help_file icons)
 endif()
