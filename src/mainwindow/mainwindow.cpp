@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
@@ -19,6 +20,7 @@
 
 #include "engine/state.h"
 #include "platform/application.h"
+#include "platform/cuttexttip.h"
 #include "platform/fixedheightdelegate.h"
 #include "platform/help.h"
 #include "platform/helptopics.h"
@@ -259,6 +261,12 @@ bool MainForm::eventFilter(QObject* watched, QEvent* e) {
             }
             break;
         }
+        case QEvent::ToolTip:
+            // A results line cut by the list's width shows whole in its tooltip.
+            if (watched == c.ListBox1->viewport()) {
+                return platform::ShowCutTextTip(*c.ListBox1, static_cast<const QHelpEvent&>(*e));
+            }
+            break;
         case QEvent::MouseButtonDblClick:
             if (watched == c.ListBox1->viewport()) {
                 platform::RunCommand([this] { ListBox1DblClick(); });

@@ -2,8 +2,11 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <functional>
+
+#include "platform/cuttexttip.h"
 
 namespace vorbex::platform {
 
@@ -42,6 +45,8 @@ StringGrid::StringGrid(int columns, QWidget* parent) : QTableWidget(parent) {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setWordWrap(false);
+    // Cut like the header, never elided: the tooltip gives the whole text.
+    setTextElideMode(Qt::ElideNone);
     verticalHeader()->hide();
     QHeaderView* top = horizontalHeader();
     top->setSectionResizeMode(QHeaderView::Interactive);
@@ -122,6 +127,11 @@ void StringGrid::ShowHeaderRow() {
     setRowCount(1);
     for (int column = 0; column < columnCount(); ++column) setItem(0, column, NewCellItem(header_.at(column)));
     horizontalHeader()->hide();
+}
+
+bool StringGrid::viewportEvent(QEvent* e) {
+    if (e->type() == QEvent::ToolTip) return ShowCutTextTip(*this, static_cast<const QHelpEvent&>(*e));
+    return QTableWidget::viewportEvent(e);
 }
 
 void StringGrid::mouseReleaseEvent(QMouseEvent* e) {

@@ -31,6 +31,8 @@ signals:
     void EnterPressed();
 
 protected:
+    // A cut cell's tooltip is its whole text.
+    bool viewportEvent(QEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;

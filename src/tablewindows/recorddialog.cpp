@@ -21,6 +21,7 @@ namespace {
 
 constexpr int kClientHeight = 146;
 constexpr int kStatusHeight = 19;
+constexpr int kStatusMargins = 16;  // the status bar's own margins around its text
 
 bool IsAsciiLetter(QChar c) { return c.unicode() < 0x80 && IsNameLetter(static_cast<char>(c.unicode())); }
 
@@ -128,7 +129,15 @@ bool RecordDialog::CheckComment() {
     return false;
 }
 
-void RecordDialog::ShowMessage(const QString& text) { w_.statusBar1->SetSimpleText(text); }
+void RecordDialog::ShowMessage(const QString& text) {
+    w_.statusBar1->SetSimpleText(text);
+    // The desktop font may be wider than the design's: the dialog grows until the
+    // whole message shows, and never shrinks while it is open.
+    const int needed = w_.statusBar1->fontMetrics().horizontalAdvance(text) + kStatusMargins;
+    if (needed <= width()) return;
+    setFixedSize(needed, height());
+    w_.statusBar1->setGeometry(0, kClientHeight - kStatusHeight, needed, kStatusHeight);
+}
 
 bool RecordDialog::event(QEvent* e) {
     const bool handled = QDialog::event(e);

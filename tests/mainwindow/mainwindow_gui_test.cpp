@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QDialog>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -18,6 +19,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QToolTip>
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
@@ -33,8 +35,10 @@
 #include "engine/state.h"
 #include "mainwindow/aboutbox.h"
 #include "mainwindow/mainwindow.h"
+#include "platform/cuttexttip.h"
 #include "platform/dialogs.h"
 #include "platform/help.h"
+#include "platform/stringgrid.h"
 #include "platform/widgets.h"
 #include "settings/settings.h"
 #include "support/comma_locale.h"
@@ -970,6 +974,31 @@ TEST_F(MainWindowTest, AClickThatActivatesTheWindowOnAResultsLineGivesTheListThe
     // Any other activation still goes to the command line.
     QApplication::sendEvent(Form1, &activate);
     EXPECT_TRUE(FocusInCommandLine());
+}
+
+// Every text can be read whole: a cut results line or grid cell has its whole
+// text as its tooltip, and one that fits has none.
+TEST_F(MainWindowTest, CutTextsShowWholeInTheirTooltips) {
+    const QString longLine = "1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1 = 40";
+    Calculate("2");
+    Calculate(longLine.left(longLine.size() - 5));
+    QListWidget* list = W().ListBox1;
+    const QPoint cut = list->visualItemRect(list->item(1)).center();
+    EXPECT_EQ(platform::CutText(*list, cut), longLine);
+    EXPECT_EQ(platform::CutText(*list, list->visualItemRect(list->item(0)).center()), "");
+    // The tooltip event shows it.
+    QHelpEvent help(QEvent::ToolTip, cut, list->viewport()->mapToGlobal(cut));
+    QApplication::sendEvent(list->viewport(), &help);
+    EXPECT_EQ(QToolTip::text(), longLine);
+    QToolTip::hideText();
+
+    Calculate("big=123456789.123456789");
+    varform->RefreshGrid();
+    platform::StringGrid* grid = varform->Grid();
+    ASSERT_EQ(grid->Cell(1, 1), "123456789.1234568");
+    EXPECT_EQ(platform::CutText(*grid, grid->visualRect(grid->model()->index(0, 1)).center()), "123456789.1234568");
+    EXPECT_EQ(platform::CutText(*grid, grid->visualRect(grid->model()->index(0, 0)).center()), "");
+    EXPECT_EQ(grid->textElideMode(), Qt::ElideNone);
 }
 
 TEST_F(MainWindowTest, UsualShortcutsAndHelpContents) {

@@ -16,6 +16,7 @@
 #include "engine/formula.h"
 #include "platform/dialogs.h"
 #include "platform/form.h"
+#include "platform/statusbar.h"
 #include "platform/widgets.h"
 #include "support/engine_fixture.h"
 #include "support/scripted_seam.h"
@@ -92,6 +93,9 @@ protected:
             const std::size_t mainTexts = mainStatus.texts.size();
             ClickOk(dialog);
             status = dialog.Controls().statusBar1->SimpleText();
+            const platform::SimpleStatusBar* bar = dialog.Controls().statusBar1;
+            statusWhole =
+                bar->fontMetrics().horizontalAdvance(status) <= bar->width() && bar->width() <= dialog.width();
             stayedOpen = dialog.isVisible();
             mainUntouched = mainStatus.texts.size() == mainTexts;
             return dialog.result();
@@ -122,6 +126,7 @@ protected:
     ScriptedSeam seam;
     QString status;
     bool stayedOpen = false;
+    bool statusWhole = false;
     bool mainUntouched = false;
 };
 
@@ -273,6 +278,7 @@ TEST_F(DialogTest, VariableRefusalsInOrder) {
         SCOPED_TRACE(std::string(c.typed.name) + " / " + (c.typed.value ? c.typed.value : "0"));
         AddVariable(varform, c.typed);
         EXPECT_EQ(status, c.message);
+        EXPECT_TRUE(statusWhole) << "the message is cut";
         EXPECT_TRUE(stayedOpen);
         EXPECT_EQ(VariableCount(), kSystemVariables);
         EXPECT_EQ(varform.Grid()->RowCount(), 1);
