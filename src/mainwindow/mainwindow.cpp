@@ -80,6 +80,7 @@ void MainForm::BuildControls() {
     c.ListBox1->setGeometry(1, 1, 409, 240);
     c.ListBox1->setItemDelegate(new platform::FixedHeightDelegate(kItemHeight, c.ListBox1));
     c.ListBox1->setUniformItemSizes(true);
+    c.ListBox1->setAccessibleName(QStringLiteral("Results"));
     c.ListBox1->installEventFilter(this);
     c.ListBox1->viewport()->installEventFilter(this);
     connect(c.ListBox1, &QListWidget::currentRowChanged, this, [this](int row) { history_.selectedResult = row; });
@@ -98,6 +99,7 @@ void MainForm::BuildControls() {
     c.CBox1->setLineEdit(new QLineEdit(c.CBox1));
     c.CBox1->setGeometry(1, 243, 411, kCommandHeight);
     // What Enter calculates must be exactly what was typed.
+    c.CBox1->setAccessibleName(QStringLiteral("Command line"));
     c.CBox1->setCompleter(nullptr);
     c.CBox1->setInsertPolicy(QComboBox::NoInsert);
     c.CBox1->setDuplicatesEnabled(true);
@@ -136,6 +138,8 @@ void MainForm::BuildControls() {
 
 void MainForm::BuildMenu() {
     MenuItems& m = menu_;
+    // The menus keep the regular design font; Bold is for the windows' contents.
+    menuBar()->setFont(platform::DesignFont(false));
     // Adds an item with its handler and, when it has one of its own, its help context.
     auto item = [this](QMenu* menu, const char* caption, void (MainForm::*handler)(), int helpContext = 0) {
         QAction* action = menu->addAction(QString::fromLatin1(caption));

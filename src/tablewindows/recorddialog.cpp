@@ -1,11 +1,13 @@
 #include "tablewindows/recorddialog.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QStringList>
 #include <algorithm>
 
 #include "engine/names.h"
@@ -34,17 +36,26 @@ int PlaceAlong(int ownerStart, int dialogLength, int screenLength) {
     return ownerStart + 20 > 0 ? ownerStart + 20 : 0;
 }
 
-QLineEdit* NewField(QWidget* parent, const QString& label, int top, int width, int maxLength, const QString& text,
-                    int helpContext) {
+// The labels' column: the design's 64 pixels, or wider where the desktop font is,
+// the same for all three so the fields start at one left edge.
+int LabelWidth(const QStringList& labels) {
+    const QFontMetrics metrics(platform::DesignFont(true));
+    int width = 64;
+    for (const QString& label : labels) width = std::max(width, metrics.horizontalAdvance(label) + 4);
+    return width;
+}
+
+QLineEdit* NewField(QWidget* parent, const QString& label, int labelWidth, int top, int width, int maxLength,
+                    const QString& text, int helpContext) {
     auto* caption = new QLabel(label, parent);
     caption->setFont(platform::DesignFont(true));
     QPalette black = caption->palette();
     black.setColor(QPalette::WindowText, platform::kDesignInk);
     caption->setPalette(black);
-    // The desktop font may be wider than the design's; the label keeps its whole caption.
-    const int labelWidth = std::max(64, caption->fontMetrics().horizontalAdvance(label) + 4);
     caption->setGeometry(8, top + 2, labelWidth, 17);
     auto* field = new QLineEdit(text, parent);
+    // The label names its field, for screen readers and its mnemonic.
+    caption->setBuddy(field);
     field->setMaxLength(maxLength);
     field->setGeometry(8 + labelWidth, top, width - 16 - labelWidth, 21);
     platform::SetHelpContext(field, helpContext);
@@ -77,10 +88,11 @@ RecordDialog::RecordDialog(QWidget* owner, const QString& caption, int clientWid
     setFont(platform::DesignFont());
     platform::SetHelpContext(this, helpContext);
     // Created in tab order.
-    w_.nam = NewField(this, QStringLiteral("Name:"), 8, clientWidth, 9, QString(), helpContext);
-    w_.val = NewField(this, valueLabel, 36, clientWidth, valueLength, QStringLiteral("0"), helpContext);
-    w_.comm =
-        NewField(this, QStringLiteral("Comment:"), 64, clientWidth, 39, QStringLiteral("  no comments"), helpContext);
+    const int labels = LabelWidth({QStringLiteral("Name:"), valueLabel, QStringLiteral("Comment:")});
+    w_.nam = NewField(this, QStringLiteral("Name:"), labels, 8, clientWidth, 9, QString(), helpContext);
+    w_.val = NewField(this, valueLabel, labels, 36, clientWidth, valueLength, QStringLiteral("0"), helpContext);
+    w_.comm = NewField(this, QStringLiteral("Comment:"), labels, 64, clientWidth, 39, QStringLiteral("  no comments"),
+                       helpContext);
     w_.button1 = NewButton(this, QStringLiteral("&OK"), clientWidth / 2 - 85, helpContext);
     w_.button2 = NewButton(this, QStringLiteral("&Cancel"), clientWidth / 2 + 10, helpContext);
     w_.statusBar1 = new platform::SimpleStatusBar(this);

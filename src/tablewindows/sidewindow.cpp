@@ -29,6 +29,7 @@ SideWindow::SideWindow(const Settings& settings, const QString& caption, const Q
     // Before the grid, so it is built in its font once instead of being rebuilt for a new one.
     setFont(platform::DesignFont(settings.boldFont == 1));
     grid_ = new platform::StringGrid(3, this);
+    grid_->setAccessibleName(caption);
     platform::SetHelpContext(this, helpContext);
     platform::SetHelpContext(grid_, helpContext);
     grid_->verticalHeader()->setDefaultSectionSize(kRowHeight);

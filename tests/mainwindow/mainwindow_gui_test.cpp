@@ -2,6 +2,7 @@
 // commands on the real widgets, each test in a fresh folder.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -999,6 +1000,29 @@ TEST_F(MainWindowTest, CutTextsShowWholeInTheirTooltips) {
     EXPECT_EQ(platform::CutText(*grid, grid->visualRect(grid->model()->index(0, 1)).center()), "123456789.1234568");
     EXPECT_EQ(platform::CutText(*grid, grid->visualRect(grid->model()->index(0, 0)).center()), "");
     EXPECT_EQ(grid->textElideMode(), Qt::ElideNone);
+}
+
+// Screen readers find every control by name, through Qt's accessibility interface.
+TEST_F(MainWindowTest, EveryControlHasAnAccessibleName) {
+    const auto name = [](QObject* object) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(object);
+        return face ? face->text(QAccessible::Name) : QString("<none>");
+    };
+    EXPECT_EQ(name(W().ListBox1), "Results");
+    EXPECT_EQ(name(W().CBox1), "Command line");
+    EXPECT_EQ(name(W().metr), "Metric");
+    EXPECT_EQ(name(W().Button2), "Calculate");
+    EXPECT_EQ(name(varform->Grid()), "Variables");
+    EXPECT_EQ(name(funcform->Grid()), "Functions");
+    EXPECT_EQ(name(sysvarform->Grid()), "System Variables");
+}
+
+TEST_F(MainWindowTest, BoldLeavesTheMenusRegular) {
+    S().boldFont = 1;
+    Form1->ApplyFontStyle();
+    EXPECT_TRUE(Form1->font().bold());
+    EXPECT_TRUE(W().ListBox1->font().bold());
+    EXPECT_FALSE(Form1->menuBar()->font().bold());
 }
 
 TEST_F(MainWindowTest, UsualShortcutsAndHelpContents) {

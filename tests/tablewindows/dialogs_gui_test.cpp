@@ -233,6 +233,25 @@ TEST_F(DialogTest, FieldsStartAsDesignedOrFromTheRecord) {
     }
 }
 
+// The fields start at one left edge, whatever width the desktop font gives the
+// labels, and each label is its field's buddy.
+TEST_F(DialogTest, FieldsStartAtOneEdgeAndTheirLabelsNameThem) {
+    VariableDialog variable;
+    FunctionDialog function;
+    for (const RecordDialog* dialog :
+         {static_cast<const RecordDialog*>(&variable), static_cast<const RecordDialog*>(&function)}) {
+        SCOPED_TRACE(dialog->windowTitle().toStdString());
+        const auto& c = dialog->Controls();
+        EXPECT_EQ(c.val->x(), c.nam->x());
+        EXPECT_EQ(c.comm->x(), c.nam->x());
+        int buddies = 0;
+        for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+            if (label->buddy() == c.nam || label->buddy() == c.val || label->buddy() == c.comm) ++buddies;
+        }
+        EXPECT_EQ(buddies, 3);
+    }
+}
+
 TEST_F(DialogTest, VariableRefusalsInOrder) {
     struct Case {
         Typed typed;
