@@ -83,6 +83,7 @@ if(TARGET vorbex-calculator)
     configure_file(\"${PROJECT_SOURCE_DIR}/data/vorbex-calculator.desktop.in\"
                    \"${CMAKE_BINARY_DIR}/vorbex-calculator.desktop\" @ONLY)")
   install(FILES "${CMAKE_BINARY_DIR}/vorbex-calculator.desktop" DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES data/org.vorbex.calculator.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 endif()
 
 # BUILD_TESTING (from CTest) off builds the programs alone, without GoogleTest.

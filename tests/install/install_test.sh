@@ -53,6 +53,16 @@ grep -qxF "Exec=\"$prefix/bin/vorbex-calculator-launcher\"" "$entry" || fail "th
 grep -qxF "Icon=vorbex-calculator" "$entry" || fail "the entry names another icon"
 grep -qxF "Categories=Utility;Calculator;" "$entry" || fail "the entry has other categories"
 
+metainfo="$prefix/share/metainfo/org.vorbex.calculator.metainfo.xml"
+[[ -f "$metainfo" ]] || fail "no AppStream metainfo"
+grep -qF '<launchable type="desktop-id">vorbex-calculator.desktop</launchable>' "$metainfo" ||
+    fail "the metainfo does not launch the desktop entry"
+if command -v appstreamcli >/dev/null; then
+    report=$(appstreamcli validate --no-net --pedantic "$metainfo" 2>&1) || fail "appstreamcli validate: $report"
+else
+    echo "appstreamcli is not installed: the metainfo is not validated"
+fi
+
 for page in vorbex-calculator vorbex-console; do
     if ! report=$(mandoc -T lint -W warning "$prefix/share/man/man1/$page.1" 2>&1) || [[ -n "$report" ]]; then
         fail "mandoc on $page.1: $report"
