@@ -49,9 +49,6 @@ QLineEdit* NewField(QWidget* parent, const QString& label, int labelWidth, int t
                     const QString& text, int helpContext) {
     auto* caption = new QLabel(label, parent);
     caption->setFont(platform::DesignFont(true));
-    QPalette black = caption->palette();
-    black.setColor(QPalette::WindowText, platform::kDesignInk);
-    caption->setPalette(black);
     caption->setGeometry(8, top + 2, labelWidth, 17);
     auto* field = new QLineEdit(text, parent);
     // The label names its field, for screen readers and its mnemonic.
@@ -99,7 +96,7 @@ RecordDialog::RecordDialog(QWidget* owner, const QString& caption, int clientWid
     w_.statusBar1->setSizeGripEnabled(false);
     w_.statusBar1->setFont(platform::DesignFont(true));
     QPalette red = w_.statusBar1->palette();
-    red.setColor(QPalette::WindowText, platform::kDesignWarning);
+    red.setColor(QPalette::WindowText, platform::WarningColour(red));
     w_.statusBar1->setPalette(red);
     w_.statusBar1->setGeometry(0, kClientHeight - kStatusHeight, clientWidth, kStatusHeight);
     // Button1Click is virtual; the slot reaches the derived dialog's checks.
