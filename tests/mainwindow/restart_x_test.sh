@@ -42,7 +42,7 @@ session() {
     "$@"
     geometry Functions
     kill -TERM "$pid"
-    wait "$pid"
+    wait "$pid" || true  # the exit status is not what this test is about
 }
 nothing() { :; }
 move() {
