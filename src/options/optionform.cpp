@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -59,7 +61,8 @@ UpDown::UpDown(int minimum, int maximum, QWidget* parent)
       down_(new QToolButton(this)) {
     setFocusPolicy(Qt::StrongFocus);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    // Room for the focus frame around the arrows.
+    layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(0);
     for (QToolButton* button : {up_, down_}) {
         button->setAutoRepeat(true);
@@ -78,6 +81,26 @@ void UpDown::Step(int step) {
     if ((step > 0 && position_ >= maximum_) || (step < 0 && position_ <= minimum_)) return;
     position_ = std::clamp(position_ + step, minimum_, maximum_);
     emit Changing(position_);
+}
+
+void UpDown::paintEvent(QPaintEvent* e) {
+    QWidget::paintEvent(e);
+    if (!hasFocus()) return;
+    QStylePainter painter(this);
+    QStyleOptionFocusRect frame;
+    frame.initFrom(this);
+    frame.rect = rect();
+    painter.drawPrimitive(QStyle::PE_FrameFocusRect, frame);
+}
+
+void UpDown::focusInEvent(QFocusEvent* e) {
+    QWidget::focusInEvent(e);
+    update();
+}
+
+void UpDown::focusOutEvent(QFocusEvent* e) {
+    QWidget::focusOutEvent(e);
+    update();
 }
 
 void UpDown::keyPressEvent(QKeyEvent* e) {

@@ -38,6 +38,10 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    // A focus frame around the arrows, so Tab visibly lands here.
+    void paintEvent(QPaintEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
 
 private:
     void Step(int step);

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -333,6 +334,35 @@ TEST_F(OptionsTest, EachShowingStartsOnThePagesFirstControl) {
     EXPECT_EQ(focused, c().UpDown1);
     form.ShowOptions(OptionForm::kHistoryPage);
     EXPECT_EQ(focused, c().SpinEdit1);
+}
+
+}  // namespace
+}  // namespace vorbex
+
+namespace vorbex {
+namespace {
+
+// Decimal Places from the keyboard: Tab lands on the up-down, which then shows a
+// focus frame, and the arrow keys change the number.
+TEST_F(OptionsTest, DecimalPlacesCanBeChangedFromTheKeyboard) {
+    QImage unfocused, focused;
+    QString shown;
+    Script([&] {
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        c().pages->tabBar()->setFocus();
+        unfocused = c().UpDown1->grab().toImage();
+        // From the page tabs, Tab reaches the up-down first.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), c().UpDown1);
+        focused = c().UpDown1->grab().toImage();
+        QTest::keyClick(c().UpDown1, Qt::Key_Down);
+        shown = c().Label1->text();
+    });
+    settings.decimalPlaces = 10;
+    form.ShowOptions(OptionForm::kGeneralPage);
+    EXPECT_NE(focused, unfocused);
+    EXPECT_EQ(shown, "9");
 }
 
 }  // namespace
