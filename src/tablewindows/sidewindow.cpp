@@ -22,8 +22,9 @@ constexpr int kPopupHelpContext = platform::kMainWindowTopic;
 SideWindow::SideWindow(const Settings& settings, const QString& caption, const QStringList& headers,
                        std::array<int, 3> columnWidths, QRect designBounds, int helpContext, QWidget* parent)
     : Form(parent), settings_(settings), headers_(headers) {
-    // A close box and a sizeable border, but no minimise or maximise box.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    // A close box and a sizeable border, but no minimise or maximise box; a tool
+    // window of the program's, so the taskbar lists the program once.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setWindowTitle(caption);
     // Before the grid, so it is built in its font once instead of being rebuilt for a new one.

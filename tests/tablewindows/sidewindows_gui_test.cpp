@@ -161,6 +161,8 @@ TEST_F(SideWindowTest, BuiltAsDesigned) {
         EXPECT_EQ(platform::HelpContext(window.get()), c.helpContext);
         EXPECT_EQ(platform::HelpContext(&grid), c.helpContext);
         EXPECT_TRUE(window->font().bold());
+        // A tool window of the program's: no taskbar entry of its own.
+        EXPECT_EQ(window->windowType(), Qt::Tool);
         const Qt::WindowFlags flags = window->windowFlags();
         EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
         EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
