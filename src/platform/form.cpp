@@ -36,22 +36,17 @@ void Form::SetOuterBounds(int left, int top, int width, int height) {
 }
 
 void Form::WatchForFrame() {
-    if (frameChecksLeft_ > 0) return;  // already watching
-    frameChecksLeft_ = 40;             // every 25 ms for a second
-    const auto look = [this](const auto& again) -> void {
-        QTimer::singleShot(25, this, [this, again] {
-            if (!pendingOuterBounds_ || --frameChecksLeft_ <= 0) {
-                frameChecksLeft_ = 0;
-                return;
-            }
-            FollowFrameChange();
-            if (pendingOuterBounds_)
-                again(again);
-            else
-                frameChecksLeft_ = 0;
+    if (!frameTimer_) {
+        frameTimer_ = new QTimer(this);
+        frameTimer_->setInterval(25);
+        connect(frameTimer_, &QTimer::timeout, this, [this] {
+            if (pendingOuterBounds_) FollowFrameChange();
+            if (!pendingOuterBounds_ || --frameChecksLeft_ <= 0) frameTimer_->stop();
         });
-    };
-    look(look);
+    }
+    if (frameTimer_->isActive()) return;
+    frameChecksLeft_ = 40;  // every 25 ms for a second
+    frameTimer_->start();
 }
 
 void Form::SetOuterSizeLimits(QSize minimum, QSize maximum) {

@@ -5,6 +5,8 @@
 #include <QRect>
 #include <optional>
 
+class QTimer;
+
 namespace vorbex::platform {
 
 // Outer bounds are the frame's Left, Top, Width and Height; the client area lies
@@ -46,7 +48,8 @@ private:
     // Kept in outer pixels, so they can be mapped again once the frame is known.
     std::optional<QRect> pendingOuterBounds_;
     QSize boundsFrameExtra_;
-    int frameChecksLeft_ = 0;  // see WatchForFrame
+    QTimer* frameTimer_ = nullptr;  // see WatchForFrame
+    int frameChecksLeft_ = 0;
     QSize outerMinimum_;
     QSize outerMaximum_;
     QSize appliedFrameExtra_;

@@ -36,9 +36,10 @@ int SaveDataFileAs(const std::string& path) {
 
 std::string SaveDataFileAtEnd() {
     if (!LoadedWhole(currentDataLoad)) {
-        const std::string why = "it did not load whole (" + DataLoadText(currentDataLoad) + ")";
-        ShowStatus(NotSavedText(CurrentDataFile, why));
-        return NotSavedText(CurrentDataFile, why);
+        const std::string line =
+            NotSavedText(CurrentDataFile, "it did not load whole (" + DataLoadText(currentDataLoad) + ")");
+        ShowStatus(line);
+        return line;
     }
     if (const int problem = SaveCurrentDataFile()) return NotSavedText(CurrentDataFile, FileProblemText(problem));
     return {};
