@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # In a real X display with a window manager: a side window moved and sized by
 # the user comes back to the pixel at every start, and one View > Original Size
-# puts it back where a first start puts it. Skips (77) without Xvfb, openbox and xdotool.
+# puts it back where a first start puts it. The side windows belong to the main
+# window: transient, tool windows, asking for no minimise or maximise box, so a
+# taskbar lists the program once. Skips (77) without Xvfb, openbox, xdotool and xprop.
 set -euo pipefail
 
 program="$1"
 layout="$2"
-for tool in Xvfb openbox xdotool; do
+for tool in Xvfb openbox xdotool xprop; do
     command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 
@@ -45,6 +47,22 @@ session() {
     wait "$pid" || true  # the exit status is not what this test is about
 }
 nothing() { :; }
+# Prints a line for each way a window is not the main window's own.
+owned() {
+    local main id props
+    main="$(window "Vorbex Calculator   v1.1")"
+    xprop -id "$main" WM_TRANSIENT_FOR | grep -q "not found" || echo "the main window is transient"
+    for name in Variables "System Variables" Functions; do
+        id="$(window "$name")"
+        props="$(xprop -id "$id" WM_TRANSIENT_FOR _NET_WM_WINDOW_TYPE _MOTIF_WM_HINTS)"
+        grep -q "WM_TRANSIENT_FOR(WINDOW)" <<<"$props" || echo "$name: not transient"
+        grep -q "_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_UTILITY" <<<"$props" || echo "$name: not a tool window"
+        # Decorations are the third number; 0x20 is the minimise box, 0x40 the maximise box.
+        local decorations
+        decorations="$(sed -n 's/^_MOTIF_WM_HINTS.* = [^,]*, [^,]*, \([^,]*\),.*/\1/p' <<<"$props")"
+        [[ -n "$decorations" ]] && ((!(decorations & 0x60))) || echo "$name: asks for minimise or maximise ($decorations)"
+    done >"$work/owned"
+}
 move() {
     local id
     id="$(window Functions)"
@@ -62,12 +80,13 @@ original_size() {
     sleep 0.8
 }
 
-first="$(session nothing)"
+first="$(session owned)"
 moved="$(session move)"
 again="$(session nothing)"
 third="$(session nothing)"
 restored="$(session original_size)"
 failed=0
+[[ ! -s owned ]] || { cat owned; failed=1; }
 [[ "$moved" == "$again" && "$again" == "$third" ]] || { echo "crept: $moved / $again / $third"; failed=1; }
 [[ "$moved" != "$first" ]] || { echo "the move did not take: $moved"; failed=1; }
 [[ "$restored" == "$first" ]] || { echo "Original Size gave $restored, a first start $first"; failed=1; }
