@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -392,6 +393,32 @@ TEST_F(MainWindowTest, ALongHistoryItemIsRecalledWhole) {
     M().Openhistory1->trigger();
     QTest::keyClick(Edit(), Qt::Key_Down);
     EXPECT_EQ(CommandText().toStdString(), item);
+}
+
+// Loaded or just calculated, a line wider than the list scrolls to its end.
+TEST_F(MainWindowTest, ALongResultsLineScrollsWhetherLoadedOrCalculated) {
+    const std::string text = std::string(70, '1') + "+1";
+    const auto scrollsWhole = [this](int row) {
+        QListWidget* list = W().ListBox1;
+        QCoreApplication::processEvents();
+        const QString line = list->item(row)->text();
+        const int wanted = list->fontMetrics().horizontalAdvance(line);
+        ASSERT_GT(wanted, list->viewport()->width());
+        // The extent covers the whole line: scrolled to the end, its last pixel is in view.
+        QScrollBar* bar = list->horizontalScrollBar();
+        EXPECT_GE(bar->maximum() + list->viewport()->width(), wanted);
+        EXPECT_TRUE(bar->isVisible());
+    };
+    // After a short line, whose width alone must not set the extent.
+    WriteRaw(kHistoryFile, "/L\r\n1+1 = 2\r\n" + text + " = 1.111111111111111e+69\r\n//\r\n/C\r\n//");
+    M().Openhistory1->trigger();
+    ASSERT_EQ(Lines().size(), 2);
+    scrollsWhole(1);
+    M().Clearhistory1->trigger();
+    Calculate("1+1");
+    Calculate(QString::fromStdString(text));
+    ASSERT_EQ(Lines().size(), 2);
+    scrollsWhole(1);
 }
 
 TEST_F(MainWindowTest, TakingFromAnEmptyListDoesNothing) {
