@@ -37,12 +37,14 @@
 #include "engine/state.h"
 #include "mainwindow/aboutbox.h"
 #include "mainwindow/mainwindow.h"
+#include "options/optionform.h"
 #include "platform/cuttexttip.h"
 #include "platform/dialogs.h"
 #include "platform/help.h"
 #include "platform/stringgrid.h"
 #include "platform/widgets.h"
 #include "settings/settings.h"
+#include "support/accessible_names.h"
 #include "support/comma_locale.h"
 #include "support/folder_fixture.h"
 #include "support/scripted_seam.h"
@@ -50,7 +52,9 @@
 #include "tables/filestore.h"
 #include "tables/tables.h"
 #include "tablewindows/funcform.h"
+#include "tablewindows/functiondialog.h"
 #include "tablewindows/sysvarform.h"
+#include "tablewindows/variabledialog.h"
 #include "tablewindows/varform.h"
 
 // Lets failures print texts.
@@ -1031,17 +1035,24 @@ TEST_F(MainWindowTest, CutTextsShowWholeInTheirTooltips) {
 
 // Screen readers find every control by name, through Qt's accessibility interface.
 TEST_F(MainWindowTest, EveryControlHasAnAccessibleName) {
-    const auto name = [](QObject* object) {
-        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(object);
-        return face ? face->text(QAccessible::Name) : QString("<none>");
-    };
-    EXPECT_EQ(name(W().ListBox1), "Results");
-    EXPECT_EQ(name(W().CBox1), "Command line");
-    EXPECT_EQ(name(W().metr), "Metric");
-    EXPECT_EQ(name(W().Button2), "Calculate");
-    EXPECT_EQ(name(varform->Grid()), "Variables");
-    EXPECT_EQ(name(funcform->Grid()), "Functions");
-    EXPECT_EQ(name(sysvarform->Grid()), "System Variables");
+    using testing::AccessibleName;
+    EXPECT_EQ(AccessibleName(W().ListBox1), "Results");
+    EXPECT_EQ(AccessibleName(W().CBox1), "Command line");
+    EXPECT_EQ(AccessibleName(W().metr), "Metric");
+    EXPECT_EQ(AccessibleName(W().Button2), "Calculate");
+    EXPECT_EQ(AccessibleName(varform->Grid()), "Variables");
+    EXPECT_EQ(AccessibleName(funcform->Grid()), "Functions");
+    EXPECT_EQ(AccessibleName(sysvarform->Grid()), "System Variables");
+    // And every other control the keyboard reaches, in every window and dialog.
+    OptionForm options(S());
+    VariableDialog variable;
+    FunctionDialog function;
+    AboutBox about;
+    for (QWidget* window : std::initializer_list<QWidget*>{Form1, varform, funcform, sysvarform, &options, &variable,
+                                                           &function, &about}) {
+        SCOPED_TRACE(window->windowTitle().toStdString());
+        EXPECT_EQ(testing::UnnamedControls(window), QStringList{});
+    }
 }
 
 TEST_F(MainWindowTest, BoldLeavesTheMenusRegular) {
