@@ -13,11 +13,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QScrollBar>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
@@ -54,8 +54,8 @@
 #include "tablewindows/funcform.h"
 #include "tablewindows/functiondialog.h"
 #include "tablewindows/sysvarform.h"
-#include "tablewindows/variabledialog.h"
 #include "tablewindows/varform.h"
+#include "tablewindows/variabledialog.h"
 
 // Lets failures print texts.
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }

@@ -1,0 +1,213 @@
+// Every window drawn under a dark Fusion theme: each text must stand out from
+// what it is drawn on. With VORBEX_SCREENSHOTS set to a folder, the pictures
+// are also kept there, to be looked at.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPalette>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QStyleOptionButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <cmath>
+#include <map>
+#include <memory>
+
+#include "mainwindow/aboutbox.h"
+#include "mainwindow/mainwindow.h"
+#include "options/optionform.h"
+#include "support/folder_fixture.h"
+#include "support/scripted_seam.h"
+#include "tables/tables.h"
+#include "tablewindows/funcform.h"
+#include "tablewindows/sysvarform.h"
+#include "tablewindows/varform.h"
+#include "tablewindows/variabledialog.h"
+
+namespace vorbex::testing {
+namespace {
+
+// WCAG contrast of two colours: 1 for the same, 21 for black on white.
+double Contrast(QRgb a, QRgb b) {
+    const auto luminance = [](QRgb c) {
+        const auto linear = [](int v) {
+            const double f = v / 255.0;
+            return f <= 0.03928 ? f / 12.92 : std::pow((f + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(qRed(c)) + 0.7152 * linear(qGreen(c)) + 0.0722 * linear(qBlue(c));
+    };
+    const double x = luminance(a) + 0.05, y = luminance(b) + 0.05;
+    return x > y ? x / y : y / x;
+}
+
+// How far the drawing in `area` stands out: the contrast of its most distant
+// pixel against its commonest colour, which is what the text is drawn on.
+double TextContrast(const QImage& image, const QRect& area) {
+    std::map<QRgb, int> counts;
+    const QRect inside = area & image.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) ++counts[image.pixel(x, y) | 0xff000000u];
+    if (counts.empty()) return 0;
+    QRgb background = counts.begin()->first;
+    for (const auto& [colour, count] : counts)
+        if (count > counts[background]) background = colour;
+    double best = 1;
+    for (const auto& entry : counts) best = std::max(best, Contrast(entry.first, background));
+    return best;
+}
+
+// Where `widget` draws its text, in the coordinates of `window`; empty when it shows none.
+QRect TextArea(QWidget* widget, QWidget* window) {
+    QRect area;
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        if (!label->text().trimmed().isEmpty()) area = label->contentsRect();
+    } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        if (button->text().isEmpty()) return {};
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        // The caption only: an indicator or a bevel has colours of its own.
+        if (qobject_cast<QRadioButton*>(button))
+            area = button->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, button);
+        else if (qobject_cast<QCheckBox*>(button))
+            area = button->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, button);
+        else
+            area = button->rect().adjusted(5, 5, -5, -5);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        if (!edit->text().isEmpty()) area = edit->rect().adjusted(3, 3, -3, -3);
+    } else if (qobject_cast<QHeaderView*>(widget)) {
+        area = widget->rect();
+    } else if (auto* view = qobject_cast<QAbstractItemView*>(widget)) {
+        // A row away from the selection, whose highlight is the theme's own pair of colours.
+        const QAbstractItemModel* model = view->model();
+        for (int row = 0; model && row < model->rowCount() && area.isEmpty(); ++row) {
+            const QModelIndex first = model->index(row, 0);
+            if (view->selectionModel() && view->selectionModel()->isRowSelected(row, {})) continue;
+            const QRect cell = view->visualRect(first);
+            area = QRect(view->viewport()->mapTo(widget, cell.topLeft()), cell.size());
+        }
+    } else if (qobject_cast<QMenuBar*>(widget) || qobject_cast<QTabBar*>(widget)) {
+        area = widget->rect();
+    } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
+        if (!group->title().isEmpty()) area = QRect(0, 0, group->width(), group->fontMetrics().height() + 2);
+    }
+    if (area.isEmpty()) return {};
+    return QRect(widget->mapTo(window, area.topLeft()), area.size());
+}
+
+// Each visible widget of `window` that shows a text, and how far that text stands out.
+std::vector<std::pair<QString, double>> TextsOf(QWidget* window, const QString& shotName) {
+    const QImage image = window->grab().toImage();
+    if (const char* folder = std::getenv("VORBEX_SCREENSHOTS"))
+        image.save(QString::fromLocal8Bit(folder) + "/" + shotName + ".png");
+    std::vector<std::pair<QString, double>> texts;
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        if (!widget->isVisible() || widget->window() != window) continue;
+        const QRect area = TextArea(widget, window);
+        if (area.isEmpty()) continue;
+        const QString what = QString::fromLatin1(widget->metaObject()->className()) + " " +
+                             (widget->accessibleName().isEmpty() ? widget->objectName() : widget->accessibleName());
+        texts.emplace_back(what, TextContrast(image, area));
+    }
+    return texts;
+}
+
+class DarkThemeTest : public FolderTest {
+protected:
+    void SetUp() override {
+        FolderTest::SetUp();
+        previousPalette = QApplication::palette();
+        previousStyle = QApplication::style()->name();
+        QApplication::setStyle(QStyleFactory::create("Fusion"));
+        QPalette dark;
+        dark.setColor(QPalette::Window, QColor(53, 53, 53));
+        dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+        dark.setColor(QPalette::Base, QColor(35, 35, 35));
+        dark.setColor(QPalette::AlternateBase, QColor(53, 53, 53));
+        dark.setColor(QPalette::Text, QColor(230, 230, 230));
+        dark.setColor(QPalette::Button, QColor(53, 53, 53));
+        dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+        dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
+        dark.setColor(QPalette::HighlightedText, QColor(255, 255, 255));
+        dark.setColor(QPalette::ToolTipBase, QColor(53, 53, 53));
+        dark.setColor(QPalette::ToolTipText, QColor(230, 230, 230));
+        QApplication::setPalette(dark);
+        platform::SetDialogSeam(&seam);
+        StartUp();
+    }
+    void TearDown() override {
+        Form1->CurrentSettings().autoSaveHistory = 0;
+        Form1->CurrentSettings().autoSaveData = 0;
+        ShutDown();
+        platform::SetDialogSeam(nullptr);
+        QApplication::setStyle(QStyleFactory::create(previousStyle));
+        QApplication::setPalette(previousPalette);
+        FolderTest::TearDown();
+    }
+
+    // The picture is named after the window's caption, or `part` when given.
+    static void ExpectReadable(QWidget* window, QString part = {}) {
+        SCOPED_TRACE(window->windowTitle().toStdString());
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        if (part.isEmpty()) part = window->windowTitle().simplified();
+        const auto texts = TextsOf(window, "dark-" + part.replace(' ', '-'));
+        EXPECT_FALSE(texts.empty());
+        for (const auto& [what, contrast] : texts) {
+            SCOPED_TRACE(what.toStdString());
+            EXPECT_GE(contrast, 4.5) << what.toStdString();
+        }
+    }
+
+    QPalette previousPalette;
+    QString previousStyle;
+    ScriptedSeam seam;
+};
+
+TEST_F(DarkThemeTest, EveryTextOfEveryWindowReads) {
+    QLineEdit* edit = Form1->Widgets().CBox1->lineEdit();
+    for (const char* typed : {"r=2*(3+4)", "v=3*3", "1/0"}) {
+        edit->setText(typed);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+    SetFunction("sq", "x^2", "a square");
+    SetFunction("cube", "x^3", "a cube");
+    funcform->RefreshGrid();
+    edit->setText("2+2");
+    for (QWidget* window : std::initializer_list<QWidget*>{Form1, varform, funcform, sysvarform})
+        ExpectReadable(window);
+
+    OptionForm options(Form1->CurrentSettings());
+    ExpectReadable(&options, "Options General");
+    options.Widgets().pages->setCurrentIndex(OptionForm::kHistoryPage);
+    ExpectReadable(&options, "Options History");
+
+    // A refusal shows in the dialog's warning colour.
+    VariableDialog variable;
+    variable.Controls().nam->setText("X");
+    variable.Controls().val->setText("1");
+    variable.show();
+    QTest::mouseClick(variable.Controls().button1, Qt::LeftButton);
+    ASSERT_FALSE(variable.Controls().statusBar1->SimpleText().isEmpty());
+    ExpectReadable(&variable);
+
+    AboutBox about;
+    ExpectReadable(&about);
+}
+
+}  // namespace
+}  // namespace vorbex::testing
