@@ -131,11 +131,8 @@ void StartUp() {
     platform::InstallHelpKey(Form1, [] { ShowStatus(kHelpMissing); });
     const Settings& settings = Form1->CurrentSettings();
     varform = new VarForm(settings);
-    varform->show();
     sysvarform = new SysVarForm(settings);
-    sysvarform->show();
     funcform = new FuncForm(settings);
-    funcform->show();
     Form1->AttachSideWindows();
     Form1->ApplyStartupSettings();
     // The frame is known only once the window is shown; the outer bounds are meant with it.
@@ -143,6 +140,8 @@ void StartUp() {
     Form1->show();
     Form1->SetOuterBounds(bounds);
     Form1->ApplySizeLimits();
+    // After the main window: they are mapped as its own, and it appears first.
+    for (QWidget* side : std::initializer_list<QWidget*>{varform, sysvarform, funcform}) side->show();
     Form1->activateWindow();
     Form1->Widgets().CBox1->setFocus();
 }

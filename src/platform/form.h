@@ -31,6 +31,8 @@ protected:
     virtual void FormDeactivate() {}
     virtual void FormHide() {}
     virtual void FormResize() {}
+    // True while bounds given before the frame was known wait to be applied again.
+    bool AwaitingFrame() const { return pendingOuterBounds_.has_value(); }
 
     bool event(QEvent* e) override;
     void hideEvent(QHideEvent* e) override;

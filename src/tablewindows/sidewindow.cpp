@@ -40,6 +40,7 @@ SideWindow::SideWindow(const Settings& settings, const QString& caption, const Q
     layout_.bounds = {designBounds.x(), designBounds.y(), designBounds.width(), designBounds.height()};
     layout_.columnWidths = columnWidths;
     layout_.gridWidth = designBounds.width();
+    columnsOuterWidth_ = designBounds.width();
     connect(grid_, &platform::StringGrid::MouseReleased, this, &SideWindow::StringGrid1MouseUp);
 }
 
@@ -47,9 +48,15 @@ void SideWindow::ApplyLayout(const SideWindowLayout& layout) {
     layout_ = layout;
     SetOuterBounds(layout.bounds.left, layout.bounds.top, layout.bounds.width, layout.bounds.height);
     for (int column = 0; column < 3; ++column) grid_->SetColumnWidth(column, layout.columnWidths[column]);
+    columnsOuterWidth_ = layout.bounds.width;
 }
 
-void SideWindow::FormResize() { FitLastColumn(); }
+void SideWindow::FormResize() {
+    // Widths given with the bounds stay until the width changes: the resizes
+    // that come with showing the window and finding its frame are not the user's.
+    if (AwaitingFrame() || OuterBounds().width() == columnsOuterWidth_) return;
+    FitLastColumn();
+}
 
 void SideWindow::FormHide() { emit Hidden(); }
 
@@ -68,6 +75,7 @@ void SideWindow::FitLastColumn() {
     // the frame adds no width, as under the offscreen platform).
     if (outerWidth < grid_->width()) return;
     grid_->SetColumnWidth(2, std::max(0, outerWidth - grid_->ColumnWidth(0) - grid_->ColumnWidth(1)));
+    columnsOuterWidth_ = outerWidth;
 }
 
 void SideWindow::FillRows(const std::vector<std::array<QString, 3>>& rows) {

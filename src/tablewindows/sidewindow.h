@@ -72,6 +72,7 @@ private:
     QAction* copyValue_ = nullptr;
     QStringList headers_;
     SideWindowLayout layout_;
+    int columnsOuterWidth_ = -1;  // the outer width the column widths were last given or fitted for
 };
 
 }  // namespace vorbex
