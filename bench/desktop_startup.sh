@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The desktop program in a real X display (Xvfb with openbox): time from process
-# start to the main window shown, and resident memory after start-up, with a
+# start to the main window shown, and peak resident memory after start-up, with a
 # history file of 300 + 300 lines and 94 variables. A bare Qt window is measured
 # the same way beside it, as the yardstick. Then, with those full lists, the time
 # from Enter to the new line painted.
@@ -43,20 +43,23 @@ wm=$!
 sleep 1
 export DISPLAY="$display"
 
-# Prints "MS MB" per run: start to shown, resident memory half a second later.
+# Prints "MS KB" per run: start to shown, and the peak resident memory half a second later.
 measure() {
     local title="$1" program="$2" shown pid
     for ((i = 0; i < runs; i++)); do
         cp hist.clh hist.keep
         read -r shown pid < <("$work/window_wait" "$title" "$program")
         sleep 0.5
-        rss=$(awk '/VmRSS/ {print $2}' "/proc/$pid/status")
+        peak=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status")
         kill "$pid"
         while kill -0 "$pid" 2>/dev/null; do sleep 0.05; done
         mv hist.keep hist.clh
-        echo "$shown $(( rss / 1024 ))"
-    done | sort -n | awk -v what="$3" '{ t[NR] = $1; m = $2 } END {
-        printf "%s: start to shown median %.0f ms (min %.0f, max %.0f); resident memory %d MB\n", what, t[int((NR + 1) / 2)], t[1], t[NR], m }'
+        echo "$shown $peak"
+    done >runs.txt
+    local times peaks
+    times=$(cut -d' ' -f1 runs.txt | sort -n | awk '{ t[NR] = $1 } END { printf "median %.1f ms (min %.1f, max %.1f)", t[int((NR + 1) / 2)], t[1], t[NR] }')
+    peaks=$(cut -d' ' -f2 runs.txt | sort -n | awk '{ m[NR] = $1 } END { printf "median %.1f MiB (max %.1f)", m[int((NR + 1) / 2)] / 1024, m[NR] / 1024 }')
+    echo "$3: start to shown $times; peak memory $peaks"
 }
 
 measure "Bare Qt window" "$work/bare_window" "bare Qt window"
@@ -66,3 +69,4 @@ read -r _ pid < <("$work/window_wait" "Vorbex Calculator   v1.1" "$program")
 sleep 1
 "$work/enter_paint" "Vorbex Calculator   v1.1" 40
 kill "$pid"
+while kill -0 "$pid" 2>/dev/null; do sleep 0.05; done
