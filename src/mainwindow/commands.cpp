@@ -49,10 +49,12 @@ void MainForm::Button2Click() {
     std::string line;
     const CommandResult result = RunCalculation(text, settings_.decimalPlaces, line);
     if (result.status != CommandStatus::Done) return;
-    if (result.assigned) varform->RefreshGrid();
-    sysvarform->RefreshGrid();
     RecordCalculation(history_, text, line, settings_.commandHistoryLength, settings_.resultsHistoryLength);
     ShowNewCalculation();
+    // The new line goes to the screen before the rest is drawn: it is what the user waits for.
+    widgets_.ListBox1->viewport()->repaint();
+    if (result.assigned) varform->RefreshGrid();
+    sysvarform->RefreshGrid();
     ApplyEnterMode();
 }
 
