@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The console as a whole process: lines per second over a 20,000-line file
 # against the same lines in a short python3 loop (bench/python_lines.py), and
-# the time to start and answer one line. Needs hyperfine.
+# the time to start and answer one line. Needs hyperfine; PYTHON names another
+# python3 than the first on the PATH.
 # Usage: bench/console_throughput.sh [path/to/vorbex-console]
 set -euo pipefail
 
@@ -52,7 +53,7 @@ hyperfine --warmup 5 --runs 50 --export-json "$work/throughput.json" \
     "'$console' < '$work/lines.txt' > /dev/null"
 hyperfine --warmup 2 --runs 10 --export-json "$work/python.json" \
     --command-name "python3 < $lines lines" \
-    "python3 '$here/python_lines.py' < '$work/lines.txt' > /dev/null"
+    "${PYTHON:-python3} '$here/python_lines.py' < '$work/lines.txt' > /dev/null"
 hyperfine --warmup 20 --runs 300 -N --export-json "$work/startup.json" \
     --command-name "vorbex-console -e one line" \
     "'$console' -e '2*(3+4)'"
