@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# The console as a whole process: lines per second over a 20,000-line file,
-# and the time to start and answer one line. Needs hyperfine.
+# The console as a whole process: lines per second over a 20,000-line file
+# against the same lines in a short python3 loop (bench/python_lines.py), and
+# the time to start and answer one line. Needs hyperfine; PYTHON names another
+# python3 than the first on the PATH.
 # Usage: bench/console_throughput.sh [path/to/vorbex-console]
 set -euo pipefail
 
@@ -49,15 +51,20 @@ fi
 hyperfine --warmup 5 --runs 50 --export-json "$work/throughput.json" \
     --command-name "vorbex-console < $lines lines" \
     "'$console' < '$work/lines.txt' > /dev/null"
+hyperfine --warmup 2 --runs 10 --export-json "$work/python.json" \
+    --command-name "python3 < $lines lines" \
+    "${PYTHON:-python3} '$here/python_lines.py' < '$work/lines.txt' > /dev/null"
 hyperfine --warmup 20 --runs 300 -N --export-json "$work/startup.json" \
     --command-name "vorbex-console -e one line" \
     "'$console' -e '2*(3+4)'"
 
-python3 - "$work/throughput.json" "$work/startup.json" "$lines" <<'EOF'
+python3 - "$work/throughput.json" "$work/startup.json" "$lines" "$work/python.json" <<'EOF'
 import json, sys
 throughput = json.load(open(sys.argv[1]))["results"][0]
 startup = json.load(open(sys.argv[2]))["results"][0]
 lines = int(sys.argv[3])
+python = json.load(open(sys.argv[4]))["results"][0]
 print(f"throughput: {lines / throughput['median']:,.0f} lines/s (median {throughput['median'] * 1e3:.2f} ms for {lines} lines)")
+print(f"python3: {lines / python['median']:,.0f} lines/s; the console does {python['median'] / throughput['median']:.1f} times as many")
 print(f"start and one line: median {startup['median'] * 1e3:.2f} ms, mean {startup['mean'] * 1e3:.2f} ms")
 EOF

@@ -6,8 +6,14 @@ pkg_check_modules(LIBEDIT REQUIRED IMPORTED_TARGET libedit)
 add_library(vorbex_console_lib STATIC src/console/console.cpp)
 target_link_libraries(vorbex_console_lib PUBLIC vorbex_core)
 target_compile_definitions(vorbex_console_lib PRIVATE VORBEX_VERSION="${PROJECT_VERSION}")
-add_executable(vorbex-console src/console/main.cpp)
-target_link_libraries(vorbex-console PRIVATE vorbex_console_lib PkgConfig::LIBEDIT)
+# libedit is opened at run time and only at a terminal, so its header is all the build needs.
+add_executable(vorbex-console src/console/main.cpp src/console/terminal.cpp)
+target_include_directories(vorbex-console PRIVATE ${LIBEDIT_INCLUDE_DIRS})
+target_link_libraries(vorbex-console PRIVATE vorbex_console_lib ${CMAKE_DL_LIBS})
+# A start-up with fewer libraries to map; the sanitizers bring their own shared runtime.
+if(NOT VORBEX_SANITIZE)
+  target_link_options(vorbex-console PRIVATE -static-libstdc++ -static-libgcc)
+endif()
 
 # The desktop program: our small layer over Qt 6 Widgets and the windows.
 option(VORBEX_DESKTOP "Build the Qt desktop program" ON)

@@ -1,5 +1,9 @@
 #include "console/console.h"
 
+#include <getopt.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstring>
 
@@ -17,29 +21,39 @@ namespace vorbex::console {
 
 namespace {
 
-#define VORBEX_SYNOPSIS \
-    "usage: vorbex-console [-u rad|deg|grad] [-p DIGITS] [-d FILE [-s]] [-e TEXT]... [--help] [--version]"
+#define VORBEX_SYNOPSIS                                                                                        \
+    "usage: vorbex-console [-t] [-u rad|deg|grad] [-p DIGITS] [-d FILE [-s]] [-e TEXT]... [FILE]... [--help] " \
+    "[--version]"
 
 constexpr std::string_view kSynopsis = VORBEX_SYNOPSIS;
 
 constexpr std::string_view kUsage = VORBEX_SYNOPSIS
     "\n"
-    "Calculates one command line per line of standard input, or the -e texts in order,\n"
-    "and prints one results line (or \"error: ...\") for each that is not empty.\n"
-    "  -u UNIT     angle unit: rad (default), deg or grad\n"
-    "  -p DIGITS   significant digits of results, 6 to 16 (default 16)\n"
-    "  -d FILE     load the variables and functions of data file FILE first (a\n"
-    "              missing FILE is a new one); a loading problem is reported\n"
-    "  -s          with -d: write the variables and functions back to FILE at the\n"
-    "              end, unless FILE did not load whole\n"
-    "  -e TEXT     calculate TEXT instead of reading standard input; may be repeated\n"
-    "  --help      show this help and exit\n"
-    "  --version   show the version and exit\n"
-    "Without -d no data file is read or written. On a terminal Ctrl+C drops the\n"
-    "line being typed; SIGINT from a pipe, SIGTERM and SIGHUP stop after the -s save.\n"
-    "Exit status: 0 when every line succeeded, 1 when any failed, the output could\n"
-    "not be written or the data file could not be loaded whole or saved, 2 for bad\n"
-    "arguments; 129 for SIGHUP, 130 for SIGINT and 143 for SIGTERM.\n";
+    "Calculates the -e texts in order, then the lines of each FILE in turn (\"-\" is\n"
+    "standard input), or else one command line per line of standard input, and\n"
+    "prints one results line (or \"error: ...\") for each that is not empty. A line\n"
+    "whose first non-blank character is # is a comment.\n"
+    "  -t, --terse          print only the value of each line; errors go to\n"
+    "                       standard error as \"FILE:LINE: error: ...\"\n"
+    "  -u, --unit UNIT      angle unit: rad (default), deg or grad\n"
+    "  -p, --digits DIGITS  significant digits of results, 6 to 16 (default 16)\n"
+    "  -d, --data FILE      load the variables and functions of data file FILE\n"
+    "                       first (a missing FILE is a new one); a loading problem\n"
+    "                       is reported\n"
+    "  -s, --save           with -d: write the variables and functions back to FILE\n"
+    "                       at the end, unless FILE did not load whole\n"
+    "  -e, --expr TEXT      calculate TEXT; may be repeated\n"
+    "  -h, --help           show this help and exit\n"
+    "  -V, --version        show the version and exit\n"
+    "  --                   ends the options: every argument after it is a FILE\n"
+    "Without -d no data file is read or written. On a terminal Tab completes names,\n"
+    "the lines typed are kept in $XDG_STATE_HOME/vorbex-calculator/history, and\n"
+    "Ctrl+C drops the line being typed; SIGINT from a pipe, SIGTERM and SIGHUP stop\n"
+    "after the -s save.\n"
+    "Exit status: 0 when every line succeeded, 1 when any failed, a FILE could not\n"
+    "be read, the output could not be written or the data file could not be loaded\n"
+    "whole or saved, 2 for bad arguments; 129 for SIGHUP, 130 for SIGINT and\n"
+    "143 for SIGTERM.\n";
 
 constexpr std::string_view kVersion = "vorbex-console " VORBEX_VERSION "\n";
 
@@ -74,10 +88,34 @@ bool ParseDigits(std::string_view v, int& digits) {
     return true;
 }
 
-bool Flush(std::string& out, std::FILE* file) {
-    const bool ok = out.empty() || std::fwrite(out.data(), 1, out.size(), file) == out.size();
-    out.clear();
-    return ok;
+// A long option as written, without its "=value".
+std::string LongOptionWord(std::string_view word) { return std::string(word.substr(0, word.find('='))); }
+
+// The length of the valid UTF-8 character that `s` starts with, or 0.
+std::size_t CharacterLength(std::string_view s) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char c = byte(0);
+    if (c < 0x80) return 1;
+    std::size_t length;
+    unsigned char low = 0x80, high = 0xBF;  // the second byte's range, narrower after E0, ED, F0, F4
+    if (c >= 0xC2 && c <= 0xDF) {
+        length = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        length = 3;
+        if (c == 0xE0) low = 0xA0;
+        if (c == 0xED) high = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        length = 4;
+        if (c == 0xF0) low = 0x90;
+        if (c == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (s.size() < length || byte(1) < low || byte(1) > high) return 0;
+    for (std::size_t i = 2; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80) return 0;
+    }
+    return length;
 }
 
 }  // namespace
@@ -85,54 +123,80 @@ bool Flush(std::string& out, std::FILE* file) {
 ParsedArguments ParseArguments(std::span<const char* const> args) {
     ParsedArguments parsed;
     Options& o = parsed.options;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
-        if (arg == "--help") {
-            o.help = true;
-            continue;
-        }
-        if (arg == "--version") {
-            o.version = true;
-            continue;
-        }
-        if (arg == "-s") {
-            o.saveData = true;
-            continue;
-        }
-        const bool takesValue =
-            arg.size() >= 2 && arg[0] == '-' && (arg[1] == 'u' || arg[1] == 'p' || arg[1] == 'e' || arg[1] == 'd');
-        if (!takesValue) {
-            parsed.error = UsageError(arg.starts_with('-') ? "unknown option '" + std::string(arg) + "'"
-                                                           : "unexpected argument '" + std::string(arg) + "'");
-            return parsed;
-        }
-        // Both "-p 6" and "-p6" are accepted, as getopt does.
-        const std::string_view option = arg.substr(0, 2);
-        std::string_view value;
-        if (arg.size() > 2) {
-            value = arg.substr(2);
-        } else if (i + 1 < args.size()) {
-            value = args[++i];
-        } else {
-            parsed.error = UsageError("option " + std::string(option) + " needs a value");
-            return parsed;
-        }
-        if (option == "-e") {
-            o.texts.emplace_back(value);
-        } else if (option == "-d") {
-            if (value.empty()) {
-                parsed.error = UsageError("-d needs a file name");
+    // getopt_long reorders its argv, so it gets a copy, with the program's name first.
+    std::vector<std::string> words{"vorbex-console"};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const int argc = static_cast<int>(words.size());
+    static const option kLongOptions[] = {
+        {"terse", no_argument, nullptr, 't'},
+        {"unit", required_argument, nullptr, 'u'},
+        {"digits", required_argument, nullptr, 'p'},
+        {"data", required_argument, nullptr, 'd'},
+        {"save", no_argument, nullptr, 's'},
+        {"expr", required_argument, nullptr, 'e'},
+        {"help", no_argument, nullptr, 'h'},
+        {"version", no_argument, nullptr, 'V'},
+        {nullptr, 0, nullptr, 0},
+    };
+    // Options may follow a FILE, as with other GNU tools; "--" ends them. The
+    // leading ':' reports a missing value apart from an unknown option, and
+    // optind 0 starts getopt afresh on each call.
+    optind = 0;
+    opterr = 0;
+    int c;
+    while ((c = getopt_long(argc, argv.data(), ":tu:p:d:se:hV", kLongOptions, nullptr)) != -1) {
+        const std::string_view value = optarg ? optarg : "";
+        switch (c) {
+            case 't': o.terse = true; break;
+            case 's': o.saveData = true; break;
+            case 'h': o.help = true; break;
+            case 'V': o.version = true; break;
+            case 'e': o.texts.emplace_back(value); break;
+            case 'd':
+                if (value.empty()) {
+                    parsed.error = UsageError("-d needs a file name");
+                    return parsed;
+                }
+                o.dataFile = value;
+                break;
+            case 'u':
+                if (!ParseUnit(value, o.angleUnit)) {
+                    parsed.error = UsageError("-u must be rad, deg or grad, not '" + Shown(value) + "'");
+                    return parsed;
+                }
+                break;
+            case 'p':
+                if (!ParseDigits(value, o.digits)) {
+                    parsed.error = UsageError("-p must be a number from 6 to 16, not '" + Shown(value) + "'");
+                    return parsed;
+                }
+                break;
+            case ':': {
+                // A missing value always ends its word, so getopt has moved past it.
+                const std::string_view word = argv[optind - 1];
+                const std::string option =
+                    word.starts_with("--") ? LongOptionWord(word) : std::string{'-', static_cast<char>(optopt)};
+                parsed.error = UsageError("option " + Shown(option) + " needs a value");
                 return parsed;
             }
-            o.dataFile = value;
-        } else if (option == "-u" && !ParseUnit(value, o.angleUnit)) {
-            parsed.error = UsageError("-u must be rad, deg or grad, not '" + std::string(value) + "'");
-            return parsed;
-        } else if (option == "-p" && !ParseDigits(value, o.digits)) {
-            parsed.error = UsageError("-p must be a number from 6 to 16, not '" + std::string(value) + "'");
-            return parsed;
+            default:
+                // optopt is 0 for an unknown or ambiguous long option, and an
+                // option without a value fails only in its long form with "=".
+                if (optopt == 0)
+                    parsed.error =
+                        UsageError("unknown or ambiguous option '" + Shown(LongOptionWord(argv[optind - 1])) + "'");
+                else if (std::strchr("tshV", optopt))
+                    parsed.error = UsageError("option " + Shown(LongOptionWord(argv[optind - 1])) + " takes no value");
+                else
+                    parsed.error =
+                        UsageError("unknown option '" + Shown(std::string{'-', static_cast<char>(optopt)}) + "'");
+                return parsed;
         }
     }
+    for (int i = optind; i < argc; ++i) o.files.emplace_back(argv[i]);
     if (o.saveData && o.dataFile.empty()) parsed.error = UsageError("-s needs -d FILE");
     return parsed;
 }
@@ -141,11 +205,43 @@ std::string_view UsageText() { return kUsage; }
 
 std::string_view VersionText() { return kVersion; }
 
-Session::Session(const Options& options, std::FILE* messages)
-    : mainStatus(report.mainStatus, &status), messages(messages), saveData(options.saveData), digits(options.digits) {
+void AppendShown(std::string& out, std::string_view text) {
+    // Almost every text is ASCII and goes out in one piece.
+    std::size_t i = 0;
+    while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
+    out.append(text.data(), i);
+    while (i < text.size()) {
+        const std::size_t length = CharacterLength(text.substr(i));
+        if (length) {
+            out.append(text.data() + i, length);
+            i += length;
+            continue;
+        }
+        static constexpr char kHex[] = "0123456789ABCDEF";
+        const unsigned char c = static_cast<unsigned char>(text[i++]);
+        const char escape[4] = {'\\', 'x', kHex[c >> 4], kHex[c & 15]};
+        out.append(escape, sizeof escape);
+    }
+}
+
+std::string Shown(std::string_view text) {
+    std::string shown;
+    AppendShown(shown, text);
+    return shown;
+}
+
+Session::Session(const Options& options, std::FILE* out, std::FILE* messages)
+    : mainStatus(report.mainStatus, &status),
+      out(out),
+      messages(messages),
+      saveData(options.saveData),
+      terse(options.terse),
+      digits(options.digits) {
     engine.currentAngleUnit = options.angleUnit;
     status.last.reserve(128);
     line.reserve(256);
+    output.reserve(kOutBlock + 1024);
+    message.reserve(256);
     // Only the file named with -d is ever read.
     ResetTables();
     if (!options.dataFile.empty()) {
@@ -154,8 +250,7 @@ Session::Session(const Options& options, std::FILE* messages)
         // then leaves the file alone.
         const DataLoadResult load = LoadDataFile();
         if (!LoadedWhole(load)) {
-            std::fprintf(messages, "vorbex-console: cannot load '%s': %s\n", options.dataFile.c_str(),
-                         DataLoadText(load).c_str());
+            Message("vorbex-console: cannot load '" + Shown(options.dataFile) + "': " + DataLoadText(load));
             loadFailed = true;
         }
         status.last.clear();
@@ -164,31 +259,65 @@ Session::Session(const Options& options, std::FILE* messages)
 
 Session::~Session() = default;
 
-bool Session::Run(std::string_view text, std::string& out) {
+bool Session::Run(std::string_view text, std::string_view source, long number) {
     if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
     if (text.empty()) return true;
+    const std::size_t firstWord = text.find_first_not_of(" \t");
+    if (firstWord != std::string_view::npos && text[firstWord] == '#') return true;
     status.last.clear();
     const CommandResult result = RunCalculation(text, digits, line);
     if (result.status == CommandStatus::Done) {
-        out.append(line).push_back('\n');
+        if (terse)
+            output.append(std::string_view(line).substr(result.valueStart));
+        else
+            AppendShown(output, line);
+        output.push_back('\n');
+        if (output.size() >= kOutBlock) Flush();
         return true;
     }
-    out.append("error: ");
     // A failure that never reached the status line still gets its message.
-    if (status.last.empty())
-        out.append(MessageOf(result.error).View());
-    else
-        out.append(status.last);
-    out.push_back('\n');
+    const std::string_view why = status.last.empty() ? MessageOf(result.error).View() : std::string_view(status.last);
+    if (!terse) {
+        output.append("error: ");
+        AppendShown(output, why);
+        output.push_back('\n');
+        if (output.size() >= kOutBlock) Flush();
+        return false;
+    }
+    char digitsOf[24];
+    const auto end = std::to_chars(digitsOf, digitsOf + sizeof digitsOf, number).ptr;
+    message.clear();
+    AppendShown(message, source);
+    message.push_back(':');
+    message.append(digitsOf, end);
+    message.append(": error: ");
+    AppendShown(message, why);
+    Message(message);
     return false;
 }
 
+bool Session::Flush() {
+    if (!output.empty() && std::fwrite(output.data(), 1, output.size(), out) != output.size()) writeFailed = true;
+    output.clear();
+    if (std::fflush(out) != 0) writeFailed = true;
+    return !writeFailed;
+}
+
+void Session::Message(std::string_view text) {
+    // What came before it goes first, so that a terminal shows both in order.
+    Flush();
+    std::fwrite(text.data(), 1, text.size(), messages);
+    std::fputc('\n', messages);
+    std::fflush(messages);
+}
+
 int Session::Finish(int exitStatus) {
+    if (!Flush()) exitStatus = kExitFailed;
     if (loadFailed) exitStatus = kExitFailed;
     if (!saveData) return exitStatus;
     const std::string unsaved = SaveDataFileAtEnd();
     if (unsaved.empty()) return exitStatus;
-    std::fprintf(messages, "vorbex-console: %s\n", unsaved.c_str());
+    Message("vorbex-console: " + Shown(unsaved));
     return kExitFailed;
 }
 
@@ -204,13 +333,12 @@ void RequestStop(int signal) { stopSignal = signal; }
 
 int StopSignal() { return stopSignal; }
 
-int RunStream(std::FILE* in, std::FILE* out, Session& session) {
+int RunStream(std::FILE* in, Session& session, std::string_view source) {
     std::string pending;  // a line cut by the end of a block
-    std::string output;
-    output.reserve(kOutBlock + 512);
+    pending.reserve(256);
     char block[kInBlock];
     bool allGood = true;
-    bool writeOk = true;
+    long number = 0;
     std::size_t n;
     while (!Stopped() && (n = std::fread(block, 1, sizeof block, in)) > 0) {
         const char* p = block;
@@ -225,30 +353,67 @@ int RunStream(std::FILE* in, std::FILE* out, Session& session) {
                 pending.append(text);
                 text = pending;
             }
-            allGood &= session.Run(text, output);
+            allGood &= session.Run(text, source, ++number);
             pending.clear();
             p = nl + 1;
-            if (output.size() >= kOutBlock) writeOk &= Flush(output, out);
         }
         if (!Stopped()) pending.append(p, end);
     }
     // A stop drops the line it cut short; what was calculated is still written.
-    if (!pending.empty() && !Stopped()) allGood &= session.Run(pending, output);
-    writeOk &= Flush(output, out);
-    writeOk &= std::fflush(out) == 0;
+    if (!pending.empty() && !Stopped()) allGood &= session.Run(pending, source, ++number);
+    const bool writeOk = session.Flush();
     return allGood && writeOk && !std::ferror(in) ? kExitOk : kExitFailed;
 }
 
-int RunTexts(const std::vector<std::string>& texts, std::FILE* out, Session& session) {
-    std::string output;
+int RunTexts(const std::vector<std::string>& texts, Session& session) {
     bool allGood = true;
+    long number = 0;
     for (const std::string& text : texts) {
         if (Stopped()) break;
-        allGood &= session.Run(text, output);
+        allGood &= session.Run(text, "-e", ++number);
     }
-    bool writeOk = Flush(output, out);
-    writeOk &= std::fflush(out) == 0;
+    const bool writeOk = session.Flush();
     return allGood && writeOk ? kExitOk : kExitFailed;
+}
+
+int RunFiles(const std::vector<std::string>& files, Session& session) {
+    int status = kExitOk;
+    for (const std::string& name : files) {
+        if (Stopped()) break;
+        if (name == "-") {
+            if (RunStream(stdin, session) != kExitOk) status = kExitFailed;
+            continue;
+        }
+        std::FILE* file = std::fopen(name.c_str(), "r");
+        if (!file) {
+            session.Message("vorbex-console: cannot open '" + Shown(name) + "': " + std::strerror(errno));
+            status = kExitFailed;
+            continue;
+        }
+        if (RunStream(file, session, name) != kExitOk) status = kExitFailed;
+        // A folder opens but cannot be read.
+        if (std::ferror(file))
+            session.Message("vorbex-console: cannot read '" + Shown(name) + "': " + std::strerror(errno));
+        std::fclose(file);
+    }
+    return status;
+}
+
+std::vector<std::string> CompletionsOf(std::string_view prefix) {
+    std::vector<std::string> names;
+    const auto offer = [&](std::string_view name, bool call) {
+        if (!name.starts_with(prefix)) return;
+        names.emplace_back(name);
+        if (call) names.back().push_back('(');
+    };
+    for (const BuiltinName& builtin : kBuiltinNames) offer(builtin.name, true);
+    for (std::int32_t i = 0; i < FunctionCount(); ++i)
+        offer({FunctionName(i), strnlen(FunctionName(i), kNameSize)}, true);
+    for (std::int32_t i = 0; i < VariableCount(); ++i)
+        offer({VariableName(i), strnlen(VariableName(i), kNameSize)}, false);
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
 }
 
 }  // namespace vorbex::console

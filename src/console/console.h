@@ -1,4 +1,5 @@
-// The console calculator: arguments, and command lines from a stream to results lines.
+// The console calculator: arguments, and command lines from texts, files or a
+// stream to results lines.
 #pragma once
 
 #include <csignal>
@@ -18,12 +19,17 @@ enum ExitStatus : int { kExitOk = 0, kExitFailed = 1, kExitUsage = 2 };
 constexpr int kMinDigits = 6;
 constexpr int kMaxDigits = 16;
 
+// How standard input is named in the messages of -t.
+constexpr std::string_view kStandardInputName = "<stdin>";
+
 struct Options {
     AngleUnit angleUnit = kRad;
     int digits = kMaxDigits;
     std::vector<std::string> texts;  // the -e texts, in order
+    std::vector<std::string> files;  // the FILE arguments, in order; "-" is standard input
     std::string dataFile;            // -d: loaded at start; empty for none
     bool saveData = false;           // -s: the tables go back to dataFile at the end
+    bool terse = false;              // -t: values alone; errors to the messages stream
     bool help = false;
     bool version = false;
 };
@@ -33,11 +39,17 @@ struct ParsedArguments {
     std::string error;  // one line, empty when the arguments are good
 };
 
-// Reads the arguments after the program name.
+// Reads the arguments after the program name with getopt_long; may be called
+// any number of times.
 ParsedArguments ParseArguments(std::span<const char* const> args);
 
 std::string_view UsageText();
 std::string_view VersionText();
+
+// Appends `text` with every byte that is not part of valid UTF-8 written as
+// "\xNN", so a message never sends a terminal a broken character.
+void AppendShown(std::string& out, std::string_view text);
+std::string Shown(std::string_view text);
 
 // Keeps the last status text without allocating once its buffer has grown.
 class StatusRecorder : public StatusLine {
@@ -48,33 +60,47 @@ public:
 
 // One run of the calculator: the engine's status line, angle unit and tables,
 // set up once; with -d the data file is loaded as start-up loads it, and what
-// the load reports goes to `messages` as one line. Not reentrant, like the
-// engine it drives.
+// the load reports goes to `messages` as one line. The results go to `out`
+// through one buffer. Not reentrant, like the engine it drives.
 class Session {
 public:
-    explicit Session(const Options& options, std::FILE* messages = stderr);
+    explicit Session(const Options& options, std::FILE* out = stdout, std::FILE* messages = stderr);
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    // Calculates one command line (a trailing CR is dropped) and appends its
-    // output line with "\n" to `out`; an empty line appends nothing.
-    // Returns false when the calculation failed.
-    bool Run(std::string_view text, std::string& out);
+    // Calculates one command line (a trailing CR is dropped), line `number` of
+    // `source`, and buffers its output line. An empty line or a comment (first
+    // non-blank character '#') gives nothing. Without -t an error is the line
+    // "error: MESSAGE"; with -t a result is its value alone and an error goes
+    // to `messages` as "SOURCE:NUMBER: error: MESSAGE". False when it failed.
+    bool Run(std::string_view text, std::string_view source = kStandardInputName, long number = 0);
+
+    // Writes what is buffered. False once any write of the run failed.
+    bool Flush();
+
+    // A line for the messages stream, after what is buffered for `out`.
+    void Message(std::string_view text);
 
     // Ends the run with the exit status of its lines, or kExitFailed when the
-    // data file did not load whole. With -s the tables are saved unless the
-    // load failed; a save left undone prints the file and why, and gives kExitFailed.
+    // data file did not load whole or the output could not be written. With -s
+    // the tables are saved unless the load failed; a save left undone prints
+    // the file and why, and gives kExitFailed.
     int Finish(int exitStatus);
 
 private:
     StatusRecorder status;
     StatusRedirect mainStatus;
+    std::FILE* out;
     std::FILE* messages;
     bool saveData;
+    bool terse;
     bool loadFailed = false;
+    bool writeFailed = false;
     int digits;
     std::string line;
+    std::string output;
+    std::string message;
 };
 
 // A stop asked for by a signal (safe to call in a handler): the runs below end
@@ -82,11 +108,19 @@ private:
 void RequestStop(int signal);
 int StopSignal();
 
-// Calculates every line of `in`, writing the output lines to `out` in large
-// blocks. Returns kExitOk when every line succeeded, else kExitFailed.
-int RunStream(std::FILE* in, std::FILE* out, Session& session);
+// Calculates every line of `in`, named `source` in messages. Returns kExitOk
+// when every line succeeded, else kExitFailed.
+int RunStream(std::FILE* in, Session& session, std::string_view source = kStandardInputName);
 
-// The same for the -e texts.
-int RunTexts(const std::vector<std::string>& texts, std::FILE* out, Session& session);
+// The same for the -e texts, numbered from 1 in messages.
+int RunTexts(const std::vector<std::string>& texts, Session& session);
+
+// The same for the FILE arguments in turn; one that cannot be opened is named
+// on the messages stream and fails the run, and the next one is read.
+int RunFiles(const std::vector<std::string>& files, Session& session);
+
+// The names Tab offers for `prefix`: built-in functions and user functions
+// with their "(", and variables; sorted, each once.
+std::vector<std::string> CompletionsOf(std::string_view prefix);
 
 }  // namespace vorbex::console

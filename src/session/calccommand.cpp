@@ -40,6 +40,7 @@ CommandResult RunCalculation(std::string_view text, int digits, std::string& lin
         line.assign(text);
     }
     line.append(" = ");
+    outcome.valueStart = line.size();
     line.append(number, static_cast<std::size_t>(length));
     return outcome;
 }

@@ -1,6 +1,7 @@
 // The text rules of the Calculate command, shared by the desktop program and the console.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,7 @@ struct CommandResult {
     CommandStatus status = CommandStatus::Empty;
     ErrorCode error = kOk;
     bool assigned = false;
+    std::size_t valueStart = 0;  // where the value begins in the results line
 };
 
 // Runs one command text: refuses a text over 100 bytes, calculates, and on success

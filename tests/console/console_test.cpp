@@ -12,6 +12,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/state.h"
@@ -63,8 +64,8 @@ protected:
         std::rewind(in);
         int exit;
         {
-            Session session(OptionsOf(args));
-            exit = RunStream(in, out, session);
+            Session session(OptionsOf(args), out);
+            exit = session.Finish(RunStream(in, session));
         }
         std::rewind(out);
         Outcome o{ReadAll(out), exit};
@@ -80,25 +81,78 @@ struct GoodArgs {
     AngleUnit unit;
     int digits;
     std::vector<std::string> texts;
+    std::vector<std::string> files;
+    bool terse;
     bool help;
     bool version;
 };
 
+// Each row runs right after the one before, so getopt's state must start afresh.
 TEST_F(ConsoleTest, ParsesGoodArguments) {
     const GoodArgs rows[] = {
-        {"defaults", {}, kRad, 16, {}, false, false},
-        {"unit deg", {"-u", "deg"}, kDeg, 16, {}, false, false},
-        {"unit grad joined", {"-ugrad"}, kGrad, 16, {}, false, false},
-        {"unit rad after deg", {"-u", "deg", "-u", "rad"}, kRad, 16, {}, false, false},
-        {"digits lowest", {"-p", "6"}, kRad, 6, {}, false, false},
-        {"digits highest joined", {"-p16"}, kRad, 16, {}, false, false},
-        {"digits middle", {"-p", "10"}, kRad, 10, {}, false, false},
-        {"texts in order", {"-e", "1+1", "-e", "r=2", "-e3*3"}, kRad, 16, {"1+1", "r=2", "3*3"}, false, false},
-        {"text that looks like an option", {"-e", "-u", "-e", "--help"}, kRad, 16, {"-u", "--help"}, false, false},
-        {"empty text", {"-e", ""}, kRad, 16, {""}, false, false},
-        {"everything", {"-u", "grad", "-p", "8", "-e", "2"}, kGrad, 8, {"2"}, false, false},
-        {"help", {"--help"}, kRad, 16, {}, true, false},
-        {"version", {"--version"}, kRad, 16, {}, false, true},
+        {"defaults", {}, kRad, 16, {}, {}, false, false, false},
+        {"unit deg", {"-u", "deg"}, kDeg, 16, {}, {}, false, false, false},
+        {"unit grad joined", {"-ugrad"}, kGrad, 16, {}, {}, false, false, false},
+        {"unit rad after deg", {"-u", "deg", "-u", "rad"}, kRad, 16, {}, {}, false, false, false},
+        {"digits lowest", {"-p", "6"}, kRad, 6, {}, {}, false, false, false},
+        {"digits highest joined", {"-p16"}, kRad, 16, {}, {}, false, false, false},
+        {"texts in order",
+         {"-e", "1+1", "-e", "r=2", "-e3*3"},
+         kRad,
+         16,
+         {"1+1", "r=2", "3*3"},
+         {},
+         false,
+         false,
+         false},
+        {"text that looks like an option",
+         {"-e", "-u", "-e", "--help"},
+         kRad,
+         16,
+         {"-u", "--help"},
+         {},
+         false,
+         false,
+         false},
+        {"text with a leading minus", {"-e", "-5+2", "-e-1"}, kRad, 16, {"-5+2", "-1"}, {}, false, false, false},
+        {"empty text", {"-e", ""}, kRad, 16, {""}, {}, false, false, false},
+        {"long forms",
+         {"--unit", "deg", "--digits=8", "--expr", "1", "--terse"},
+         kDeg,
+         8,
+         {"1"},
+         {},
+         true,
+         false,
+         false},
+        {"long forms with =", {"--unit=grad", "--expr=-2"}, kGrad, 16, {"-2"}, {}, false, false, false},
+        {"bundled short options", {"-tu", "deg", "-tp8"}, kDeg, 8, {}, {}, true, false, false},
+        {"bundle ending in a value", {"-tedeg"}, kRad, 16, {"deg"}, {}, true, false, false},
+        {"files in order with standard input",
+         {"a.vx", "-", "b.vx"},
+         kRad,
+         16,
+         {},
+         {"a.vx", "-", "b.vx"},
+         false,
+         false,
+         false},
+        {"options after a file", {"a.vx", "-t", "-p", "7"}, kRad, 7, {}, {"a.vx"}, true, false, false},
+        {"files named like options after --",
+         {"-t", "--", "-e", "--help", "-"},
+         kRad,
+         16,
+         {},
+         {"-e", "--help", "-"},
+         true,
+         false,
+         false},
+        {"texts and files", {"-e", "r=2", "s.vx"}, kRad, 16, {"r=2"}, {"s.vx"}, false, false, false},
+        {"help", {"--help"}, kRad, 16, {}, {}, false, true, false},
+        {"help short", {"-h"}, kRad, 16, {}, {}, false, true, false},
+        {"version", {"--version"}, kRad, 16, {}, {}, false, false, true},
+        {"version short", {"-V"}, kRad, 16, {}, {}, false, false, true},
+        {"unique beginning of a long option", {"--vers"}, kRad, 16, {}, {}, false, false, true},
     };
     for (const GoodArgs& row : rows) {
         SCOPED_TRACE(row.name);
@@ -107,6 +161,8 @@ TEST_F(ConsoleTest, ParsesGoodArguments) {
         EXPECT_EQ(parsed.options.angleUnit, row.unit);
         EXPECT_EQ(parsed.options.digits, row.digits);
         EXPECT_EQ(parsed.options.texts, row.texts);
+        EXPECT_EQ(parsed.options.files, row.files);
+        EXPECT_EQ(parsed.options.terse, row.terse);
         EXPECT_EQ(parsed.options.help, row.help);
         EXPECT_EQ(parsed.options.version, row.version);
     }
@@ -127,6 +183,8 @@ TEST_F(ConsoleTest, ParsesDataFileArguments) {
         {{"-s", "-d", "../x/my data"}, "../x/my data", true},
         {{"-d", "a.clc", "-d", "b.clc"}, "b.clc", false},
         {{"-e", "-s", "-d", "-s"}, "-s", false},
+        {{"--data", "long.clc", "--save"}, "long.clc", true},
+        {{"-sd", "bundled.clc"}, "bundled.clc", true},
     };
     for (const DataFileArgs& row : rows) {
         SCOPED_TRACE(row.dataFile);
@@ -141,7 +199,6 @@ TEST_F(ConsoleTest, RefusesBadArgumentsWithOneLine) {
     const std::vector<std::vector<const char*>> rows = {
         {"-x"},
         {"--verbose"},
-        {"stray"},
         {"-u"},
         {"-u", "degrees"},
         {"-u", "DEG"},
@@ -154,7 +211,6 @@ TEST_F(ConsoleTest, RefusesBadArgumentsWithOneLine) {
         {"-p", "-6"},
         {"-p", "+8"},
         {"-e"},
-        {"-"},
         {"-p", "99999999999"},
         {"-e", "1", "-p", "4"},
         {"-s"},
@@ -172,6 +228,30 @@ TEST_F(ConsoleTest, RefusesBadArgumentsWithOneLine) {
         EXPECT_TRUE(error.starts_with("vorbex-console: ")) << error;
         EXPECT_NE(error.find("usage: vorbex-console"), std::string::npos) << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
+}
+
+// What the user is told, before the synopsis that every such line ends with.
+TEST_F(ConsoleTest, NamesTheBadArgument) {
+    const std::pair<std::vector<const char*>, std::string> rows[] = {
+        {{"-x"}, "unknown option '-x'"},
+        {{"-tx"}, "unknown option '-x'"},
+        {{"--unit=deg", "-xt"}, "unknown option '-x'"},
+        {{"--verbose"}, "unknown or ambiguous option '--verbose'"},
+        {{"--d", "f"}, "unknown or ambiguous option '--d'"},
+        {{"--help=1"}, "option --help takes no value"},
+        {{"-u"}, "option -u needs a value"},
+        {{"-tu"}, "option -u needs a value"},
+        {{"--unit"}, "option --unit needs a value"},
+        {{"--digits", "5"}, "-p must be a number from 6 to 16, not '5'"},
+        {{"--unit", "turns\xff"}, "-u must be rad, deg or grad, not 'turns\\xFF'"},
+        {{"-d", ""}, "-d needs a file name"},
+        {{"--save"}, "-s needs -d FILE"},
+    };
+    for (const auto& [args, what] : rows) {
+        SCOPED_TRACE(what);
+        const std::string error = ParseArguments(args).error;
+        EXPECT_EQ(error.substr(0, error.find(" (usage: ")), "vorbex-console: " + what);
     }
 }
 
@@ -252,13 +332,131 @@ TEST_F(ConsoleTest, RunsTextsInOrder) {
     std::FILE* out = std::tmpfile();
     int exit;
     {
-        Session session(OptionsOf({"-p", "6"}));
-        exit = RunTexts({"2*(3+4)", "", "r=X/3", "2#3"}, out, session);
+        Session session(OptionsOf({"-p", "6"}), out);
+        exit = RunTexts({"2*(3+4)", "", "r=X/3", "2#3"}, session);
     }
     std::rewind(out);
     EXPECT_EQ(ReadAll(out), "2*(3+4) = 14\nr = 4.66667\nerror: unknown symbol: #\n");
     EXPECT_EQ(exit, kExitFailed);
     std::fclose(out);
+}
+
+// -t and comments, with the messages stream apart from the results.
+TEST_F(ConsoleTest, TerseValuesCommentsAndNumberedErrors) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> args;
+        std::string input;
+        std::string output;
+        std::string messages;
+        int exit;
+    };
+    const Case rows[] = {
+        {"terse values", {"-t"}, "2*(3+4)\nr=X/4\n", "14\n3.5\n", "", kExitOk},
+        {"terse errors numbered by line",
+         {"-t"},
+         "1+1\n\nfoo\n# note\n1/0\n",
+         "2\n",
+         "<stdin>:3: error: unknown variable: foo\n<stdin>:5: error: divide by zero\n",
+         kExitFailed},
+        {"terse digits", {"-t", "-p", "6"}, "1/3\n", "0.333333\n", "", kExitOk},
+        {"comments print nothing",
+         {},
+         "#!/usr/bin/env vorbex-console\n  # indented\n\t#tab\n1+1\n",
+         "1+1 = 2\n",
+         "",
+         kExitOk},
+        {"a # after the start is no comment", {}, "2#3\n", "error: unknown symbol: #\n", "", kExitFailed},
+        {"without -t errors stay in the output", {}, "foo\n", "error: unknown variable: foo\n", "", kExitFailed},
+        {"a byte that is not UTF-8",
+         {},
+         "2\xff"
+         "3\n",
+         "error: unknown symbol: \\xFF\n",
+         "",
+         kExitFailed},
+        {"a character cut short",
+         {"-t"},
+         "1+\xe2\x82\n",
+         "",
+         "<stdin>:1: error: unknown symbol: \\xE2\\x82\n",
+         kExitFailed},
+        {"whole UTF-8 passes",
+         {},
+         "2\xc3\x97"
+         "3\n",
+         "error: unknown symbol: \xc3\x97\n",
+         "",
+         kExitFailed},
+    };
+    for (const Case& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::FILE* in = std::tmpfile();
+        std::FILE* out = std::tmpfile();
+        std::FILE* messages = std::tmpfile();
+        std::fwrite(row.input.data(), 1, row.input.size(), in);
+        std::rewind(in);
+        int exit;
+        {
+            Session session(OptionsOf(row.args), out, messages);
+            exit = session.Finish(RunStream(in, session));
+        }
+        std::rewind(out);
+        std::rewind(messages);
+        EXPECT_EQ(ReadAll(out), row.output);
+        EXPECT_EQ(ReadAll(messages), row.messages);
+        EXPECT_EQ(exit, row.exit);
+        std::fclose(in);
+        std::fclose(out);
+        std::fclose(messages);
+    }
+}
+
+TEST_F(ConsoleTest, ShowsEachByteThatIsNotUtf8AsHex) {
+    const std::pair<std::string, std::string> rows[] = {
+        {"plain", "plain"},
+        {"\xc3\x97 \xe2\x82\xac \xf0\x9f\x98\x80", "\xc3\x97 \xe2\x82\xac \xf0\x9f\x98\x80"},
+        {"\xff", "\\xFF"},
+        {"a\x80z", "a\\x80z"},
+        {"\xe2\x82", "\\xE2\\x82"},                    // cut short at the end
+        {"\xe2\x82x", "\\xE2\\x82x"},                  // cut short by an ASCII byte
+        {"\xc0\xaf", "\\xC0\\xAF"},                    // overlong "/"
+        {"\xe0\x80\xaf", "\\xE0\\x80\\xAF"},           // overlong, three bytes
+        {"\xed\xa0\x80", "\\xED\\xA0\\x80"},           // a UTF-16 surrogate
+        {"\xf4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},  // beyond U+10FFFF
+        {"\xf5\x80", "\\xF5\\x80"},
+        {"\xc3\xc3\x97", "\\xC3\xc3\x97"},  // a lead byte, then a whole character
+    };
+    for (const auto& [text, shown] : rows) {
+        SCOPED_TRACE(shown);
+        EXPECT_EQ(Shown(text), shown);
+    }
+}
+
+TEST_F(ConsoleTest, CompletesBuiltinsUserFunctionsAndVariables) {
+    ResetTables();
+    SetVariable("rate", 5);
+    SetVariable("sqside", 2);
+    SetFunction("sqx", "x*x");
+    SetFunction("cube", "x^3");
+    const std::pair<std::string, std::vector<std::string>> rows[] = {
+        {"sq", {"sqr(", "sqrt(", "sqside", "sqx("}},
+        {"fac", {"fac(", "fact("}},
+        {"ra", {"rate"}},
+        {"cu", {"cube("}},
+        {"VP", {"VParam1"}},
+        {"X", {"X"}},
+        {"arcsi", {"arcsin(", "arcsinh("}},
+        {"zz", {}},
+    };
+    for (const auto& [prefix, names] : rows) {
+        SCOPED_TRACE(prefix);
+        EXPECT_EQ(CompletionsOf(prefix), names);
+    }
+    // Every built-in name, and each once.
+    const std::vector<std::string> all = CompletionsOf("");
+    for (const BuiltinName& builtin : kBuiltinNames)
+        EXPECT_EQ(std::count(all.begin(), all.end(), std::string(builtin.name) + "("), 1) << builtin.name;
 }
 
 // A session with a data file, run in a fresh folder of its own.
@@ -282,8 +480,8 @@ protected:
         std::FILE* messages = std::tmpfile();
         int exit;
         {
-            Session session(parsed.options, messages);
-            exit = session.Finish(RunTexts(texts, out, session));
+            Session session(parsed.options, out, messages);
+            exit = session.Finish(RunTexts(texts, session));
         }
         std::rewind(out);
         std::rewind(messages);
@@ -332,6 +530,45 @@ TEST_F(ConsoleDataFileTest, FileThatDidNotLoadWholeIsNamedFailsTheRunAndIsNeverS
                                   "\nvorbex-console: 'f.clc' was not saved: it did not load whole (" + c.why + ")\n");
         EXPECT_EQ(o.exit, kExitFailed);
         EXPECT_EQ(ReadRaw("f.clc"), c.bytes);
+    }
+}
+
+TEST_F(ConsoleDataFileTest, ReadsFilesInTurnAndNamesTheirLinesWithT) {
+    WriteRaw("a.vx", "#!/usr/bin/env vorbex-console\nr=2\nfoo\n");
+    WriteRaw("b.vx", "r*3\r\n1/0");
+    std::filesystem::create_directory("folder.vx");
+    struct Case {
+        std::vector<const char*> args;
+        std::vector<std::string> files;
+        std::string output;
+        std::string messages;
+    };
+    const Case rows[] = {
+        {{}, {"a.vx", "b.vx"}, "r = 2\nerror: unknown variable: foo\nr*3 = 6\nerror: divide by zero\n", ""},
+        {{"-t"},
+         {"a.vx", "missing.vx", "b.vx"},
+         "2\n6\n",
+         "a.vx:3: error: unknown variable: foo\nvorbex-console: cannot open 'missing.vx': No such file or directory\n"
+         "b.vx:2: error: divide by zero\n"},
+        {{"-t"}, {"folder.vx"}, "", "vorbex-console: cannot read 'folder.vx': Is a directory\n"},
+    };
+    for (const Case& row : rows) {
+        SCOPED_TRACE(row.output);
+        std::FILE* out = std::tmpfile();
+        std::FILE* messages = std::tmpfile();
+        int exit;
+        {
+            Session session(ParseArguments(row.args).options, out, messages);
+            exit = session.Finish(RunFiles(row.files, session));
+        }
+        std::rewind(out);
+        std::rewind(messages);
+        EXPECT_EQ(ReadAll(out), row.output);
+        EXPECT_EQ(ReadAll(messages), row.messages);
+        EXPECT_EQ(exit, kExitFailed);
+        std::fclose(out);
+        std::fclose(messages);
+        ResetTables();
     }
 }
 
@@ -408,15 +645,31 @@ TEST_F(ConsoleProgramTest, HelpAndVersion) {
     const Run help = Start("--help", "");
     EXPECT_EQ(help.exit, 0);
     EXPECT_TRUE(
-        help.out.starts_with("usage: vorbex-console [-u rad|deg|grad] [-p DIGITS] [-d FILE [-s]] "
-                             "[-e TEXT]... [--help] [--version]\n"))
+        help.out.starts_with("usage: vorbex-console [-t] [-u rad|deg|grad] [-p DIGITS] [-d FILE [-s]] "
+                             "[-e TEXT]... [FILE]... [--help] [--version]\n"))
         << help.out;
-    EXPECT_NE(help.out.find("  -d FILE "), std::string::npos) << help.out;
-    EXPECT_NE(help.out.find("  -s "), std::string::npos) << help.out;
+    for (const char* option : {"  -t, --terse ", "  -u, --unit UNIT ", "  -p, --digits DIGITS ", "  -d, --data FILE ",
+                               "  -s, --save ", "  -e, --expr TEXT ", "  -h, --help ", "  -V, --version "})
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+    EXPECT_EQ(Start("-h", "").out, help.out);
+    EXPECT_EQ(Start("-V", "").out, std::string(VersionText()));
     const Run version = Start("--version", "1+1\n");
     EXPECT_EQ(version.exit, 0);
     EXPECT_EQ(version.out, std::string(VersionText()));
     EXPECT_TRUE(version.out.starts_with("vorbex-console 1.")) << version.out;
+}
+
+// What a script does with the program: a value taken by $(...), standard input
+// as "-" among the files.
+TEST_F(ConsoleProgramTest, TerseValueNeedsNothingElse) {
+    const test_support::ProgramRun shell = test_support::RunShell(
+        "x=$(" + test_support::ShellQuote(std::getenv("VORBEX_CONSOLE")) + " -t -e '2*pi') && printf '[%s]' \"$x\"");
+    EXPECT_EQ(shell.out, "[6.283185307179586]");
+    EXPECT_EQ(shell.exit, 0);
+    const Run both = Start("-t -e r=3 - -e 'r*2'", "r+1\nfoo\n");
+    EXPECT_EQ(both.out, "3\n6\n4\n");
+    EXPECT_EQ(both.err, "<stdin>:2: error: unknown variable: foo\n");
+    EXPECT_EQ(both.exit, 1);
 }
 
 // The program with a data file, each test in a fresh folder.
@@ -473,6 +726,18 @@ TEST_F(ConsoleProgramDataTest, WithoutDataFileNothingIsReadOrWritten) {
     EXPECT_EQ(run.exit, 1);
     EXPECT_EQ(Read("data.clc"), saved);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+}
+
+TEST_F(ConsoleProgramDataTest, ScriptWithAnInterpreterLineRunsByItself) {
+    std::filesystem::create_directory(folder + "/bin");
+    std::filesystem::create_symlink(std::filesystem::absolute(std::getenv("VORBEX_CONSOLE")),
+                                    folder + "/bin/vorbex-console");
+    Write("interest.vx", "#!/usr/bin/env vorbex-console\n# a year at 3.5%\nrate=0.035\n1250*(1+rate)\n");
+    std::filesystem::permissions(folder + "/interest.vx", std::filesystem::perms::owner_all);
+    const test_support::ProgramRun run = test_support::RunShell("cd " + test_support::ShellQuote(folder) +
+                                                                " && PATH=\"$PWD/bin:$PATH\" ./interest.vx 2>&1");
+    EXPECT_EQ(run.out, "rate = 0.035\n1250*(1+rate) = 1293.75\n");
+    EXPECT_EQ(run.exit, 0);
 }
 
 TEST_F(ConsoleProgramDataTest, FailedSaveGivesExitStatusOne) {

@@ -128,29 +128,42 @@ std::string Escaped(const std::string& option) {
     return roff;
 }
 
-// Each option of the man page's OPTIONS section with the name of its value ("" for none).
+// Each option of the man page's OPTIONS section, short and long form, with the
+// name of its value ("" for none): tags such as "-u, --unit unit".
 std::map<std::string, std::string> ManPageOptions(const std::string& page) {
     std::map<std::string, std::string> options;
     for (const Tag& tag : TagsOf(Section(page, "OPTIONS"))) {
         std::istringstream words(tag.text);
-        std::string option, value, extra;
-        words >> option >> value >> extra;
-        EXPECT_TRUE(option.starts_with("-")) << tag.source;
-        EXPECT_EQ(extra, "") << tag.source;
-        // The roff source spells each hyphen as \- so that it prints as a hyphen-minus.
-        EXPECT_NE(tag.source.find(" " + Escaped(option)), std::string::npos) << tag.source;
-        EXPECT_TRUE(options.emplace(option, Lower(value)).second) << option << " is listed twice";
+        std::vector<std::string> names;
+        std::string value;
+        for (std::string word; words >> word;) {
+            if (word.starts_with("-")) {
+                if (word.ends_with(",")) word.pop_back();
+                names.push_back(word);
+            } else {
+                EXPECT_EQ(value, "") << tag.source;
+                value = Lower(word);
+            }
+        }
+        EXPECT_FALSE(names.empty()) << tag.source;
+        for (const std::string& option : names) {
+            // The roff source spells each hyphen as \- so that it prints as a hyphen-minus.
+            EXPECT_NE(tag.source.find(Escaped(option)), std::string::npos) << tag.source;
+            EXPECT_TRUE(options.emplace(option, value).second) << option << " is listed twice";
+        }
     }
     return options;
 }
 
-// Each option that --help lists, as "  -x VALUE   what it does", with its value's name.
+// Each option that --help lists, as "  -x, --long VALUE   what it does", with its value's name.
 std::map<std::string, std::string> HelpOptions(const std::string& help) {
-    static const std::regex kOptionLine(R"(^  (--?[a-z]+)(?: ([A-Z]+))?(?:  |$).*)");
+    static const std::regex kOptionLine(R"(^  (-[a-zA-Z]), (--[a-z]+)(?: ([A-Z]+))?(?:  |$).*)");
     std::map<std::string, std::string> options;
     std::smatch m;
     for (const std::string& line : LinesOf(help)) {
-        if (std::regex_match(line, m, kOptionLine)) options.emplace(m[1], Lower(m[2]));
+        if (!std::regex_match(line, m, kOptionLine)) continue;
+        options.emplace(m[1], Lower(m[3]));
+        options.emplace(m[2], Lower(m[3]));
     }
     return options;
 }
@@ -159,8 +172,8 @@ TEST(ManPageTest, OptionsAreTheOnesOfHelp) {
     const ProgramRun help = RunProgram("--help");
     ASSERT_EQ(help.exit, 0);
     const auto fromHelp = HelpOptions(help.out);
-    // The help lists -u, -p, -d, -s, -e, --help and --version.
-    ASSERT_GE(fromHelp.size(), 7u) << help.out;
+    // The help lists -t, -u, -p, -d, -s, -e, -h and -V, each with its long form.
+    ASSERT_GE(fromHelp.size(), 16u) << help.out;
     const auto fromPage = ManPageOptions(ReadManPage());
     for (const auto& [option, value] : fromHelp) {
         SCOPED_TRACE(option);

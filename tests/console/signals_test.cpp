@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <poll.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -14,51 +12,14 @@
 #include <sstream>
 #include <string>
 
+#include "support/child_process.h"
+
 namespace vorbex::testing {
 namespace {
 
-// Reads from `fd` into `seen` until it holds `wanted`, then drops what `seen`
-// held up to its end, so the next call waits for what comes after. False when
-// the program closed its end or nothing came for a long while (a guard, not a
-// measurement); `seen` then keeps what came.
-bool ReadUntil(int fd, std::string& seen, const std::string& wanted) {
-    std::size_t found;
-    while ((found = seen.find(wanted)) == std::string::npos) {
-        pollfd ready{fd, POLLIN, 0};
-        if (::poll(&ready, 1, 10000) <= 0) return false;
-        char buffer[512];
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n <= 0) return false;
-        seen.append(buffer, static_cast<std::size_t>(n));
-    }
-    seen.erase(0, found + wanted.size());
-    return true;
-}
-
-// The program of one test: killed and reaped when the test ends before it did,
-// so a failing test never leaves it running.
-struct Child {
-    pid_t pid = -1;
-    ~Child() {
-        if (pid <= 0) return;
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, nullptr, 0);
-    }
-};
-
-// The exit status, or -1 when it did not exit normally; -2 when it was still
-// running after a long while (a guard, not a measurement).
-int ExitStatusOf(Child& child) {
-    for (int wait = 0; wait < 3000; ++wait) {
-        int status = 0;
-        if (::waitpid(child.pid, &status, WNOHANG) == child.pid) {
-            child.pid = -1;
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        }
-        ::usleep(10000);
-    }
-    return -2;
-}
+using test_support::Child;
+using test_support::ExitStatusOf;
+using test_support::ReadUntil;
 
 class ConsoleSignalTest : public ::testing::Test {
 protected:

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Start-up as whole processes: vorbex-console -e 1+2 against calc -p 1+2,
+# started alternately many times; prints both medians and their ratio.
+# calc is Debian's apcalc package (apt-get install apcalc).
+# Usage: bench/console_startup.sh [path/to/vorbex-console] [runs]
+set -euo pipefail
+
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+console="${1:-$here/../build/bin/vorbex-console}"
+runs="${2:-2000}"
+
+if ! command -v calc >/dev/null; then
+    echo "calc is missing: apt-get install apcalc" >&2
+    exit 1
+fi
+if [[ ! -x "$console" ]]; then
+    echo "no console at $console: build it first (scripts/test)" >&2
+    exit 1
+fi
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+cc -O2 -o "$work/spawn_pair" "$here/spawn_pair.c"
+echo "libraries mapped by the console: $(ldd "$console" | grep -c '=>')"
+"$work/spawn_pair" "$runs" calc -p 1+2 --- "$console" -e 1+2

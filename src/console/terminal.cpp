@@ -1,0 +1,251 @@
+#include "console/terminal.h"
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+// Only for the types: the library itself is opened at run time, so that a run
+// over a pipe or the -e texts never loads it.
+#include <editline/readline.h>
+
+#include "tables/filestore.h"
+
+namespace vorbex::console {
+
+namespace {
+
+constexpr const char* kPrompt = "vorbex> ";
+constexpr std::size_t kHistoryBytesCap = 1u << 20;
+
+volatile std::sig_atomic_t interrupted = 0;
+
+// The signal mask while waiting for a key. Elsewhere the signals stay blocked,
+// so that one arriving between the check of the flags and the wait is not
+// lost: ppoll lets it in only while waiting.
+sigset_t waitingMask;
+
+// The key reader, for the line editor and the plain reader alike: an end of
+// input once a signal came.
+int ReadKey(std::FILE* in) {
+    for (;;) {
+        if (interrupted || StopSignal()) return EOF;
+        pollfd ready{fileno(in), POLLIN, 0};
+        const int n = ::ppoll(&ready, 1, nullptr, &waitingMask);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return EOF;
+        unsigned char key;
+        const ssize_t got = ::read(ready.fd, &key, 1);
+        if (got == 1) return key;
+        if (got < 0 && errno == EINTR) continue;
+        return EOF;
+    }
+}
+
+// The few parts of libedit's readline interface that are used, typed by its header.
+struct LineEditor {
+    decltype(&::readline) readline = nullptr;
+    decltype(&::add_history) addHistory = nullptr;
+    decltype(&::rl_catch_signals) catchSignals = nullptr;
+    decltype(&::rl_getc_function) getcFunction = nullptr;
+    decltype(&::rl_completion_entry_function) completionEntry = nullptr;
+    decltype(&::rl_completion_append_character) appendCharacter = nullptr;
+    decltype(&::rl_basic_word_break_characters) wordBreaks = nullptr;
+};
+
+template <typename T>
+bool Find(void* library, const char* name, T& pointer) {
+    pointer = reinterpret_cast<T>(::dlsym(library, name));
+    return pointer != nullptr;
+}
+
+// The line editor, or false with the reason in `why`.
+bool OpenLineEditor(LineEditor& editor, std::string& why) {
+    void* library = ::dlopen("libedit.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        why = ::dlerror();
+        return false;
+    }
+    if (Find(library, "readline", editor.readline) && Find(library, "add_history", editor.addHistory) &&
+        Find(library, "rl_catch_signals", editor.catchSignals) &&
+        Find(library, "rl_getc_function", editor.getcFunction) &&
+        Find(library, "rl_completion_entry_function", editor.completionEntry) &&
+        Find(library, "rl_completion_append_character", editor.appendCharacter) &&
+        Find(library, "rl_basic_word_break_characters", editor.wordBreaks))
+        return true;
+    why = ::dlerror();
+    ::dlclose(library);
+    return false;
+}
+
+// Tab's candidates, worked out on its first call for a word. The editor
+// quotes a "(" inside a completion, so a function's "(" comes as the
+// character it appends to a single match.
+std::vector<std::string> offered;
+std::size_t nextOffered = 0;
+int* appendCharacter = nullptr;
+
+char* OfferName(const char* prefix, int state) {
+    if (state == 0) {
+        offered = CompletionsOf(prefix);
+        nextOffered = 0;
+        *appendCharacter = offered.size() == 1 && offered[0].ends_with('(') ? '(' : '\0';
+    }
+    if (nextOffered == offered.size()) return nullptr;
+    std::string_view name = offered[nextOffered++];
+    if (name.ends_with('(')) name.remove_suffix(1);
+    // The editor frees what it is given.
+    return ::strndup(name.data(), name.size());
+}
+
+// A line typed without the line editor: the terminal's own editing, Ctrl-C as with the editor.
+bool ReadPlainLine(std::string& typed) {
+    std::fputs(kPrompt, stdout);
+    std::fflush(stdout);
+    typed.clear();
+    for (;;) {
+        const int key = ReadKey(stdin);
+        if (key == '\n') return true;
+        if (key == EOF) return !typed.empty() && !interrupted;
+        typed.push_back(static_cast<char>(key));
+    }
+}
+
+// The folder of the history file, made when missing (0700, as the XDG rules ask
+// for the state folder and the folders it needs). False when it cannot be
+// used: it cannot be made, or it is not a folder of ours.
+bool MakeHistoryFolder(const std::string& folder, std::string& why) {
+    for (std::size_t slash = 1; slash != std::string::npos;) {
+        slash = folder.find('/', slash + 1);
+        const std::string part = folder.substr(0, slash);
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+            why = "cannot make '" + Shown(part) + "': " + std::strerror(errno);
+            return false;
+        }
+    }
+    struct stat info {};
+    if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()) {
+        why = "'" + Shown(folder) + "' is not a folder of this user";
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::string> ReadHistory(const std::string& path) {
+    std::vector<std::string> lines;
+    std::string bytes;
+    if (ReadWholeFile(path, bytes, kHistoryBytesCap) != 0) return lines;
+    for (std::size_t from = 0; from < bytes.size();) {
+        std::size_t end = bytes.find('\n', from);
+        if (end == std::string::npos) end = bytes.size();
+        if (end > from) lines.emplace_back(bytes, from, end - from);
+        from = end + 1;
+    }
+    if (lines.size() > kHistoryLines) lines.erase(lines.begin(), lines.end() - kHistoryLines);
+    return lines;
+}
+
+// Writes the newest kHistoryLines lines; the file is made private first, and
+// the atomic writer keeps that mode.
+int WriteHistory(const std::string& path, const std::vector<std::string>& lines) {
+    std::string bytes;
+    const std::size_t first = lines.size() > kHistoryLines ? lines.size() - kHistoryLines : 0;
+    for (std::size_t i = first; i < lines.size(); ++i) bytes.append(lines[i]).push_back('\n');
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return errno;
+    const bool private_ = ::fchmod(fd, 0600) == 0;
+    ::close(fd);
+    return private_ ? WriteFileAtomically(path, bytes) : errno;
+}
+
+}  // namespace
+
+std::string HistoryPath() {
+    const char* state = std::getenv("XDG_STATE_HOME");
+    if (state && state[0] == '/') return std::string(state) + "/vorbex-calculator/history";
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/') return std::string(home) + "/.local/state/vorbex-calculator/history";
+    return "";
+}
+
+void DropTypedLine(int) { interrupted = 1; }
+
+int RunTerminal(Session& session) {
+    // Only the character type, so typed UTF-8 is edited whole; numbers stay in the C locale.
+    std::setlocale(LC_CTYPE, "");
+    sigset_t sessionSignals;
+    sigemptyset(&sessionSignals);
+    for (const int number : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&sessionSignals, number);
+    ::sigprocmask(SIG_BLOCK, &sessionSignals, &waitingMask);
+    for (const int number : {SIGINT, SIGTERM, SIGHUP}) sigdelset(&waitingMask, number);
+
+    LineEditor editor;
+    std::string why;
+    const bool editing = OpenLineEditor(editor, why);
+    if (!editing) session.Message("vorbex-console: no line editing: " + why);
+
+    // History is one of the conveniences: without it the calculator works all the same.
+    std::string historyFile = HistoryPath();
+    std::vector<std::string> history;
+    if (!historyFile.empty() && !MakeHistoryFolder(historyFile.substr(0, historyFile.rfind('/')), why)) {
+        session.Message("vorbex-console: no history: " + why);
+        historyFile.clear();
+    }
+    if (!historyFile.empty()) history = ReadHistory(historyFile);
+
+    if (editing) {
+        *editor.catchSignals = 0;
+        *editor.getcFunction = ReadKey;
+        // Names, not file names; a function's "(" comes with its name.
+        *editor.completionEntry = OfferName;
+        appendCharacter = editor.appendCharacter;
+        *editor.wordBreaks = " \t\n+-*/^()=";
+        for (const std::string& line : history) editor.addHistory(line.c_str());
+    }
+
+    std::string typed;
+    bool allGood = true;
+    long number = 0;
+    for (;;) {
+        interrupted = 0;
+        bool got;
+        if (editing) {
+            char* line = editor.readline(kPrompt);
+            got = line != nullptr;
+            if (line) typed = line;
+            std::free(line);
+        } else {
+            got = ReadPlainLine(typed);
+        }
+        if (StopSignal()) break;
+        if (interrupted) {
+            std::fputc('\n', stdout);
+            continue;
+        }
+        if (!got) break;
+        if (!typed.empty() && (history.empty() || history.back() != typed)) {
+            history.push_back(typed);
+            if (editing) editor.addHistory(typed.c_str());
+        }
+        allGood &= session.Run(typed, kStandardInputName, ++number);
+        session.Flush();
+    }
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+    if (!historyFile.empty()) {
+        if (const int problem = WriteHistory(historyFile, history))
+            session.Message("vorbex-console: history not saved: '" + Shown(historyFile) +
+                            "': " + FileProblemText(problem));
+    }
+    return allGood ? kExitOk : kExitFailed;
+}
+
+}  // namespace vorbex::console

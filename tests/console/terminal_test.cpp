@@ -1,0 +1,201 @@
+// The console at a real pseudo-terminal: Tab completes names and never file
+// names, the history comes back in the next run, and Ctrl-C keeps a dropped
+// line out of it.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/child_process.h"
+
+namespace vorbex::testing {
+namespace {
+
+using test_support::Child;
+using test_support::ExitStatusOf;
+using test_support::ReadUntil;
+
+class ConsoleTerminalTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* program = std::getenv("VORBEX_CONSOLE");
+        ASSERT_NE(program, nullptr) << "VORBEX_CONSOLE is not set";
+        console = program;
+        std::string pattern = (std::filesystem::temp_directory_path() / "vorbex-terminal-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+        stateHome = folder + "/state";
+        historyFile = stateHome + "/vorbex-calculator/history";
+    }
+    void TearDown() override {
+        if (master >= 0) ::close(master);
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+
+    // The program at a new pseudo-terminal, in `folder`, with the state folder
+    // at stateHome; false when this machine has no pseudo-terminals.
+    bool Start(Child& child, const std::vector<std::string>& args = {}) {
+        if (master >= 0) ::close(master);
+        master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) return false;
+        const std::string slaveName = ::ptsname(master);
+        child.pid = ::fork();
+        if (child.pid == 0) {
+            ::setsid();
+            const int slave = ::open(slaveName.c_str(), O_RDWR);
+            ::dup2(slave, STDIN_FILENO);
+            ::dup2(slave, STDOUT_FILENO);
+            ::dup2(slave, STDERR_FILENO);
+            if (::chdir(folder.c_str()) != 0) ::_exit(126);
+            ::setenv("XDG_STATE_HOME", stateHome.c_str(), 1);
+            ::setenv("TERM", "xterm", 1);
+            std::vector<char*> argv{console.data()};
+            std::vector<std::string> words = args;
+            for (std::string& word : words) argv.push_back(word.data());
+            argv.push_back(nullptr);
+            ::execv(console.c_str(), argv.data());
+            ::_exit(127);
+        }
+        return child.pid > 0;
+    }
+
+    void Type(const std::string& keys) {
+        ASSERT_EQ(::write(master, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+    }
+
+    std::string History() const {
+        std::ifstream file(historyFile, std::ios::binary);
+        std::stringstream bytes;
+        bytes << file.rdbuf();
+        return bytes.str();
+    }
+
+    std::string console;
+    std::string folder;
+    std::string stateHome;
+    std::string historyFile;
+    int master = -1;
+};
+
+TEST_F(ConsoleTerminalTest, TabCompletesNamesOfTheEngineAndNoFileNames) {
+    // Files that file-name completion would offer for the same beginnings.
+    std::ofstream(folder + "/rating.txt") << "";
+    std::ofstream(folder + "/factory") << "";
+    std::ofstream(folder + "/f.clc") << "//V\n>rate=5; \"\"0\n//\n//F\n>cube(x)=x^3; \"\"0\n//\n";
+    Child child;
+    if (!Start(child, {"-d", "f.clc"})) GTEST_SKIP() << "no pseudo-terminal here";
+    std::string seen;
+    ASSERT_TRUE(ReadUntil(master, seen, "vorbex> ")) << seen;
+    struct Case {
+        const char* typed;  // Tab in the middle, the rest after it
+        const char* result;
+    };
+    const Case cases[] = {
+        {"fac\tt\t3)\r", "fact(3) = 6"},    // "fac" and "fact" are both built-in names
+        {"flo\t2.5)\r", "floor(2.5) = 2"},  // a built-in function gets its "("
+        {"cu\t2)\r", "cube(2) = 8"},        // a user function from the data file
+        {"2*rat\t\r", "2*rate = 10"},       // a variable after an operator
+        {"VPar\t+1\r", "VParam1+1 = 1"},    // a system variable
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Type(c.typed);
+        ASSERT_TRUE(ReadUntil(master, seen, std::string("\n") + c.result)) << seen;
+        ASSERT_TRUE(ReadUntil(master, seen, "vorbex> ")) << seen;
+    }
+    Type("\x04");
+    EXPECT_EQ(ExitStatusOf(child), 0);
+}
+
+TEST_F(ConsoleTerminalTest, HistoryComesBackInTheNextRunWithoutTheDroppedLine) {
+    {
+        Child first;
+        if (!Start(first)) GTEST_SKIP() << "no pseudo-terminal here";
+        std::string seen;
+        ASSERT_TRUE(ReadUntil(master, seen, "vorbex> ")) << seen;
+        Type("2*21\r");
+        ASSERT_TRUE(ReadUntil(master, seen, "2*21 = 42")) << seen;
+        ASSERT_TRUE(ReadUntil(master, seen, "vorbex> ")) << seen;
+        Type("9*9");
+        ASSERT_TRUE(ReadUntil(master, seen, "9*9")) << seen;
+        Type("\x03");  // Ctrl-C drops it
+        ASSERT_TRUE(ReadUntil(master, seen, "vorbex> ")) << seen;
+        Type("\x04");
+        EXPECT_EQ(ExitStatusOf(first), 0);
+    }
+    EXPECT_EQ(History(), "2*21\n");
+    struct stat file {
+    }, state{};
+    ASSERT_EQ(::stat(historyFile.c_str(), &file), 0);
+    EXPECT_EQ(file.st_mode & 0777, 0600u);
+    ASSERT_EQ(::stat((stateHome + "/vorbex-calculator").c_str(), &state), 0);
+    EXPECT_EQ(state.st_mode & 0777, 0700u);
+
+    Child second;
+    ASSERT_TRUE(Start(second));
+    std::string seen;
+    ASSERT_TRUE(ReadUntil(master, seen, "vorbex> ")) << seen;
+    Type("\x10\r");  // Ctrl-P: the line before
+    ASSERT_TRUE(ReadUntil(master, seen, "2*21 = 42")) << seen;
+    ASSERT_TRUE(ReadUntil(master, seen, "vorbex> ")) << seen;
+    Type("\x04");
+    EXPECT_EQ(ExitStatusOf(second), 0);
+}
+
+TEST_F(ConsoleTerminalTest, HistoryKeepsTheNewestThousandLines) {
+    std::filesystem::create_directories(stateHome + "/vorbex-calculator");
+    std::string old;
+    for (int i = 0; i < 1500; ++i) old += std::to_string(i) + "+1\n";
+    std::ofstream(historyFile) << old;
+    Child child;
+    if (!Start(child)) GTEST_SKIP() << "no pseudo-terminal here";
+    std::string seen;
+    ASSERT_TRUE(ReadUntil(master, seen, "vorbex> ")) << seen;
+    Type("\x10\r");
+    ASSERT_TRUE(ReadUntil(master, seen, "1499+1 = 1500")) << seen;
+    ASSERT_TRUE(ReadUntil(master, seen, "vorbex> ")) << seen;
+    Type("7\r");
+    ASSERT_TRUE(ReadUntil(master, seen, "7 = 7")) << seen;
+    ASSERT_TRUE(ReadUntil(master, seen, "vorbex> ")) << seen;
+    Type("\x04");
+    EXPECT_EQ(ExitStatusOf(child), 0);
+    std::string expected;
+    for (int i = 501; i < 1500; ++i) expected += std::to_string(i) + "+1\n";
+    // Compared as a flag, so a failure does not print a thousand lines.
+    EXPECT_TRUE(History() == expected + "7\n") << History().substr(0, 200);
+}
+
+TEST_F(ConsoleTerminalTest, StateFolderThatCannotBeMadeGivesOneLineAndNoHistory) {
+    // A file where a folder is needed: no folder can be made under it, whoever runs the test.
+    std::ofstream(stateHome) << "not a folder";
+    Child child;
+    if (!Start(child)) GTEST_SKIP() << "no pseudo-terminal here";
+    std::string seen;
+    ASSERT_TRUE(ReadUntil(master, seen, "vorbex-console: no history: ")) << seen;
+    ASSERT_TRUE(ReadUntil(master, seen, "vorbex> ")) << seen;
+    Type("1+2\r");
+    ASSERT_TRUE(ReadUntil(master, seen, "1+2 = 3")) << seen;
+    ASSERT_TRUE(ReadUntil(master, seen, "vorbex> ")) << seen;
+    Type("\x04");
+    std::string rest;
+    ReadUntil(master, rest, std::string(1, '\0'));
+    EXPECT_EQ(ExitStatusOf(child), 0);
+    // Nothing more is said at the end, and the file is as it was.
+    EXPECT_EQ(rest.find("history"), std::string::npos) << rest;
+    std::ifstream file(stateHome);
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    EXPECT_EQ(bytes.str(), "not a folder");
+}
+
+}  // namespace
+}  // namespace vorbex::testing
