@@ -129,8 +129,14 @@ TEST_F(ConsoleTerminalTest, HistoryComesBackInTheNextRunWithoutTheDroppedLine) {
         ASSERT_TRUE(ReadUntil(master, seen, "9*9")) << seen;
         Type("\x03");  // Ctrl-C drops it
         ASSERT_TRUE(ReadUntil(master, seen, "vorbex> ")) << seen;
-        Type("\x04");
-        EXPECT_EQ(ExitStatusOf(first), 0);
+        // The terminal discards what is typed while it switches back from the
+        // line editor after Ctrl-C, as after Ctrl-C in a shell: Ctrl-D until it ends.
+        int status = -2;
+        for (int attempt = 0; attempt < 20 && status == -2; ++attempt) {
+            Type("\x04");
+            status = ExitStatusOf(first, 500);
+        }
+        EXPECT_EQ(status, 0);
     }
     EXPECT_EQ(History(), "2*21\n");
     struct stat file {

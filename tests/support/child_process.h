@@ -41,9 +41,9 @@ struct Child {
 };
 
 // The exit status, or -1 when it did not exit normally; -2 when it was still
-// running after a long while (a guard, not a measurement).
-inline int ExitStatusOf(Child& child) {
-    for (int wait = 0; wait < 3000; ++wait) {
+// running after `patienceMs` (a guard, not a measurement).
+inline int ExitStatusOf(Child& child, int patienceMs = 30000) {
+    for (int wait = 0; wait < patienceMs / 10; ++wait) {
         int status = 0;
         if (::waitpid(child.pid, &status, WNOHANG) == child.pid) {
             child.pid = -1;
