@@ -194,6 +194,7 @@ void MainForm::BuildMenu() {
 }
 
 void MainForm::AttachSideWindows() {
+    for (SideWindow* side : std::initializer_list<SideWindow*>{varform, funcform, sysvarform}) side->SetOwner(this);
     connect(varform, &SideWindow::Hidden, this, [this] { menu_.Variables1->setChecked(false); });
     connect(funcform, &SideWindow::Hidden, this, [this] { menu_.Functions1->setChecked(false); });
     connect(sysvarform, &SideWindow::Hidden, this, [this] { menu_.SystemVars1->setChecked(false); });

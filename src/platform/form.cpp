@@ -6,6 +6,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 namespace vorbex::platform {
 
@@ -73,6 +74,9 @@ bool Form::event(QEvent* e) {
         case QEvent::WindowActivate: FormActivate(); break;
         case QEvent::WindowDeactivate: FormDeactivate(); break;
         case QEvent::Show:
+            // Sent before the window is mapped, while the owner can still be told.
+            if (owner_ && owner_->windowHandle() && windowHandle())
+                windowHandle()->setTransientParent(owner_->windowHandle());
             if (pendingOuterBounds_) WatchForFrame();
             FollowFrameChange();
             break;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QRect>
 #include <optional>
 
@@ -26,6 +27,11 @@ public:
     // Size limits of the outer frame, as the user may drag it.
     void SetOuterSizeLimits(QSize minimum, QSize maximum);
 
+    // Keeps the window above `owner` and out of the taskbar: the window system
+    // is told it is transient for `owner` (a widget parent would make its
+    // bounds the owner's). Takes effect at the next showing after the owner's first.
+    void SetOwner(QWidget* owner) { owner_ = owner; }
+
 protected:
     virtual void FormActivate() {}
     virtual void FormDeactivate() {}
@@ -47,6 +53,7 @@ private:
     // for a short while so bounds given before then are applied in outer pixels.
     void WatchForFrame();
 
+    QPointer<QWidget> owner_;
     // Kept in outer pixels, so they can be mapped again once the frame is known.
     std::optional<QRect> pendingOuterBounds_;
     QSize boundsFrameExtra_;

@@ -2,7 +2,7 @@
 # In a real X display with a window manager: a side window moved and sized by
 # the user comes back to the pixel at every start, and one View > Original Size
 # puts it back where a first start puts it. The side windows belong to the main
-# window: transient, tool windows, asking for no minimise or maximise box, so a
+# window: transient for it, tool windows, asking for no minimise or maximise box, so a
 # taskbar lists the program once. Skips (77) without Xvfb, openbox, xdotool and xprop.
 set -euo pipefail
 
@@ -55,7 +55,8 @@ owned() {
     for name in Variables "System Variables" Functions; do
         id="$(window "$name")"
         props="$(xprop -id "$id" WM_TRANSIENT_FOR _NET_WM_WINDOW_TYPE _MOTIF_WM_HINTS)"
-        grep -q "WM_TRANSIENT_FOR(WINDOW)" <<<"$props" || echo "$name: not transient"
+        grep -q "WM_TRANSIENT_FOR(WINDOW): window id # $(printf '0x%x' "$main")\$" <<<"$props" ||
+            echo "$name: not transient for the main window"
         grep -q "_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_UTILITY" <<<"$props" || echo "$name: not a tool window"
         # Decorations are the third number; 0x20 is the minimise box, 0x40 the maximise box.
         local decorations

@@ -75,10 +75,12 @@ std::vector<bool> BoldFonts() {
 
 // Makes the window active and then the main window again, so it records its layout.
 void ActivateAndLeave(SideWindow* window) {
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    Form1->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+    // Under the offscreen platform, once a transient window is active, requests
+    // to activate another go unanswered; the change is made as a window system makes it.
+    QApplication::setActiveWindow(window);
+    ASSERT_EQ(QApplication::activeWindow(), window);
+    QApplication::setActiveWindow(Form1);
+    ASSERT_EQ(QApplication::activeWindow(), Form1);
 }
 
 void ChooseAngleUnit(const QString& item) {
