@@ -23,13 +23,14 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
-#include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "mainwindow/aboutbox.h"
 #include "mainwindow/mainwindow.h"
 #include "options/optionform.h"
+#include "support/dark_theme.h"
 #include "support/folder_fixture.h"
 #include "support/scripted_seam.h"
 #include "tables/tables.h"
@@ -40,19 +41,6 @@
 
 namespace vorbex::testing {
 namespace {
-
-// WCAG contrast of two colours: 1 for the same, 21 for black on white.
-double Contrast(QRgb a, QRgb b) {
-    const auto luminance = [](QRgb c) {
-        const auto linear = [](int v) {
-            const double f = v / 255.0;
-            return f <= 0.03928 ? f / 12.92 : std::pow((f + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * linear(qRed(c)) + 0.7152 * linear(qGreen(c)) + 0.0722 * linear(qBlue(c));
-    };
-    const double x = luminance(a) + 0.05, y = luminance(b) + 0.05;
-    return x > y ? x / y : y / x;
-}
 
 // How far the drawing in `area` stands out: the contrast of its most distant
 // pixel against its commonest colour, which is what the text is drawn on.
@@ -66,7 +54,7 @@ double TextContrast(const QImage& image, const QRect& area) {
     for (const auto& [colour, count] : counts)
         if (count > counts[background]) background = colour;
     double best = 1;
-    for (const auto& entry : counts) best = std::max(best, Contrast(entry.first, background));
+    for (const auto& entry : counts) best = std::max(best, Contrast(QColor(entry.first), QColor(background)));
     return best;
 }
 
@@ -130,22 +118,9 @@ class DarkThemeTest : public FolderTest {
 protected:
     void SetUp() override {
         FolderTest::SetUp();
-        previousPalette = QApplication::palette();
         previousStyle = QApplication::style()->name();
         QApplication::setStyle(QStyleFactory::create("Fusion"));
-        QPalette dark;
-        dark.setColor(QPalette::Window, QColor(53, 53, 53));
-        dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
-        dark.setColor(QPalette::Base, QColor(35, 35, 35));
-        dark.setColor(QPalette::AlternateBase, QColor(53, 53, 53));
-        dark.setColor(QPalette::Text, QColor(230, 230, 230));
-        dark.setColor(QPalette::Button, QColor(53, 53, 53));
-        dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
-        dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
-        dark.setColor(QPalette::HighlightedText, QColor(255, 255, 255));
-        dark.setColor(QPalette::ToolTipBase, QColor(53, 53, 53));
-        dark.setColor(QPalette::ToolTipText, QColor(230, 230, 230));
-        QApplication::setPalette(dark);
+        dark.emplace();
         platform::SetDialogSeam(&seam);
         StartUp();
     }
@@ -154,8 +129,8 @@ protected:
         Form1->CurrentSettings().autoSaveData = 0;
         ShutDown();
         platform::SetDialogSeam(nullptr);
+        dark.reset();
         QApplication::setStyle(QStyleFactory::create(previousStyle));
-        QApplication::setPalette(previousPalette);
         FolderTest::TearDown();
     }
 
@@ -173,7 +148,7 @@ protected:
         }
     }
 
-    QPalette previousPalette;
+    std::optional<DarkPaletteInstalled> dark;
     QString previousStyle;
     ScriptedSeam seam;
 };

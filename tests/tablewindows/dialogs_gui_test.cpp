@@ -18,6 +18,7 @@
 #include "platform/form.h"
 #include "platform/statusbar.h"
 #include "platform/widgets.h"
+#include "support/dark_theme.h"
 #include "support/engine_fixture.h"
 #include "support/scripted_seam.h"
 #include "tables/datafile.h"
@@ -29,6 +30,8 @@
 namespace vorbex {
 namespace {
 
+using vorbex::testing::Contrast;
+using vorbex::testing::DarkPaletteInstalled;
 using vorbex::testing::ScriptedSeam;
 
 // What the user types; a field left as nullptr keeps its text.
@@ -252,28 +255,10 @@ TEST_F(DialogTest, FieldsStartAtOneEdgeAndTheirLabelsNameThem) {
     }
 }
 
-// WCAG contrast of two colours: 1 for the same, 21 for black on white.
-double Contrast(const QColor& a, const QColor& b) {
-    const auto luminance = [](const QColor& c) {
-        const auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-        return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
-    };
-    const double x = luminance(a) + 0.05, y = luminance(b) + 0.05;
-    return x > y ? x / y : y / x;
-}
-
 // Under a dark theme the texts take the theme's colours (the warning a red that
 // reads on dark), so every one of them reads against the dialog's background.
 TEST_F(DialogTest, EveryTextReadsUnderADarkTheme) {
-    const QPalette previous = QApplication::palette();
-    QPalette dark;
-    dark.setColor(QPalette::Window, QColor(53, 53, 53));
-    dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
-    dark.setColor(QPalette::Base, QColor(35, 35, 35));
-    dark.setColor(QPalette::Text, QColor(230, 230, 230));
-    dark.setColor(QPalette::Button, QColor(53, 53, 53));
-    dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
-    QApplication::setPalette(dark);
+    const DarkPaletteInstalled dark;
     {
         VariableDialog dialog;
         const QColor background = dialog.palette().color(QPalette::Window);
@@ -286,7 +271,6 @@ TEST_F(DialogTest, EveryTextReadsUnderADarkTheme) {
         EXPECT_GE(Contrast(status->palette().color(QPalette::WindowText), background), 4.5);
         EXPECT_NE(status->palette().color(QPalette::WindowText), QColor(Qt::red));
     }
-    QApplication::setPalette(previous);
 }
 
 TEST_F(DialogTest, VariableRefusalsInOrder) {
