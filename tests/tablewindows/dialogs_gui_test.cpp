@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
