@@ -75,6 +75,13 @@ protected:
         ASSERT_EQ(::write(master, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
     }
 
+    // Types a line and waits for its results line and the next prompt.
+    void Calculate(std::string& seen, const std::string& line, const std::string& result) {
+        Type(line + "\r");
+        ASSERT_TRUE(ReadUntil(master, seen, result)) << seen;
+        ASSERT_TRUE(ReadUntil(master, seen, "vorbex> ")) << seen;
+    }
+
     std::string History() const {
         std::ifstream file(historyFile, std::ios::binary);
         std::stringstream bytes;
@@ -126,9 +133,7 @@ TEST_F(ConsoleTerminalTest, HistoryComesBackInTheNextRunWithoutTheDroppedLine) {
         if (!Start(first)) GTEST_SKIP() << "no pseudo-terminal here";
         std::string seen;
         ASSERT_TRUE(ReadUntil(master, seen, "vorbex> ")) << seen;
-        Type("2*21\r");
-        ASSERT_TRUE(ReadUntil(master, seen, "2*21 = 42")) << seen;
-        ASSERT_TRUE(ReadUntil(master, seen, "vorbex> ")) << seen;
+        ASSERT_NO_FATAL_FAILURE(Calculate(seen, "2*21", "2*21 = 42"));
         Type("9*9");
         ASSERT_TRUE(ReadUntil(master, seen, "9*9")) << seen;
         Type("\x03");  // Ctrl-C drops it
@@ -154,9 +159,7 @@ TEST_F(ConsoleTerminalTest, HistoryComesBackInTheNextRunWithoutTheDroppedLine) {
     ASSERT_TRUE(Start(second));
     std::string seen;
     ASSERT_TRUE(ReadUntil(master, seen, "vorbex> ")) << seen;
-    Type("\x10\r");  // Ctrl-P: the line before
-    ASSERT_TRUE(ReadUntil(master, seen, "2*21 = 42")) << seen;
-    ASSERT_TRUE(ReadUntil(master, seen, "vorbex> ")) << seen;
+    ASSERT_NO_FATAL_FAILURE(Calculate(seen, "\x10", "2*21 = 42"));  // Ctrl-P: the line before
     Type("\x04");
     EXPECT_EQ(ExitStatusOf(second), 0);
 }
@@ -170,12 +173,8 @@ TEST_F(ConsoleTerminalTest, HistoryKeepsTheNewestThousandLines) {
     if (!Start(child)) GTEST_SKIP() << "no pseudo-terminal here";
     std::string seen;
     ASSERT_TRUE(ReadUntil(master, seen, "vorbex> ")) << seen;
-    Type("\x10\r");
-    ASSERT_TRUE(ReadUntil(master, seen, "1499+1 = 1500")) << seen;
-    ASSERT_TRUE(ReadUntil(master, seen, "vorbex> ")) << seen;
-    Type("7\r");
-    ASSERT_TRUE(ReadUntil(master, seen, "7 = 7")) << seen;
-    ASSERT_TRUE(ReadUntil(master, seen, "vorbex> ")) << seen;
+    ASSERT_NO_FATAL_FAILURE(Calculate(seen, "\x10", "1499+1 = 1500"));  // Ctrl-P: the newest line
+    ASSERT_NO_FATAL_FAILURE(Calculate(seen, "7", "7 = 7"));
     Type("\x04");
     EXPECT_EQ(ExitStatusOf(child), 0);
     std::string expected;
@@ -192,9 +191,7 @@ TEST_F(ConsoleTerminalTest, StateFolderThatCannotBeMadeGivesOneLineAndNoHistory)
     std::string seen;
     ASSERT_TRUE(ReadUntil(master, seen, "vorbex-console: no history: ")) << seen;
     ASSERT_TRUE(ReadUntil(master, seen, "vorbex> ")) << seen;
-    Type("1+2\r");
-    ASSERT_TRUE(ReadUntil(master, seen, "1+2 = 3")) << seen;
-    ASSERT_TRUE(ReadUntil(master, seen, "vorbex> ")) << seen;
+    ASSERT_NO_FATAL_FAILURE(Calculate(seen, "1+2", "1+2 = 3"));
     Type("\x04");
     std::string rest;
     ReadUntil(master, rest, std::string(1, '\0'));
@@ -239,9 +236,7 @@ TEST_F(ConsoleTerminalTest, WithoutTheTerminalProgramThePlainReaderCalculatesAnd
         std::string seen;
         ASSERT_TRUE(ReadUntil(master, seen, "vorbex-console: no line editing: " + c.why + "\r\n")) << seen;
         ASSERT_TRUE(ReadUntil(master, seen, "vorbex> ")) << seen;
-        Type("6*7\r");
-        ASSERT_TRUE(ReadUntil(master, seen, "6*7 = 42")) << seen;
-        ASSERT_TRUE(ReadUntil(master, seen, "vorbex> ")) << seen;
+        ASSERT_NO_FATAL_FAILURE(Calculate(seen, "6*7", "6*7 = 42"));
         Type("\x04");
         EXPECT_EQ(ExitStatusOf(child), 0);
     }
