@@ -21,5 +21,6 @@ fi
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cc -O2 -o "$work/spawn_pair" "$here/spawn_pair.c"
-echo "libraries mapped by the console: $(ldd "$console" | grep -c '=>')"
+# ldd refuses a static program, which maps none.
+echo "libraries mapped by the console: $(ldd "$console" 2>/dev/null | grep -c '=>' || true)"
 "$work/spawn_pair" "$runs" calc -p 1+2 --- "$console" -e 1+2

@@ -6,14 +6,21 @@ pkg_check_modules(LIBEDIT REQUIRED IMPORTED_TARGET libedit)
 add_library(vorbex_console_lib STATIC src/console/console.cpp)
 target_link_libraries(vorbex_console_lib PUBLIC vorbex_core)
 target_compile_definitions(vorbex_console_lib PRIVATE VORBEX_VERSION="${PROJECT_VERSION}")
-# libedit is opened at run time and only at a terminal, so its header is all the build needs.
+# Two programs from the same sources: vorbex-console, linked statically for a
+# fast start, and at a terminal it hands over to vorbex-console-terminal, which
+# links the line editor (a static program cannot load libedit safely).
 add_executable(vorbex-console src/console/main.cpp src/console/terminal.cpp)
 target_include_directories(vorbex-console PRIVATE ${LIBEDIT_INCLUDE_DIRS})
-target_link_libraries(vorbex-console PRIVATE vorbex_console_lib ${CMAKE_DL_LIBS})
-# A start-up with fewer libraries to map; the sanitizers bring their own shared runtime.
+target_link_libraries(vorbex-console PRIVATE vorbex_console_lib)
+target_compile_definitions(vorbex-console PRIVATE
+  VORBEX_LIBEXEC_DIR="${VORBEX_LIBEXEC_DIR}" VORBEX_LIBEXEC_FROM_BIN="${VORBEX_LIBEXEC_FROM_BIN}")
+# The sanitizers bring their own shared runtime.
 if(NOT VORBEX_SANITIZE)
-  target_link_options(vorbex-console PRIVATE -static-libstdc++ -static-libgcc)
+  target_link_options(vorbex-console PRIVATE -static)
 endif()
+add_executable(vorbex-console-terminal src/console/main.cpp src/console/terminal.cpp)
+target_link_libraries(vorbex-console-terminal PRIVATE vorbex_console_lib PkgConfig::LIBEDIT)
+target_compile_definitions(vorbex-console-terminal PRIVATE VORBEX_LINE_EDITOR)
 
 # The desktop program: our small layer over Qt 6 Widgets and the windows.
 option(VORBEX_DESKTOP "Build the Qt desktop program" ON)
@@ -75,6 +82,7 @@ add_custom_target(layout_file ALL DEPENDS "${VORBEX_LAYOUT_FILE}")
 
 # Installing: the programs, and beside them what they read.
 install(TARGETS vorbex-console RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS vorbex-console-terminal RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/vorbex-calculator)
 install(FILES data/man/vorbex-console.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 if(TARGET vorbex-calculator)
   install(TARGETS vorbex-calculator RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

@@ -35,9 +35,11 @@ int main(int argc, char** argv) {
         std::fwrite(text.data(), 1, text.size(), stdout);
         return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
     }
-    Session session(options);
     const bool sources = !options.texts.empty() || !options.files.empty();
     const bool terminal = !sources && isatty(STDIN_FILENO);
+    // Before anything is loaded or said: the line editor's program does it all again.
+    const std::string whyNoEditor = terminal ? StartLineEditorProgram(argv) : std::string();
+    Session session(options);
     // At a terminal Ctrl-C drops the line being typed, as in other terminal calculators.
     Catch(SIGINT, terminal ? DropTypedLine : OnStop);
     Catch(SIGTERM, OnStop);
@@ -47,7 +49,7 @@ int main(int argc, char** argv) {
         status = RunTexts(options.texts, session);
         if (RunFiles(options.files, session) != kExitOk) status = kExitFailed;
     } else if (terminal) {
-        status = RunTerminal(session);
+        status = RunTerminal(session, whyNoEditor);
     } else {
         status = RunStream(stdin, session);
     }

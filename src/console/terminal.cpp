@@ -1,7 +1,7 @@
 #include "console/terminal.h"
 
-#include <dlfcn.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,8 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 
-// Only for the types: the library itself is opened at run time, so that a run
-// over a pipe or the -e texts never loads it.
+// For the types in both programs; only vorbex-console-terminal links libedit.
 #include <editline/readline.h>
 
 #include "tables/filestore.h"
@@ -61,30 +60,31 @@ struct LineEditor {
     decltype(&::rl_basic_word_break_characters) wordBreaks = nullptr;
 };
 
-template <typename T>
-bool Find(void* library, const char* name, T& pointer) {
-    pointer = reinterpret_cast<T>(::dlsym(library, name));
-    return pointer != nullptr;
+#ifdef VORBEX_LINE_EDITOR
+bool OpenLineEditor(LineEditor& editor) {
+    editor.readline = ::readline;
+    editor.addHistory = ::add_history;
+    editor.catchSignals = &::rl_catch_signals;
+    editor.getcFunction = &::rl_getc_function;
+    editor.completionEntry = &::rl_completion_entry_function;
+    editor.appendCharacter = &::rl_completion_append_character;
+    editor.wordBreaks = &::rl_basic_word_break_characters;
+    return true;
 }
+#else
+// A static program cannot load libedit safely: the editor is the other program's.
+bool OpenLineEditor(LineEditor&) { return false; }
 
-// The line editor, or false with the reason in `why`.
-bool OpenLineEditor(LineEditor& editor, std::string& why) {
-    void* library = ::dlopen("libedit.so.2", RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-        why = ::dlerror();
-        return false;
-    }
-    if (Find(library, "readline", editor.readline) && Find(library, "add_history", editor.addHistory) &&
-        Find(library, "rl_catch_signals", editor.catchSignals) &&
-        Find(library, "rl_getc_function", editor.getcFunction) &&
-        Find(library, "rl_completion_entry_function", editor.completionEntry) &&
-        Find(library, "rl_completion_append_character", editor.appendCharacter) &&
-        Find(library, "rl_basic_word_break_characters", editor.wordBreaks))
-        return true;
-    why = ::dlerror();
-    ::dlclose(library);
-    return false;
+// The folder of the running program itself, whatever link started it; empty
+// without /proc.
+std::string ProgramFolder() {
+    char path[PATH_MAX];
+    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path);
+    if (length <= 0 || length == sizeof path) return "";
+    const std::string_view program(path, static_cast<std::size_t>(length));
+    return std::string(program.substr(0, program.rfind('/')));
 }
+#endif
 
 // Tab's candidates, worked out on its first call for a word. The editor
 // quotes a "(" inside a completion, so a function's "(" comes as the
@@ -168,6 +168,34 @@ int WriteHistory(const std::string& path, const std::vector<std::string>& lines)
 
 }  // namespace
 
+std::string StartLineEditorProgram(char** argv) {
+#ifdef VORBEX_LINE_EDITOR
+    // This is the program with the editor: it starts no other, so it cannot loop.
+    (void)argv;
+    return "";
+#else
+    constexpr std::string_view kProgram = "vorbex-console-terminal";
+    std::vector<std::string> folders;
+    // Beside this program in the build, then where an install put it relative to
+    // bin (an install under another prefix), then the configured place.
+    if (const std::string folder = ProgramFolder(); !folder.empty()) {
+        folders.push_back(folder);
+        folders.push_back(folder + "/" VORBEX_LIBEXEC_FROM_BIN);
+    }
+    folders.emplace_back(VORBEX_LIBEXEC_DIR);
+    std::string why;
+    for (const std::string& folder : folders) {
+        const std::string program = folder + "/" + std::string(kProgram);
+        ::execv(program.c_str(), argv);
+        if (why.empty() && errno != ENOENT && errno != ENOTDIR)
+            why = "cannot run '" + Shown(program) + "': " + std::strerror(errno);
+    }
+    if (why.empty())
+        why = std::string(kProgram) + " is neither beside this program nor in '" + Shown(VORBEX_LIBEXEC_DIR) + "'";
+    return why;
+#endif
+}
+
 std::string HistoryPath() {
     const char* state = std::getenv("XDG_STATE_HOME");
     if (state && state[0] == '/') return std::string(state) + "/vorbex-calculator/history";
@@ -178,7 +206,7 @@ std::string HistoryPath() {
 
 void DropTypedLine(int) { interrupted = 1; }
 
-int RunTerminal(Session& session) {
+int RunTerminal(Session& session, std::string_view whyNoEditor) {
     // Only the character type, so typed UTF-8 is edited whole; numbers stay in the C locale.
     std::setlocale(LC_CTYPE, "");
     sigset_t sessionSignals;
@@ -188,13 +216,13 @@ int RunTerminal(Session& session) {
     for (const int number : {SIGINT, SIGTERM, SIGHUP}) sigdelset(&waitingMask, number);
 
     LineEditor editor;
-    std::string why;
-    const bool editing = OpenLineEditor(editor, why);
-    if (!editing) session.Message("vorbex-console: no line editing: " + why);
+    const bool editing = OpenLineEditor(editor);
+    if (!editing) session.Message("vorbex-console: no line editing: " + std::string(whyNoEditor));
 
     // History is one of the conveniences: without it the calculator works all the same.
     std::string historyFile = HistoryPath();
     std::vector<std::string> history;
+    std::string why;
     if (!historyFile.empty() && !MakeHistoryFolder(historyFile.substr(0, historyFile.rfind('/')), why)) {
         session.Message("vorbex-console: no history: " + why);
         historyFile.clear();

@@ -1,5 +1,7 @@
 // The console at a terminal: a prompt, line editing with completion of names,
-// and a history kept across runs. Nothing of it is loaded for pipes and files.
+// and a history kept across runs. The line editor lives in a program of its
+// own, vorbex-console-terminal, so that vorbex-console can be linked statically
+// and start fast for pipes and files; both are built from these sources.
 #pragma once
 
 #include <string>
@@ -19,9 +21,16 @@ std::string HistoryPath();
 // The SIGINT handler at a terminal: the line being typed is dropped.
 void DropTypedLine(int signal);
 
+// In vorbex-console: replaces this process with vorbex-console-terminal, with
+// the same arguments, found beside this program or in the installed libexec
+// folder, never on PATH. Returns only when that failed, with why. In
+// vorbex-console-terminal itself it returns an empty text at once.
+std::string StartLineEditorProgram(char** argv);
+
 // Reads the command lines of standard input, a terminal, until the end of the
-// input or a stop, with the line editor when libedit can be loaded. Returns
-// kExitOk when every line succeeded, else kExitFailed.
-int RunTerminal(Session& session);
+// input or a stop: with the line editor in vorbex-console-terminal, else with
+// the plain reader after one line saying `whyNoEditor`. Returns kExitOk when
+// every line succeeded, else kExitFailed.
+int RunTerminal(Session& session, std::string_view whyNoEditor);
 
 }  // namespace vorbex::console

@@ -1,8 +1,10 @@
 // The console at a real pseudo-terminal: Tab completes names and never file
 // names, the history comes back in the next run, and Ctrl-C keeps a dropped
-// line out of it.
+// line out of it. vorbex-console hands the terminal to vorbex-console-terminal,
+// so these run through both; without it the plain reader still calculates.
 #include <gtest/gtest.h>
 
+#include <elf.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -58,6 +60,7 @@ protected:
             if (::chdir(folder.c_str()) != 0) ::_exit(126);
             ::setenv("XDG_STATE_HOME", stateHome.c_str(), 1);
             ::setenv("TERM", "xterm", 1);
+            if (!path.empty()) ::setenv("PATH", path.c_str(), 1);
             std::vector<char*> argv{console.data()};
             std::vector<std::string> words = args;
             for (std::string& word : words) argv.push_back(word.data());
@@ -72,6 +75,13 @@ protected:
         ASSERT_EQ(::write(master, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
     }
 
+    // Types a line and waits for its results line and the next prompt.
+    void Calculate(std::string& seen, const std::string& line, const std::string& result) {
+        Type(line + "\r");
+        ASSERT_TRUE(ReadUntil(master, seen, result)) << seen;
+        ASSERT_TRUE(ReadUntil(master, seen, "vorbex> ")) << seen;
+    }
+
     std::string History() const {
         std::ifstream file(historyFile, std::ios::binary);
         std::stringstream bytes;
@@ -83,6 +93,7 @@ protected:
     std::string folder;
     std::string stateHome;
     std::string historyFile;
+    std::string path;  // PATH for the program; empty to keep the test's
     int master = -1;
 };
 
@@ -122,9 +133,7 @@ TEST_F(ConsoleTerminalTest, HistoryComesBackInTheNextRunWithoutTheDroppedLine) {
         if (!Start(first)) GTEST_SKIP() << "no pseudo-terminal here";
         std::string seen;
         ASSERT_TRUE(ReadUntil(master, seen, "vorbex> ")) << seen;
-        Type("2*21\r");
-        ASSERT_TRUE(ReadUntil(master, seen, "2*21 = 42")) << seen;
-        ASSERT_TRUE(ReadUntil(master, seen, "vorbex> ")) << seen;
+        ASSERT_NO_FATAL_FAILURE(Calculate(seen, "2*21", "2*21 = 42"));
         Type("9*9");
         ASSERT_TRUE(ReadUntil(master, seen, "9*9")) << seen;
         Type("\x03");  // Ctrl-C drops it
@@ -150,9 +159,7 @@ TEST_F(ConsoleTerminalTest, HistoryComesBackInTheNextRunWithoutTheDroppedLine) {
     ASSERT_TRUE(Start(second));
     std::string seen;
     ASSERT_TRUE(ReadUntil(master, seen, "vorbex> ")) << seen;
-    Type("\x10\r");  // Ctrl-P: the line before
-    ASSERT_TRUE(ReadUntil(master, seen, "2*21 = 42")) << seen;
-    ASSERT_TRUE(ReadUntil(master, seen, "vorbex> ")) << seen;
+    ASSERT_NO_FATAL_FAILURE(Calculate(seen, "\x10", "2*21 = 42"));  // Ctrl-P: the line before
     Type("\x04");
     EXPECT_EQ(ExitStatusOf(second), 0);
 }
@@ -166,12 +173,8 @@ TEST_F(ConsoleTerminalTest, HistoryKeepsTheNewestThousandLines) {
     if (!Start(child)) GTEST_SKIP() << "no pseudo-terminal here";
     std::string seen;
     ASSERT_TRUE(ReadUntil(master, seen, "vorbex> ")) << seen;
-    Type("\x10\r");
-    ASSERT_TRUE(ReadUntil(master, seen, "1499+1 = 1500")) << seen;
-    ASSERT_TRUE(ReadUntil(master, seen, "vorbex> ")) << seen;
-    Type("7\r");
-    ASSERT_TRUE(ReadUntil(master, seen, "7 = 7")) << seen;
-    ASSERT_TRUE(ReadUntil(master, seen, "vorbex> ")) << seen;
+    ASSERT_NO_FATAL_FAILURE(Calculate(seen, "\x10", "1499+1 = 1500"));  // Ctrl-P: the newest line
+    ASSERT_NO_FATAL_FAILURE(Calculate(seen, "7", "7 = 7"));
     Type("\x04");
     EXPECT_EQ(ExitStatusOf(child), 0);
     std::string expected;
@@ -188,9 +191,7 @@ TEST_F(ConsoleTerminalTest, StateFolderThatCannotBeMadeGivesOneLineAndNoHistory)
     std::string seen;
     ASSERT_TRUE(ReadUntil(master, seen, "vorbex-console: no history: ")) << seen;
     ASSERT_TRUE(ReadUntil(master, seen, "vorbex> ")) << seen;
-    Type("1+2\r");
-    ASSERT_TRUE(ReadUntil(master, seen, "1+2 = 3")) << seen;
-    ASSERT_TRUE(ReadUntil(master, seen, "vorbex> ")) << seen;
+    ASSERT_NO_FATAL_FAILURE(Calculate(seen, "1+2", "1+2 = 3"));
     Type("\x04");
     std::string rest;
     ReadUntil(master, rest, std::string(1, '\0'));
@@ -201,6 +202,73 @@ TEST_F(ConsoleTerminalTest, StateFolderThatCannotBeMadeGivesOneLineAndNoHistory)
     std::stringstream bytes;
     bytes << file.rdbuf();
     EXPECT_EQ(bytes.str(), "not a folder");
+}
+
+TEST_F(ConsoleTerminalTest, WithoutTheTerminalProgramThePlainReaderCalculatesAndSaysWhy) {
+    const std::string installed = VORBEX_LIBEXEC_DIR "/vorbex-console-terminal";
+    if (::access(installed.c_str(), F_OK) == 0) GTEST_SKIP() << "an installed " << installed << " would be found";
+    // The program alone in a bin folder, so that no libexec folder is beside it,
+    // and a program of the same name on PATH that must not be run.
+    const std::string bin = folder + "/bin";
+    const std::string onPath = folder + "/path";
+    const std::string ran = folder + "/ran";
+    std::filesystem::create_directories(bin);
+    std::filesystem::create_directories(onPath);
+    std::filesystem::copy_file(console, bin + "/vorbex-console");
+    std::ofstream(onPath + "/vorbex-console-terminal") << "#!/bin/sh\ntouch '" << ran << "'\n";
+    std::filesystem::permissions(onPath + "/vorbex-console-terminal", std::filesystem::perms::owner_all);
+    console = bin + "/vorbex-console";
+    path = onPath + ":/usr/bin:/bin";
+    struct Case {
+        const char* name;
+        bool notExecutable;  // a vorbex-console-terminal beside it that cannot be run
+        std::string why;
+    };
+    const Case cases[] = {
+        {"missing", false, "vorbex-console-terminal is neither beside this program nor in '" VORBEX_LIBEXEC_DIR "'"},
+        {"not executable", true, "cannot run '" + bin + "/vorbex-console-terminal': Permission denied"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.notExecutable) std::ofstream(bin + "/vorbex-console-terminal") << "not a program";
+        Child child;
+        if (!Start(child)) GTEST_SKIP() << "no pseudo-terminal here";
+        std::string seen;
+        ASSERT_TRUE(ReadUntil(master, seen, "vorbex-console: no line editing: " + c.why + "\r\n")) << seen;
+        ASSERT_TRUE(ReadUntil(master, seen, "vorbex> ")) << seen;
+        ASSERT_NO_FATAL_FAILURE(Calculate(seen, "6*7", "6*7 = 42"));
+        Type("\x04");
+        EXPECT_EQ(ExitStatusOf(child), 0);
+    }
+    EXPECT_FALSE(std::filesystem::exists(ran)) << "the program on PATH was run";
+}
+
+// Whether the program names a dynamic loader (a PT_INTERP program header).
+bool NamesALoader(const std::string& program) {
+    std::ifstream file(program, std::ios::binary);
+    Elf64_Ehdr header{};
+    file.read(reinterpret_cast<char*>(&header), sizeof header);
+    EXPECT_TRUE(file && std::string_view(reinterpret_cast<const char*>(header.e_ident), SELFMAG) == ELFMAG &&
+                header.e_ident[EI_CLASS] == ELFCLASS64)
+        << program << " is no 64-bit ELF file";
+    bool loader = false;
+    for (int i = 0; i < header.e_phnum; ++i) {
+        Elf64_Phdr entry{};
+        file.seekg(static_cast<std::streamoff>(header.e_phoff + static_cast<std::size_t>(i) * header.e_phentsize));
+        file.read(reinterpret_cast<char*>(&entry), sizeof entry);
+        EXPECT_TRUE(file) << program << ": program header " << i << " cannot be read";
+        loader |= entry.p_type == PT_INTERP;
+    }
+    return loader;
+}
+
+TEST_F(ConsoleTerminalTest, TheConsoleIsStaticAndOnlyTheTerminalProgramLoadsLibraries) {
+#ifndef VORBEX_STATIC_CONSOLE
+    GTEST_SKIP() << "a sanitizer build links the console dynamically";
+#endif
+    EXPECT_FALSE(NamesALoader(console)) << console;
+    const std::string terminalProgram = console.substr(0, console.rfind('/')) + "/vorbex-console-terminal";
+    EXPECT_TRUE(NamesALoader(terminalProgram)) << terminalProgram;
 }
 
 }  // namespace

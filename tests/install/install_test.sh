@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into temporary prefixes and checks what lands there: every
 # file, the desktop entry and manual pages through their validators, the icons'
-# sizes, and the launcher's per-user folder (with a stand-in for the program).
+# sizes, the console's hand-over to its terminal program at a terminal, and the
+# launcher's per-user folder (with a stand-in for the program).
 # Usage: install_test.sh BUILD_DIR
 set -euo pipefail
 
@@ -22,6 +23,7 @@ expected=(
     "bin/vorbex-calculator"
     "bin/vorbex-console"
     "bin/vorbex-calculator-launcher"
+    "libexec/vorbex-calculator/vorbex-console-terminal"
     "share/vorbex-calculator/Vorbex Calculator.in0"
     "share/vorbex-calculator/vorbex-calculator-help.html"
     "share/applications/vorbex-calculator.desktop"
@@ -36,6 +38,18 @@ done
 for program in vorbex-calculator vorbex-console vorbex-calculator-launcher; do
     [[ -x "$prefix/bin/$program" ]] || fail "not executable: bin/$program"
 done
+[[ -x "$prefix/libexec/vorbex-calculator/vorbex-console-terminal" ]] ||
+    fail "not executable: libexec/vorbex-calculator/vorbex-console-terminal"
+
+# At a terminal (script gives it one) the installed console finds its terminal
+# program under this prefix, not only under the configured one.
+if command -v script >/dev/null; then
+    out=$(printf '1+2\n' | XDG_STATE_HOME="$tmp/state" script -qec "$prefix/bin/vorbex-console" /dev/null)
+    [[ "$out" == *"1+2 = 3"* && "$out" != *"no line editing"* ]] ||
+        fail "the installed console at a terminal: got '$out'"
+else
+    echo "script is not installed: the console at a terminal is not checked"
+fi
 
 # A PNG's width and height are the big-endian words at bytes 16 and 20.
 png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%dx%d", $3 * 256 + $4, $7 * 256 + $8 }'; }
