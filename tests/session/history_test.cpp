@@ -273,9 +273,9 @@ TEST_F(HistoryFileTest, TheExitSaveLeavesAFileThatDidNotLoadWholeAlone) {
         } else {
             EXPECT_EQ(unsaved, "'hist.clh' was not saved: it did not load whole (" + std::string(c.problem) + ")");
             EXPECT_EQ(mainStatus.Last(), unsaved);
-            if (!c.folder) EXPECT_EQ(ReadRaw(), c.bytes);
-            // File > Save history is asked for, so it writes, and the exit save may follow.
             if (!c.folder) {
+                EXPECT_EQ(ReadRaw(), c.bytes);
+                // File > Save history is asked for, so it writes, and the exit save may follow.
                 EXPECT_EQ(SaveHistoryCommand(lists), 0);
                 EXPECT_EQ(SaveHistoryAtEnd(lists), "");
             }
