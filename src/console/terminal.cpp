@@ -133,7 +133,7 @@ bool MakeHistoryFolder(const std::string& folder, std::string& why) {
     }
     struct stat info {};
     if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()) {
-        why = "'" + Shown(folder) + "' is not a folder of this user";
+        why.assign(1, '\'').append(Shown(folder)).append("' is not a folder of this user");
         return false;
     }
     return true;
