@@ -5,6 +5,10 @@
 
 namespace vorbex {
 
+// virazenie over the whole token stream; a well-formed stream is walked once
+// from left to right with the same steps and results.
+long double EvaluateStream();
+
 // <virazenie> = <term> {("+" | "-") <term>}
 long double virazenie(std::int32_t first, std::int32_t count);
 // <term> = <factor> {("*" | "/") <factor>}

@@ -73,7 +73,7 @@ void Calculate() {
     if (equals == 0 || PrepareAssignment(equals, p, result)) {
         Tokenize();
         if (!report.errorCode) CheckSyntax();
-        if (!report.errorCode) value = virazenie(0, engine.stream.tokenCount);
+        if (!report.errorCode) value = EvaluateStream();
     }
     result.error = report.errorCode;
     result.value = report.errorCode ? 0 : value;
