@@ -290,7 +290,9 @@ TEST_F(EvaluatorTest, WalkOfAWellFormedStreamTakesTheStepsOfVirazenie) {
         const Outcome split = run(text, false);
         const Outcome walked = run(text, true);
         EXPECT_EQ(walked.code, split.code) << text;
-        if (split.code == kOk) EXPECT_EQ(walked.value, split.value) << text;
+        if (split.code == kOk) {
+            EXPECT_EQ(walked.value, split.value) << text;
+        }
         EXPECT_EQ(walked.calls, split.calls) << text;
         EXPECT_EQ(walked.fParam1, split.fParam1) << text;
         EXPECT_EQ(walked.texts, split.texts) << text;
