@@ -180,11 +180,12 @@ long double CallUserFunction(int index, long double argument) {
     return result;
 }
 
-long double Sum(long double result, long double op, long double v) {
+// Inlined: a call would pass the three values through memory.
+[[gnu::always_inline]] inline long double Sum(long double result, long double op, long double v) {
     return Checked(op == kPlus ? result + v : result - v);
 }
 
-long double Product(long double result, long double op, long double v) {
+[[gnu::always_inline]] inline long double Product(long double result, long double op, long double v) {
     if (op == kMul) return Checked(result * v);
     if (v == 0) {
         report.errorCode = kDivideByZero;

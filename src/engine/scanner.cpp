@@ -17,18 +17,6 @@ constexpr auto IsDigit = IsNameDigit;
 constexpr auto IsLetter = IsNameLetter;
 constexpr auto IsAlnum = IsNameCharacter;
 
-// Both names are zero-padded 10-byte fields; comparing them as two integers
-// keeps the table search inline.
-bool SameName(const char* a, const char* b) {
-    std::uint64_t a8, b8;
-    std::uint16_t a2, b2;
-    std::memcpy(&a8, a, 8);
-    std::memcpy(&b8, b, 8);
-    std::memcpy(&a2, a + 8, 2);
-    std::memcpy(&b2, b + 8, 2);
-    return a8 == b8 && a2 == b2;
-}
-
 // The character at pos, or NUL at and past the end of the text.
 char CharAt(int pos) { return pos < engine.primer_lenght ? engine.primer[pos] : '\0'; }
 
@@ -73,25 +61,32 @@ long double ScanNumber() {
 // built-in function (kBuiltin) or a user function (kUserFunction, its id or
 // index returned). An unknown name leaves a code.
 long double RecognizeName(int& kind) {
-    char* ident = report.ident;
-    std::memset(ident, 0, sizeof report.ident);
+    // The name is gathered in two integers; written byte by byte and read back
+    // whole, it would wait for the bytes to reach memory.
+    NameKey key{0, 0};
     int n = 0;
-    while (n < kIdentSize && IsAlnum(CharAt(engine.scanPos))) {
-        ident[n++] = engine.primer[engine.scanPos++];
+    for (char c; n < kIdentSize && IsAlnum(c = CharAt(engine.scanPos)); ++n, ++engine.scanPos) {
+        const auto byte = static_cast<std::uint64_t>(static_cast<unsigned char>(c));
+        if (n < 8)
+            key.head |= byte << (8 * n);
+        else
+            key.tail = static_cast<std::uint16_t>(key.tail | (byte << (8 * (n - 8))));
     }
-    char key[kIdentSize] = {};
-    std::memcpy(key, ident, kIdentSize);
+    char* ident = report.ident;
+    std::memcpy(ident, &key.head, 8);
+    std::memcpy(ident + 8, &key.tail, 2);
+    ident[kIdentSize] = '\0';
     kind = kValue;
     if (n < kIdentSize && CharAt(engine.scanPos) == '(') {
-        const char typed = key[0];
-        if (typed >= 'A' && typed <= 'Z') key[0] = static_cast<char>(typed - 'A' + 'a');
-        if (const int id = FindBuiltin(key)) {
+        NameKey lower = key;
+        const auto typed = static_cast<char>(key.head & 0xff);
+        if (typed >= 'A' && typed <= 'Z') lower.head += 'a' - 'A';
+        if (const int id = FindBuiltin(lower)) {
             kind = kBuiltin;
             return id;
         }
-        key[0] = typed;
         for (int i = 0; i < funcTable.count; ++i) {
-            if (SameName(funcTable.records[i].name, key)) {
+            if (KeyOf(funcTable.records[i].name) == key) {
                 kind = kUserFunction;
                 return i;
             }
@@ -99,12 +94,11 @@ long double RecognizeName(int& kind) {
         report.errorCode = kUnknownFunction;
         return 0;
     }
-    if (n == 2 && ((ident[0] == 'P' && (ident[1] == 'I' || ident[1] == 'i')) || (ident[0] == 'p' && ident[1] == 'i'))) {
-        return kPi;
-    }
-    if (n == 1 && (ident[0] == 'E' || ident[0] == 'e')) return kE;
+    const std::uint64_t head = key.head;
+    if (n == 2 && (head == ('P' | 'I' << 8) || head == ('P' | 'i' << 8) || head == ('p' | 'i' << 8))) return kPi;
+    if (n == 1 && (head == 'E' || head == 'e')) return kE;
     for (int i = 0; i < varTable.count; ++i) {
-        if (SameName(varTable.records[i].name, key)) return varTable.records[i].value;
+        if (KeyOf(varTable.records[i].name) == key) return varTable.records[i].value;
     }
     ident[9] = '\0';
     report.errorCode = kUnknownVariable;
