@@ -6,6 +6,7 @@
 #include "engine/faults.h"
 #include "engine/scanner.h"
 #include "engine/state.h"
+#include "engine/whole.h"
 #include "tables/tables.h"
 
 namespace vorbex {
@@ -276,7 +277,7 @@ long double Factor(Index first, Index count, const std::uint8_t* known) {
         }
         const long double argument = virazenie(first + 2, count - 3);
         if (report.errorCode) return 0;
-        const int id = static_cast<int>(engine.stream.tokenValue[first]);
+        const int id = static_cast<int>(WholeOf(engine.stream.tokenValue[first]));
         return head == kUserFunction ? CallUserFunction(id, argument) : ApplyBuiltin(id, argument);
     }
     RaiseError(kGeneralError);
@@ -343,7 +344,7 @@ long double WalkedFactor(Index& p, Index end, const std::uint8_t* match) {
         if (kind[at] == kOpen) return Walked(at + 1, q - 1, match);
         const long double argument = Walked(at + 2, q - 1, match);
         if (report.errorCode) return 0;
-        const int id = static_cast<int>(engine.stream.tokenValue[at]);
+        const int id = static_cast<int>(WholeOf(engine.stream.tokenValue[at]));
         return kind[at] == kUserFunction ? CallUserFunction(id, argument) : ApplyBuiltin(id, argument);
     }
     long double result = Walked(p, q, match);

@@ -207,7 +207,7 @@ void TokenizeImpl(bool body) {
         } else {
             s.tokenKind[i] = static_cast<std::uint8_t>(k);
             s.tokenValue[i] = value;
-            plusBefore = k == kAddSub && value == kPlus;
+            plusBefore = k == kAddSub && engine.primer[engine.scanPos - 1] == '+';
             ++i;
             ++s.tokenCount;
         }
