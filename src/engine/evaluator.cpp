@@ -402,4 +402,11 @@ long double EvaluateStream() {
     return virazenie(0, engine.stream.tokenCount);
 }
 
+bool EvaluateIfWellFormed(long double& value) {
+    std::uint8_t match[kMaxTokens];
+    if (!WellFormed(match)) return false;
+    value = Walked(0, engine.stream.tokenCount, match);
+    return true;
+}
+
 }  // namespace vorbex
