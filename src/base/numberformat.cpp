@@ -138,6 +138,15 @@ bool ExactDigits(long double a, int digits, char* text, int& exponent) {
             ++k;
         }
         int i = digits;
+        // The last eight digits apart from the rest: two short chains of divisions.
+        if (i > 8) {
+            std::uint64_t low = d % 100000000;
+            d /= 100000000;
+            for (int j = 0; j < 4; ++j, i -= 2) {
+                std::memcpy(text + i - 2, kDigitPairs.pair[low % 100], 2);
+                low /= 100;
+            }
+        }
         for (; i >= 2; i -= 2) {
             std::memcpy(text + i - 2, kDigitPairs.pair[d % 100], 2);
             d /= 100;

@@ -358,12 +358,20 @@ long double WalkedFactor(Index& p, Index end, const std::uint8_t* match) {
     return report.errorCode ? 0 : result;
 }
 
+// A lone value is taken here: through WalkedFactor's shared return it would
+// make a trip through memory.
+[[gnu::always_inline]] inline long double WalkedFactorOrValue(Index& p, Index end, const std::uint8_t* match) {
+    const std::uint8_t* kind = engine.stream.tokenKind;
+    if (kind[p] == kValue && (p + 1 == end || kind[p + 1] != kPower)) return engine.stream.tokenValue[p++];
+    return WalkedFactor(p, end, match);
+}
+
 long double WalkedTerm(Index& p, Index end, const std::uint8_t* match) {
-    long double result = WalkedFactor(p, end, match);
+    long double result = WalkedFactorOrValue(p, end, match);
     if (report.errorCode) return 0;
     while (p < end && engine.stream.tokenKind[p] == kMulDiv) {
         const long double op = engine.stream.tokenValue[p++];
-        const long double v = WalkedFactor(p, end, match);
+        const long double v = WalkedFactorOrValue(p, end, match);
         if (report.errorCode) return 0;
         result = Product(result, op, v);
         if (report.errorCode) return 0;
