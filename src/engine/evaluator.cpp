@@ -117,7 +117,7 @@ template <typename Operand, typename Combine>
 long double FoldOperands(Index first, Index count, const std::uint8_t* depthOf, std::uint8_t separator, Operand operand,
                          Combine combine) {
     Operands operands(first, count, depthOf, separator);
-    Index start, length;
+    Index start = first, length = 0;
     long double op;
     operands.Next(start, length, op);
     long double result = operand(start, length, depthOf + (start - first));
