@@ -36,6 +36,22 @@ constexpr Pow5Table MakePow5() {
 
 constexpr Pow5Table kPow5 = MakePow5();
 
+// "00" to "99", so the digits are written two at a time.
+struct DigitPairs {
+    char pair[100][2];
+};
+
+constexpr DigitPairs MakeDigitPairs() {
+    DigitPairs t{};
+    for (int i = 0; i < 100; ++i) {
+        t.pair[i][0] = static_cast<char>('0' + i / 10);
+        t.pair[i][1] = static_cast<char>('0' + i % 10);
+    }
+    return t;
+}
+
+constexpr DigitPairs kDigitPairs = MakeDigitPairs();
+
 int BitLength(U128 v) {
     const auto high = static_cast<std::uint64_t>(v >> 64);
     if (high) return 128 - __builtin_clzll(high);
@@ -121,10 +137,21 @@ bool ExactDigits(long double a, int digits, char* text, int& exponent) {
             d = kPow10[digits - 1];
             ++k;
         }
-        for (int i = digits - 1; i >= 0; --i) {
-            text[i] = static_cast<char>('0' + d % 10);
-            d /= 10;
+        int i = digits;
+        // The last eight digits apart from the rest: two short chains of divisions.
+        if (i > 8) {
+            std::uint64_t low = d % 100000000;
+            d /= 100000000;
+            for (int j = 0; j < 4; ++j, i -= 2) {
+                std::memcpy(text + i - 2, kDigitPairs.pair[low % 100], 2);
+                low /= 100;
+            }
         }
+        for (; i >= 2; i -= 2) {
+            std::memcpy(text + i - 2, kDigitPairs.pair[d % 100], 2);
+            d /= 100;
+        }
+        if (i) text[0] = static_cast<char>('0' + d);
         exponent = k;
         return true;
     }

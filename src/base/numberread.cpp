@@ -50,7 +50,7 @@ long double LibraryValue(std::string_view mantissa, long long exponent) {
 
 }  // namespace
 
-NumberRead ReadNumber(std::string_view text) {
+long double ReadNumberValue(std::string_view text, std::size_t& length, NumberStatus& status) {
     const std::size_t n = text.size();
     std::size_t i = 0;
     std::uint64_t mantissa = 0;
@@ -59,7 +59,11 @@ NumberRead ReadNumber(std::string_view text) {
     long long fractionDigits = 0;
     bool point = false;
     bool tooLong = false;
-    const auto incorrect = [&i] { return NumberRead{0, i, NumberStatus::kIncorrect}; };
+    const auto incorrect = [&] {
+        length = i;
+        status = NumberStatus::kIncorrect;
+        return 0.0L;
+    };
     for (; i < n; ++i) {
         const char c = text[i];
         if (c == '.') {
@@ -113,16 +117,23 @@ NumberRead ReadNumber(std::string_view text) {
         }
         if (negative) exponent = -exponent;
     }
-    NumberRead r{0, i, NumberStatus::kOk};
-    if (significant == 0) return r;  // all zeros, whatever the exponent
+    length = i;
+    status = NumberStatus::kOk;
+    if (significant == 0) return 0;  // all zeros, whatever the exponent
     const long long power = exponent + trailingZeros - fractionDigits;
     if (!tooLong && power >= -kExactPower && power <= kExactPower) {
         const auto m = static_cast<long double>(mantissa);
-        r.value = power >= 0 ? m * kPow10[power] : m / kPow10[-power];
-        return r;
+        return power >= 0 ? m * kPow10[power] : m / kPow10[-power];
     }
-    r.value = LibraryValue(digits, exponent - fractionDigits);
-    if (std::isinf(r.value)) r = {0, i, NumberStatus::kOverflow};
+    const long double value = LibraryValue(digits, exponent - fractionDigits);
+    if (!std::isinf(value)) return value;
+    status = NumberStatus::kOverflow;
+    return 0;
+}
+
+NumberRead ReadNumber(std::string_view text) {
+    NumberRead r;
+    r.value = ReadNumberValue(text, r.length, r.status);
     return r;
 }
 

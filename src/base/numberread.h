@@ -36,6 +36,9 @@ struct NumberRead {
 // value is the extended value nearest to the decimal, whatever the locale.
 NumberRead ReadNumber(std::string_view text);
 
+// The same with the value returned in a register, for the scanner's loop.
+long double ReadNumberValue(std::string_view text, std::size_t& length, NumberStatus& status);
+
 // The extended value nearest to 10^n, as reading "1eN" gives; an infinity
 // when it is beyond the range.
 long double TenToThe(long long n);

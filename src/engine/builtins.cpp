@@ -27,20 +27,6 @@ constexpr BuiltinName kBuiltinNames[64] = {
 
 namespace {
 
-// The names as zero-padded 10-byte keys, compared as two integers.
-struct NameKey {
-    std::uint64_t head;
-    std::uint16_t tail;
-    bool operator==(const NameKey&) const = default;
-};
-
-NameKey KeyOf(const char* padded) {
-    NameKey k;
-    std::memcpy(&k.head, padded, 8);
-    std::memcpy(&k.tail, padded + 8, 2);
-    return k;
-}
-
 // Little-endian, as KeyOf reads the bytes on x86.
 constexpr NameKey KeyOfName(std::string_view name) {
     NameKey k{0, 0};
@@ -87,7 +73,15 @@ __extension__ typedef unsigned __int128 U128;  // GCC and Clang on 64-bit target
 
 // n! multiplied up exactly, then rounded once to the nearest extended value.
 long double ExactFactorial(int n) {
-    std::uint64_t limb[kFactorialLimbs] = {1};
+    // Up to 20! the product fits one limb, and converting it is exact.
+    if (n <= 20) {
+        std::uint64_t p = 1;
+        for (std::uint64_t i = 2; i <= static_cast<std::uint64_t>(n); ++i) p *= i;
+        return static_cast<long double>(p);
+    }
+    // Only the limbs in use are ever read.
+    std::uint64_t limb[kFactorialLimbs];
+    limb[0] = 1;
     int used = 1;
     for (std::uint64_t i = 2; i <= static_cast<std::uint64_t>(n); ++i) {
         U128 carry = 0;
@@ -205,8 +199,16 @@ long double FromRadians(long double v) {
     }
 }
 
-int FindBuiltin(const char (&name)[10]) {
-    const NameKey key = KeyOf(name);
+NameKey KeyOf(const char* padded) {
+    NameKey k;
+    std::memcpy(&k.head, padded, 8);
+    std::memcpy(&k.tail, padded + 8, 2);
+    return k;
+}
+
+int FindBuiltin(const char (&name)[10]) { return FindBuiltin(KeyOf(name)); }
+
+int FindBuiltin(NameKey key) {
     if (key.tail != 0) return 0;
     for (int slot = HashOf(key.head); kHash.id[slot] != 0; slot = (slot + 1) % kHashSlots) {
         if (kHash.head[slot] == key.head) return kHash.id[slot];

@@ -63,8 +63,19 @@ enum BuiltinId : int {
     kEven = 48,
 };
 
+// A name's zero-padded 10 bytes as two little-endian integers, so names are
+// compared without a trip through memory.
+struct NameKey {
+    std::uint64_t head;
+    std::uint16_t tail;
+    bool operator==(const NameKey&) const = default;
+};
+
+NameKey KeyOf(const char* padded);
+
 // The BuiltinId of an exact name (NUL-padded to 10 bytes), or kNoBuiltin.
 int FindBuiltin(const char (&name)[10]);
+int FindBuiltin(NameKey key);
 
 // Applies a function; a domain error or a floating-point fault sets errorCode and gives 0.
 long double ApplyBuiltin(int id, long double a);

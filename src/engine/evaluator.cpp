@@ -6,6 +6,7 @@
 #include "engine/faults.h"
 #include "engine/scanner.h"
 #include "engine/state.h"
+#include "engine/whole.h"
 #include "tables/tables.h"
 
 namespace vorbex {
@@ -116,7 +117,7 @@ template <typename Operand, typename Combine>
 long double FoldOperands(Index first, Index count, const std::uint8_t* depthOf, std::uint8_t separator, Operand operand,
                          Combine combine) {
     Operands operands(first, count, depthOf, separator);
-    Index start, length;
+    Index start = first, length = 0;
     long double op;
     operands.Next(start, length, op);
     long double result = operand(start, length, depthOf + (start - first));
@@ -155,11 +156,10 @@ bool IsCallShape(Index first, Index count) {
     return depth == 1;
 }
 
-long double CallUserFunction(Index first, Index count) {
-    const long double argument = virazenie(first + 2, count - 3);
-    if (report.errorCode) return 0;
+// The body of user function `index` with FParam1 set to the argument; the
+// caller's stream is put back afterwards.
+long double CallUserFunction(int index, long double argument) {
     varTable.records[kFParam1].value = argument;
-    const int index = static_cast<int>(engine.stream.tokenValue[first]);
     // Only the tokens in use are saved; nothing reads past tokenCount.
     struct {
         std::int32_t count;
@@ -174,11 +174,25 @@ long double CallUserFunction(Index first, Index count) {
     engine.scanPos = 0;
     TokenizeBody();
     long double result = 0;
-    if (!report.errorCode) result = virazenie(0, engine.stream.tokenCount);
+    if (!report.errorCode) result = EvaluateStream();
     engine.stream.tokenCount = saved.count;
     std::memcpy(engine.stream.tokenKind, saved.kind, static_cast<std::size_t>(saved.count));
     std::memcpy(engine.stream.tokenValue, saved.value, sizeof(long double) * static_cast<std::size_t>(saved.count));
     return result;
+}
+
+// Inlined: a call would pass the three values through memory.
+[[gnu::always_inline]] inline long double Sum(long double result, long double op, long double v) {
+    return Checked(op == kPlus ? result + v : result - v);
+}
+
+[[gnu::always_inline]] inline long double Product(long double result, long double op, long double v) {
+    if (op == kMul) return Checked(result * v);
+    if (v == 0) {
+        report.errorCode = kDivideByZero;
+        return 0.0L;
+    }
+    return Checked(result / v);
 }
 
 }  // namespace
@@ -200,9 +214,7 @@ long double virazenie(Index first, Index count) {
         report.errorCode = engine.stream.tokenValue[first] == kPlus ? kExtraPlus : kExtraMinus;
         return 0;
     }
-    return FoldOperands(first, count, depthOf, kAddSub, Term, [](long double result, long double op, long double v) {
-        return Checked(op == kPlus ? result + v : result - v);
-    });
+    return FoldOperands(first, count, depthOf, kAddSub, Term, Sum);
 }
 
 namespace {
@@ -233,14 +245,7 @@ long double Term(Index first, Index count, const std::uint8_t* known) {
     const std::uint8_t* depthOf = nullptr;
     long double answer = 0;
     if (AnsweredBeforeSplit(first, count, known, own, depthOf, answer)) return answer;
-    return FoldOperands(first, count, depthOf, kMulDiv, Factor, [](long double result, long double op, long double v) {
-        if (op == kMul) return Checked(result * v);
-        if (v == 0) {
-            report.errorCode = kDivideByZero;
-            return 0.0L;
-        }
-        return Checked(result / v);
-    });
+    return FoldOperands(first, count, depthOf, kMulDiv, Factor, Product);
 }
 
 long double Factor(Index first, Index count, const std::uint8_t* known) {
@@ -270,10 +275,10 @@ long double Factor(Index first, Index count, const std::uint8_t* known) {
             report.errorCode = kGeneralError;
             return 0;
         }
-        if (head == kUserFunction) return CallUserFunction(first, count);
         const long double argument = virazenie(first + 2, count - 3);
         if (report.errorCode) return 0;
-        return ApplyBuiltin(static_cast<int>(engine.stream.tokenValue[first]), argument);
+        const int id = static_cast<int>(WholeOf(engine.stream.tokenValue[first]));
+        return head == kUserFunction ? CallUserFunction(id, argument) : ApplyBuiltin(id, argument);
     }
     RaiseError(kGeneralError);
     return 0;
@@ -283,5 +288,133 @@ long double Factor(Index first, Index count, const std::uint8_t* known) {
 
 long double term(Index first, Index count) { return Term(first, count, nullptr); }
 long double factor(Index first, Index count) { return Factor(first, count, nullptr); }
+
+namespace {
+
+// A well-formed stream: every operator stands between two operands, every name
+// is followed by its bracket, and the brackets pair up. No range the evaluator
+// visits can then be empty or misshapen, so one left-to-right walk does the same
+// steps as virazenie, term and factor without splitting ranges. `match` gets the
+// place of the ")" that closes each "(".
+bool WellFormed(std::uint8_t* match) {
+    const std::int32_t n = engine.stream.tokenCount;
+    const std::uint8_t* kind = engine.stream.tokenKind;
+    std::uint8_t open[kMaxTokens];
+    int depth = 0;
+    bool wantOperand = true;
+    for (Index i = 0; i < n; ++i) {
+        const std::uint8_t k = kind[i];
+        if (wantOperand) {
+            if (k == kValue) {
+                wantOperand = false;
+            } else if (k == kOpen) {
+                open[depth++] = static_cast<std::uint8_t>(i);
+            } else if ((k != kBuiltin && k != kUserFunction) || i + 1 == n || kind[i + 1] != kOpen) {
+                return false;
+            }
+        } else if (k == kClose) {
+            if (depth == 0) return false;
+            match[open[--depth]] = static_cast<std::uint8_t>(i);
+        } else if (k == kAddSub || k == kMulDiv || k == kPower) {
+            wantOperand = true;
+        } else {
+            return false;
+        }
+    }
+    return n > 0 && !wantOperand && depth == 0;
+}
+
+long double Walked(Index first, Index end, const std::uint8_t* match);
+
+// The end of the operand at p: a value, a bracket group, or a name and its group.
+Index OperandEnd(Index p, const std::uint8_t* match) {
+    const std::uint8_t k = engine.stream.tokenKind[p];
+    if (k == kValue) return p + 1;
+    return (k == kOpen ? match[p] : match[p + 1]) + 1;
+}
+
+// A factor's steps: a single operand, or a power chain of them.
+long double WalkedFactor(Index& p, Index end, const std::uint8_t* match) {
+    const std::uint8_t* kind = engine.stream.tokenKind;
+    Index q = OperandEnd(p, match);
+    if (q == end || kind[q] != kPower) {
+        const Index at = p;
+        p = q;
+        if (kind[at] == kValue) return engine.stream.tokenValue[at];
+        if (kind[at] == kOpen) return Walked(at + 1, q - 1, match);
+        const long double argument = Walked(at + 2, q - 1, match);
+        if (report.errorCode) return 0;
+        const int id = static_cast<int>(WholeOf(engine.stream.tokenValue[at]));
+        return kind[at] == kUserFunction ? CallUserFunction(id, argument) : ApplyBuiltin(id, argument);
+    }
+    long double result = Walked(p, q, match);
+    p = q;
+    while (!IsFloatFault(report.errorCode) && p < end && kind[p] == kPower) {
+        q = OperandEnd(++p, match);
+        const long double v = Walked(p, q, match);
+        p = q;
+        if (!report.errorCode) result = CheckedPower(result, v);
+    }
+    return report.errorCode ? 0 : result;
+}
+
+// A lone value is taken here: through WalkedFactor's shared return it would
+// make a trip through memory.
+[[gnu::always_inline]] inline long double WalkedFactorOrValue(Index& p, Index end, const std::uint8_t* match) {
+    const std::uint8_t* kind = engine.stream.tokenKind;
+    if (kind[p] == kValue && (p + 1 == end || kind[p + 1] != kPower)) return engine.stream.tokenValue[p++];
+    return WalkedFactor(p, end, match);
+}
+
+long double WalkedTerm(Index& p, Index end, const std::uint8_t* match) {
+    long double result = WalkedFactorOrValue(p, end, match);
+    if (report.errorCode) return 0;
+    while (p < end && engine.stream.tokenKind[p] == kMulDiv) {
+        const long double op = engine.stream.tokenValue[p++];
+        const long double v = WalkedFactorOrValue(p, end, match);
+        if (report.errorCode) return 0;
+        result = Product(result, op, v);
+        if (report.errorCode) return 0;
+    }
+    return result;
+}
+
+// virazenie on a well-formed range, counted against the call limit the same way.
+long double Walked(Index first, Index end, const std::uint8_t* match) {
+    if (++engine.callCount == 100) {
+        RaiseError(kGeneralError);
+        return 0;
+    }
+    while (engine.stream.tokenKind[first] == kOpen && match[first] == end - 1) {
+        ++first;
+        --end;
+    }
+    Index p = first;
+    long double result = WalkedTerm(p, end, match);
+    if (report.errorCode) return 0;
+    while (p < end) {
+        const long double op = engine.stream.tokenValue[p++];
+        const long double v = WalkedTerm(p, end, match);
+        if (report.errorCode) return 0;
+        result = Sum(result, op, v);
+        if (report.errorCode) return 0;
+    }
+    return result;
+}
+
+}  // namespace
+
+long double EvaluateStream() {
+    std::uint8_t match[kMaxTokens];
+    if (WellFormed(match)) return Walked(0, engine.stream.tokenCount, match);
+    return virazenie(0, engine.stream.tokenCount);
+}
+
+bool EvaluateIfWellFormed(long double& value) {
+    std::uint8_t match[kMaxTokens];
+    if (!WellFormed(match)) return false;
+    value = Walked(0, engine.stream.tokenCount, match);
+    return true;
+}
 
 }  // namespace vorbex

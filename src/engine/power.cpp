@@ -1,6 +1,9 @@
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/faults.h"
+#include "engine/whole.h"
 
 namespace vorbex {
 
@@ -54,6 +57,15 @@ long double IntegerPower(long double base, long long n) {
     return r + r * t;
 }
 
+// ilogb, read from the bits for normal numbers.
+int BinaryExponent(long double v) {
+    std::uint16_t signAndExponent = 0;
+    std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&v) + 8, sizeof signAndExponent);
+    const int biased = signAndExponent & 0x7fff;
+    if (biased == 0 || biased == 0x7fff) return std::ilogb(v);
+    return biased - 16383;
+}
+
 }  // namespace
 
 long double CheckedPower(long double base, long double exponent) {
@@ -62,9 +74,9 @@ long double CheckedPower(long double base, long double exponent) {
         return 0;
     }
     // The pair products stay exact while no intermediate leaves the range.
-    if (std::fabs(exponent) <= kLargestSquaredExponent && std::trunc(exponent) == exponent && base != 0 &&
-        std::fabs(exponent * std::ilogb(base)) < 16000) {
-        return Checked(IntegerPower(base, static_cast<long long>(exponent)));
+    if (std::fabs(exponent) <= kLargestSquaredExponent && IsWhole(exponent) && base != 0 &&
+        std::fabs(exponent * BinaryExponent(base)) < 16000) {
+        return Checked(IntegerPower(base, WholeOf(exponent)));
     }
     return Checked(std::pow(base, exponent));
 }

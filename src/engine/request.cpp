@@ -72,8 +72,10 @@ void Calculate() {
     long double value = 0;
     if (equals == 0 || PrepareAssignment(equals, p, result)) {
         Tokenize();
-        if (!report.errorCode) CheckSyntax();
-        if (!report.errorCode) value = virazenie(0, engine.stream.tokenCount);
+        if (!report.errorCode && !EvaluateIfWellFormed(value)) {
+            CheckSyntax();
+            if (!report.errorCode) value = virazenie(0, engine.stream.tokenCount);
+        }
     }
     result.error = report.errorCode;
     result.value = report.errorCode ? 0 : value;

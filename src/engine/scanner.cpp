@@ -17,18 +17,6 @@ constexpr auto IsDigit = IsNameDigit;
 constexpr auto IsLetter = IsNameLetter;
 constexpr auto IsAlnum = IsNameCharacter;
 
-// Both names are zero-padded 10-byte fields; comparing them as two integers
-// keeps the table search inline.
-bool SameName(const char* a, const char* b) {
-    std::uint64_t a8, b8;
-    std::uint16_t a2, b2;
-    std::memcpy(&a8, a, 8);
-    std::memcpy(&b8, b, 8);
-    std::memcpy(&a2, a + 8, 2);
-    std::memcpy(&b2, b + 8, 2);
-    return a8 == b8 && a2 == b2;
-}
-
 // The character at pos, or NUL at and past the end of the text.
 char CharAt(int pos) { return pos < engine.primer_lenght ? engine.primer[pos] : '\0'; }
 
@@ -53,44 +41,110 @@ void RaiseUnknownSymbol() {
     RaiseError(kUnknownSymbol);
 }
 
-int NextTokenImpl(bool body) {
+// A number at scanPos; a code for one that is not a number or overflows.
+long double ScanNumber() {
+    std::size_t length = 0;
+    NumberStatus status = NumberStatus::kOk;
+    const long double value = ReadNumberValue(
+        {engine.primer + engine.scanPos, static_cast<std::size_t>(engine.primer_lenght - engine.scanPos)}, length,
+        status);
+    engine.scanPos += static_cast<int>(length);
+    if (status == NumberStatus::kIncorrect) {
+        RaiseError(kIncorrectNumber);
+    } else if (status == NumberStatus::kOverflow) {
+        report.errorCode = kFloatOverflow;  // as the overflow trap would
+    }
+    return value;
+}
+
+// A name at scanPos: a constant or variable (kValue, its value returned), a
+// built-in function (kBuiltin) or a user function (kUserFunction, its id or
+// index returned). An unknown name leaves a code.
+long double RecognizeName(int& kind) {
+    // The name is gathered in two integers; written byte by byte and read back
+    // whole, it would wait for the bytes to reach memory.
+    NameKey key{0, 0};
+    int n = 0;
+    for (char c; n < kIdentSize && IsAlnum(c = CharAt(engine.scanPos)); ++n, ++engine.scanPos) {
+        const auto byte = static_cast<std::uint64_t>(static_cast<unsigned char>(c));
+        if (n < 8)
+            key.head |= byte << (8 * n);
+        else
+            key.tail = static_cast<std::uint16_t>(key.tail | (byte << (8 * (n - 8))));
+    }
+    char* ident = report.ident;
+    std::memcpy(ident, &key.head, 8);
+    std::memcpy(ident + 8, &key.tail, 2);
+    ident[kIdentSize] = '\0';
+    kind = kValue;
+    if (n < kIdentSize && CharAt(engine.scanPos) == '(') {
+        NameKey lower = key;
+        const auto typed = static_cast<char>(key.head & 0xff);
+        if (typed >= 'A' && typed <= 'Z') lower.head += 'a' - 'A';
+        if (const int id = FindBuiltin(lower)) {
+            kind = kBuiltin;
+            return id;
+        }
+        for (int i = 0; i < funcTable.count; ++i) {
+            if (KeyOf(funcTable.records[i].name) == key) {
+                kind = kUserFunction;
+                return i;
+            }
+        }
+        report.errorCode = kUnknownFunction;
+        return 0;
+    }
+    const std::uint64_t head = key.head;
+    if (n == 2 && (head == ('P' | 'I' << 8) || head == ('P' | 'i' << 8) || head == ('p' | 'i' << 8))) return kPi;
+    if (n == 1 && (head == 'E' || head == 'e')) return kE;
+    for (int i = 0; i < varTable.count; ++i) {
+        if (KeyOf(varTable.records[i].name) == key) return varTable.records[i].value;
+    }
+    ident[9] = '\0';
+    report.errorCode = kUnknownVariable;
+    return 0;
+}
+
+// The next token's kind and value; kEnd at the end of the text or after a code.
+// Inlined into the loop so the value never makes a trip through memory.
+[[gnu::always_inline]] inline int NextToken(bool body, long double& value) {
     for (;;) {
         if (engine.scanPos >= engine.primer_lenght) return kEnd;
         const char c = engine.primer[engine.scanPos];
         switch (c) {
             case '(':
                 ++engine.scanPos;
-                engine.operatorValue = 0;
+                value = 0;
                 return kOpen;
             case ')':
                 ++engine.scanPos;
-                engine.operatorValue = 0;
+                value = 0;
                 return kClose;
             case '+':
                 ++engine.scanPos;
-                engine.operatorValue = kPlus;
+                value = kPlus;
                 return kAddSub;
             case '-':
                 ++engine.scanPos;
-                engine.operatorValue = kMinus;
+                value = kMinus;
                 return kAddSub;
             case '*':
                 ++engine.scanPos;
-                engine.operatorValue = kMul;
+                value = kMul;
                 return kMulDiv;
             case '/':
                 ++engine.scanPos;
-                engine.operatorValue = kDiv;
+                value = kDiv;
                 return kMulDiv;
             case '^':
                 ++engine.scanPos;
-                engine.operatorValue = 0;
+                value = 0;
                 return kPower;
             default: break;
         }
         if (body && c == 'x' && !IsAlnum(CharAt(engine.scanPos + 1))) {
             ++engine.scanPos;
-            engine.scannedValue = varTable.records[kFParam1].value;
+            value = varTable.records[kFParam1].value;
             return kValue;
         }
         if (engine.primer[0] == '=') {
@@ -98,12 +152,13 @@ int NextTokenImpl(bool body) {
             return kEnd;
         }
         if (IsDigit(c)) {
-            ScanNumber();
+            value = ScanNumber();
             return kValue;
         }
         if (IsLetter(c)) {
-            const int r = RecognizeName();
-            return r == 0 ? kValue : (r == 1 ? kBuiltin : kUserFunction);
+            int kind = kValue;
+            value = RecognizeName(kind);
+            return kind;
         }
         if (c == ' ') {
             ++engine.scanPos;
@@ -118,8 +173,12 @@ void TokenizeImpl(bool body) {
     TokenStream& s = engine.stream;
     s.tokenCount = 0;
     int i = 0;
+    // Whether the newest token is a "+", kept here so the folds below need not
+    // read its value back.
+    bool plusBefore = false;
     do {
-        const int k = NextTokenImpl(body);
+        long double value = 0;
+        const int k = NextToken(body, value);
         if (report.errorCode != kOk || k == kEnd) return;
         // Every 100-character text fits; this only keeps the stream bounded.
         const bool signAtStart = k == kOpen && i == 1 && s.tokenKind[0] == kAddSub;
@@ -128,34 +187,27 @@ void TokenizeImpl(bool body) {
             RaiseError(kGeneralError);
             return;
         }
-        if (signAtStart) {
-            s.tokenKind[1] = kAddSub;
-            s.tokenValue[1] = s.tokenValue[0];
-            s.tokenKind[0] = kValue;
-            s.tokenValue[0] = 0;
-            s.tokenKind[2] = kOpen;
-            s.tokenValue[2] = 0;
-            i = 3;
-            s.tokenCount += 2;
-        } else if (signAfterOpen) {
+        const long double sign = plusBefore ? kPlus : kMinus;
+        if (signAtStart || signAfterOpen) {
+            // "-(" becomes "0-(".
             s.tokenKind[i] = kAddSub;
-            s.tokenValue[i] = s.tokenValue[i - 1];
+            s.tokenValue[i] = sign;
             s.tokenKind[i - 1] = kValue;
             s.tokenValue[i - 1] = 0;
             s.tokenKind[i + 1] = kOpen;
             s.tokenValue[i + 1] = 0;
             i += 2;
             s.tokenCount += 2;
-        } else if (k == kValue && i == 1 && s.tokenKind[0] == kAddSub) {
-            s.tokenKind[0] = kValue;
-            s.tokenValue[0] = s.tokenValue[0] == kPlus ? engine.scannedValue : -engine.scannedValue;
-        } else if (k == kValue && i > 1 && s.tokenKind[i - 1] == kAddSub && s.tokenKind[i - 2] != kValue &&
-                   s.tokenKind[i - 2] != kClose) {
+            plusBefore = false;
+        } else if (k == kValue && i >= 1 && s.tokenKind[i - 1] == kAddSub &&
+                   (i == 1 || (s.tokenKind[i - 2] != kValue && s.tokenKind[i - 2] != kClose))) {
             s.tokenKind[i - 1] = kValue;
-            s.tokenValue[i - 1] = s.tokenValue[i - 1] == kPlus ? engine.scannedValue : -engine.scannedValue;
+            s.tokenValue[i - 1] = plusBefore ? value : -value;
+            plusBefore = false;
         } else {
             s.tokenKind[i] = static_cast<std::uint8_t>(k);
-            s.tokenValue[i] = k == kValue ? engine.scannedValue : engine.operatorValue;
+            s.tokenValue[i] = value;
+            plusBefore = k == kAddSub && engine.primer[engine.scanPos - 1] == '+';
             ++i;
             ++s.tokenCount;
         }
@@ -164,66 +216,7 @@ void TokenizeImpl(bool body) {
 
 }  // namespace
 
-int NextToken() { return NextTokenImpl(false); }
-int NextBodyToken() { return NextTokenImpl(true); }
 void Tokenize() { TokenizeImpl(false); }
 void TokenizeBody() { TokenizeImpl(true); }
-
-long double ScanNumber() {
-    const NumberRead r =
-        ReadNumber({engine.primer + engine.scanPos, static_cast<std::size_t>(engine.primer_lenght - engine.scanPos)});
-    engine.scanPos += static_cast<int>(r.length);
-    if (r.status == NumberStatus::kIncorrect) {
-        RaiseError(kIncorrectNumber);
-    } else if (r.status == NumberStatus::kOverflow) {
-        report.errorCode = kFloatOverflow;  // as the overflow trap would
-    }
-    return engine.scannedValue = r.value;
-}
-
-int RecognizeName() {
-    char* ident = report.ident;
-    std::memset(ident, 0, sizeof report.ident);
-    int n = 0;
-    while (n < kIdentSize && IsAlnum(CharAt(engine.scanPos))) {
-        ident[n++] = engine.primer[engine.scanPos++];
-    }
-    char key[kIdentSize] = {};
-    std::memcpy(key, ident, kIdentSize);
-    if (n < kIdentSize && CharAt(engine.scanPos) == '(') {
-        const char typed = key[0];
-        if (typed >= 'A' && typed <= 'Z') key[0] = static_cast<char>(typed - 'A' + 'a');
-        if (const int id = FindBuiltin(key)) {
-            engine.operatorValue = id;
-            return 1;
-        }
-        key[0] = typed;
-        for (int i = 0; i < funcTable.count; ++i) {
-            if (SameName(funcTable.records[i].name, key)) {
-                engine.operatorValue = i;
-                return 2;
-            }
-        }
-        report.errorCode = kUnknownFunction;
-        return 0;
-    }
-    if (n == 2 && ((ident[0] == 'P' && (ident[1] == 'I' || ident[1] == 'i')) || (ident[0] == 'p' && ident[1] == 'i'))) {
-        engine.scannedValue = kPi;
-        return 0;
-    }
-    if (n == 1 && (ident[0] == 'E' || ident[0] == 'e')) {
-        engine.scannedValue = kE;
-        return 0;
-    }
-    for (int i = 0; i < varTable.count; ++i) {
-        if (SameName(varTable.records[i].name, key)) {
-            engine.scannedValue = varTable.records[i].value;
-            return 0;
-        }
-    }
-    ident[9] = '\0';
-    report.errorCode = kUnknownVariable;
-    return 0;
-}
 
 }  // namespace vorbex

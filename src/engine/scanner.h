@@ -3,12 +3,9 @@
 
 namespace vorbex {
 
+// The text in primer from scanPos to the token stream; a code ends it.
 void Tokenize();
+// The same for a function body, where a lone "x" is the value of FParam1.
 void TokenizeBody();
-int NextToken();
-int NextBodyToken();
-long double ScanNumber();
-// 0: a value (scannedValue), 1: a built-in function, 2: a user function (operatorValue).
-int RecognizeName();
 
 }  // namespace vorbex

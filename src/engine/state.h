@@ -39,8 +39,6 @@ struct EngineState {
     std::int32_t primer_lenght = 0;
     std::int32_t scanPos = 0;
     TokenStream stream;
-    long double scannedValue = 0;
-    long double operatorValue = 0;
     std::int32_t callCount = 0;
     std::int32_t currentAngleUnit = 0;
     CalcResult calcResult;

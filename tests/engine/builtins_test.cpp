@@ -224,6 +224,22 @@ TEST_F(BuiltinTest, DomainBoundariesAreAccepted) {
     }
 }
 
+// The factorial is one limb up to 20! and many beyond; both sides of the seam,
+// as the nearest extended values to the exact integers (Python's integers).
+TEST_F(BuiltinTest, FactorialsAreTheNearestExtendedValues) {
+    struct Row {
+        const char* text;
+        long double value;
+    };
+    for (const Row& row : {Row{"fact(19)", 121645100408832000.0L}, Row{"fact(20)", 0x21c3677c82b40000p0L},
+                           Row{"fact(21)", 0xb141df4dae310000p2L}, Row{"fact(22)", 0xf3ba930acf836000p6L},
+                           Row{"fact(26)", 0xa6cc24f51bf75649p25L}}) {
+        const CalcResult& r = Calc(row.text);
+        EXPECT_EQ(r.error, kOk) << row.text;
+        EXPECT_EQ(r.value, row.value) << row.text;
+    }
+}
+
 TEST_F(BuiltinTest, SqrtAndPowersAreExtended) {
     // 19 digits of the true values (bc -l, scale=40).
     EXPECT_EQ(FormatNumber(Calc("sqrt(2)").value, 19), "1.414213562373095049");

@@ -5,10 +5,14 @@
 #include <ostream>
 
 #include <cmath>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "base/errors.h"
 #include "base/numberformat.h"
+#include "engine/evaluator.h"
+#include "engine/scanner.h"
 #include "support/engine_fixture.h"
 
 namespace vorbex::testing {
@@ -210,6 +214,89 @@ TEST_F(EvaluatorTest, ExtendedRangeHoldsValuesBeyondDouble) {
     EXPECT_GT(r.value, 1e4930L);
     EXPECT_EQ(Shown("1e400/1e399"), "10");
     EXPECT_EQ(Shown("1e400"), "1e+400");
+}
+
+// A well-formed stream is walked once instead of split into ranges; the walk
+// must take virazenie's steps: the same value, code, status texts, call count
+// and FParam1, with faults, the power chain's last code and the call limit.
+TEST_F(EvaluatorTest, WalkOfAWellFormedStreamTakesTheStepsOfVirazenie) {
+    DefineFunction("f", "x^2+2*x+1");
+    DefineFunction("d", "x/0");
+    DefineFunction("p", "x^");  // not well-formed, so its body is split into ranges
+    DefineFunction("s", "x+#");
+    DefineFunction("r", "r(x)");
+    std::string chain = "x";
+    for (int i = 1; i < 47; ++i) chain += "^x";
+    DefineFunction("g", chain.c_str());
+    struct Outcome {
+        long double value;
+        ErrorCode code;
+        int calls;
+        long double fParam1;
+        std::vector<std::string> texts;
+    };
+    const auto run = [this](const char* text, bool walk) {
+        engine.callCount = 0;
+        varTable.records[kFParam1].value = 0.5;
+        mainStatus.texts.clear();
+        LoadPrimer(text, static_cast<int>(std::strlen(text)));
+        engine.scanPos = 0;
+        report.errorCode = kOk;
+        Tokenize();
+        EXPECT_EQ(report.errorCode, kOk) << text;
+        const long double value = walk ? EvaluateStream() : virazenie(0, engine.stream.tokenCount);
+        return Outcome{value, report.errorCode, engine.callCount, FParam1(), mainStatus.texts};
+    };
+    for (const char* text : {"2*(3+4)-17/5+2.5*(8-3)",
+                             "((2+3)*(4-1))^2/(7+8)-pow10(2)/25",
+                             "((((5))))",
+                             "(2)^(3)^((2))",
+                             "-2^2",
+                             "2^-1*3",
+                             "-(1+2)*(-(3))",
+                             "sin(1)^2+cos(1)^2",
+                             "1/0",
+                             "2*3/0*4",
+                             "(1/0)^(ln(0))",
+                             "(ln(0))^(1/0)",
+                             "sqrt(0-1)^acosh(0)",
+                             "ln(0)^f(2)^(3)",
+                             "exp(20000)^f(2)",
+                             "(1/0)^f(2)",
+                             "0^(0-1)",
+                             "(0-8)^(1/3)",
+                             "1e4000^2+1",
+                             "exp(20000)+1/0",
+                             "1/0+exp(20000)",
+                             "fact(0-1)^fact(0.5)",
+                             "f(3)+f(2.5)*2-f(1)",
+                             "f(f(f(2)))",
+                             "f(2)^f(1)",
+                             "d(1)+1",
+                             "p(1)+2",
+                             "2^p(1)",
+                             "s(1)",
+                             "1+s(1)^2",
+                             "r(1)",
+                             "g(1)+g(1)",
+                             "g(1)+g(1)+(1)",
+                             "g(1)+g(1)+((1))",
+                             "(g(1))+g(1)",
+                             "g(1)+g(1)^1",
+                             "g(1)*(g(1))",
+                             "ln(0)^g(1)^g(1)",
+                             "g(1)+ln(0)^(((1)))^(1)",
+                             "g(1)+f(2)^f(3)"}) {
+        const Outcome split = run(text, false);
+        const Outcome walked = run(text, true);
+        EXPECT_EQ(walked.code, split.code) << text;
+        if (split.code == kOk) {
+            EXPECT_EQ(walked.value, split.value) << text;
+        }
+        EXPECT_EQ(walked.calls, split.calls) << text;
+        EXPECT_EQ(walked.fParam1, split.fParam1) << text;
+        EXPECT_EQ(walked.texts, split.texts) << text;
+    }
 }
 
 }  // namespace
