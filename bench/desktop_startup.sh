@@ -43,27 +43,38 @@ wm=$!
 sleep 1
 export DISPLAY="$display"
 
-# Prints "MS KB" per run: start to shown, and the peak resident memory half a second later.
-measure() {
-    local title="$1" program="$2" shown pid
-    for ((i = 0; i < runs; i++)); do
-        cp hist.clh hist.keep
-        read -r shown pid < <("$work/window_wait" "$title" "$program")
-        sleep 0.5
-        peak=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status")
-        kill "$pid"
-        while kill -0 "$pid" 2>/dev/null; do sleep 0.05; done
-        mv hist.keep hist.clh
-        echo "$shown $peak"
-    done >runs.txt
-    local times peaks
-    times=$(cut -d' ' -f1 runs.txt | sort -n | awk '{ t[NR] = $1 } END { printf "median %.1f ms (min %.1f, max %.1f)", t[int((NR + 1) / 2)], t[1], t[NR] }')
-    peaks=$(cut -d' ' -f2 runs.txt | sort -n | awk '{ m[NR] = $1 } END { printf "median %.1f MiB (max %.1f)", m[int((NR + 1) / 2)] / 1024, m[NR] / 1024 }')
-    echo "$3: start to shown $times; peak memory $peaks"
+# One run: prints "MS KB", start to shown and the peak resident memory half a second later.
+run_once() {
+    local title="$1" program="$2" shown pid peak
+    cp hist.clh hist.keep
+    read -r shown pid < <("$work/window_wait" "$title" "$program")
+    sleep 0.5
+    peak=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status")
+    kill "$pid"
+    while kill -0 "$pid" 2>/dev/null; do sleep 0.05; done
+    mv hist.keep hist.clh
+    echo "$shown $peak"
 }
 
-measure "Bare Qt window" "$work/bare_window" "bare Qt window"
-measure "Vorbex Calculator   v1.1" "$program" "Vorbex Calculator"
+# Medians of a file of runs.
+summary() {
+    local times peaks
+    times=$(cut -d' ' -f1 "$1" | sort -n | awk '{ t[NR] = $1 } END { printf "median %.1f ms (min %.1f, max %.1f)", t[int((NR + 1) / 2)], t[1], t[NR] }')
+    peaks=$(cut -d' ' -f2 "$1" | sort -n | awk '{ m[NR] = $1 } END { printf "median %.1f MiB (max %.1f)", m[int((NR + 1) / 2)] / 1024, m[NR] / 1024 }')
+    echo "$2: start to shown $times; peak memory $peaks"
+}
+
+# The two programs take turns, so a change in the machine's load falls on both alike.
+: >bare.txt
+: >ours.txt
+for ((i = 0; i < runs; i++)); do
+    run_once "Bare Qt window" "$work/bare_window" >>bare.txt
+    run_once "Vorbex Calculator   v1.1" "$program" >>ours.txt
+done
+summary bare.txt "bare Qt window"
+summary ours.txt "Vorbex Calculator"
+median() { cut -d' ' -f1 "$1" | sort -n | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }'; }
+awk -v a="$(median ours.txt)" -v b="$(median bare.txt)" 'BEGIN { printf "start-up against the bare window: %.2f times its time\n", a / b }'
 
 read -r _ pid < <("$work/window_wait" "Vorbex Calculator   v1.1" "$program")
 sleep 1

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/state.h"
@@ -206,8 +207,12 @@ std::string_view UsageText() { return kUsage; }
 std::string_view VersionText() { return kVersion; }
 
 void AppendShown(std::string& out, std::string_view text) {
-    // Almost every text is ASCII and goes out in one piece.
+    // Almost every text is ASCII and goes out in one piece; it is checked eight bytes at a time.
     std::size_t i = 0;
+    for (std::uint64_t word; i + sizeof word <= text.size(); i += sizeof word) {
+        std::memcpy(&word, text.data() + i, sizeof word);
+        if (word & 0x8080808080808080u) break;
+    }
     while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
     out.append(text.data(), i);
     while (i < text.size()) {
