@@ -426,6 +426,10 @@ TEST_F(ConsoleTest, ShowsEachByteThatIsNotUtf8AsHex) {
         {"\xf4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},  // beyond U+10FFFF
         {"\xf5\x80", "\\xF5\\x80"},
         {"\xc3\xc3\x97", "\\xC3\xc3\x97"},  // a lead byte, then a whole character
+        {"12345678\xff", "12345678\\xFF"},  // after a whole word of ASCII
+        {"1234567\xff", "1234567\\xFF"},    // in the last byte of the first word
+        {"0123456789abcdef\x80", "0123456789abcdef\\x80"},
+        {"0123456789abcdefg", "0123456789abcdefg"},
     };
     for (const auto& [text, shown] : rows) {
         SCOPED_TRACE(shown);
