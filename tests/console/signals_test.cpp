@@ -21,20 +21,12 @@ using test_support::Child;
 using test_support::ExitStatusOf;
 using test_support::ReadUntil;
 
-class ConsoleSignalTest : public ::testing::Test {
+class ConsoleSignalTest : public test_support::ConsoleProgramTest {
 protected:
+    ConsoleSignalTest() : ConsoleProgramTest("vorbex-signal") {}
     void SetUp() override {
-        const char* program = std::getenv("VORBEX_CONSOLE");
-        ASSERT_NE(program, nullptr) << "VORBEX_CONSOLE is not set";
-        console = program;
-        std::string pattern = (std::filesystem::temp_directory_path() / "vorbex-signal-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
+        ConsoleProgramTest::SetUp();
         dataFile = folder + "/f.clc";
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
     }
     std::string DataFile() const {
         std::ifstream file(dataFile, std::ios::binary);
@@ -54,8 +46,6 @@ protected:
         return pid;
     }
 
-    std::string console;
-    std::string folder;
     std::string dataFile;
 };
 

@@ -25,22 +25,17 @@ using test_support::Child;
 using test_support::ExitStatusOf;
 using test_support::ReadUntil;
 
-class ConsoleTerminalTest : public ::testing::Test {
+class ConsoleTerminalTest : public test_support::ConsoleProgramTest {
 protected:
+    ConsoleTerminalTest() : ConsoleProgramTest("vorbex-terminal") {}
     void SetUp() override {
-        const char* program = std::getenv("VORBEX_CONSOLE");
-        ASSERT_NE(program, nullptr) << "VORBEX_CONSOLE is not set";
-        console = program;
-        std::string pattern = (std::filesystem::temp_directory_path() / "vorbex-terminal-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
+        ConsoleProgramTest::SetUp();
         stateHome = folder + "/state";
         historyFile = stateHome + "/vorbex-calculator/history";
     }
     void TearDown() override {
         if (master >= 0) ::close(master);
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
+        ConsoleProgramTest::TearDown();
     }
 
     // The program at a new pseudo-terminal, in `folder`, with the state folder
@@ -89,8 +84,6 @@ protected:
         return bytes.str();
     }
 
-    std::string console;
-    std::string folder;
     std::string stateHome;
     std::string historyFile;
     std::string path;  // PATH for the program; empty to keep the test's

@@ -2,11 +2,15 @@
 // guard against a hang, and reaping it whatever way a test ends.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <poll.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace vorbex::test_support {
@@ -53,5 +57,30 @@ inline int ExitStatusOf(Child& child, int patienceMs = 30000) {
     }
     return -2;
 }
+
+// The console program named by VORBEX_CONSOLE, and a fresh temporary folder
+// of the test's own, removed after it.
+class ConsoleProgramTest : public ::testing::Test {
+protected:
+    explicit ConsoleProgramTest(const char* folderPrefix) : prefix_(folderPrefix) {}
+    void SetUp() override {
+        const char* program = std::getenv("VORBEX_CONSOLE");
+        ASSERT_NE(program, nullptr) << "VORBEX_CONSOLE is not set";
+        console = program;
+        std::string pattern = (std::filesystem::temp_directory_path() / (prefix_ + "-XXXXXX")).string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+
+    std::string console;
+    std::string folder;
+
+private:
+    std::string prefix_;
+};
 
 }  // namespace vorbex::test_support
