@@ -2,7 +2,6 @@
 // -s save; at a real terminal Ctrl-C only drops the line being typed.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -78,20 +77,9 @@ TEST_F(ConsoleSignalTest, FromAPipeEachSignalStopsAfterTheSaveWithItsStatus) {
 }
 
 TEST_F(ConsoleSignalTest, AtATerminalCtrlCDropsTheLineAndSigtermEndsAfterTheSave) {
-    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
-    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) GTEST_SKIP() << "no pseudo-terminal here";
-    const std::string slaveName = ::ptsname(master);
-    Child child{::fork()};
-    if (child.pid == 0) {
-        // A session of its own, with the terminal as its controlling terminal, as a shell gives it.
-        ::setsid();
-        const int slave = ::open(slaveName.c_str(), O_RDWR);
-        ::dup2(slave, STDIN_FILENO);
-        ::dup2(slave, STDOUT_FILENO);
-        ::dup2(slave, STDERR_FILENO);
-        ::execl(console.c_str(), console.c_str(), "-d", dataFile.c_str(), "-s", static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
+    Child child;
+    const int master = test_support::StartAtTerminal(child, {console, "-d", dataFile, "-s"});
+    if (master < 0) GTEST_SKIP() << "no pseudo-terminal here";
     ASSERT_GT(child.pid, 0);
     std::string seen;
     ASSERT_TRUE(ReadUntil(master, seen, "vorbex> ")) << seen;

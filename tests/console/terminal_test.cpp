@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <elf.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,28 +41,15 @@ protected:
     // at stateHome; false when this machine has no pseudo-terminals.
     bool Start(Child& child, const std::vector<std::string>& args = {}) {
         if (master >= 0) ::close(master);
-        master = ::posix_openpt(O_RDWR | O_NOCTTY);
-        if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) return false;
-        const std::string slaveName = ::ptsname(master);
-        child.pid = ::fork();
-        if (child.pid == 0) {
-            ::setsid();
-            const int slave = ::open(slaveName.c_str(), O_RDWR);
-            ::dup2(slave, STDIN_FILENO);
-            ::dup2(slave, STDOUT_FILENO);
-            ::dup2(slave, STDERR_FILENO);
+        std::vector<std::string> argv{console};
+        argv.insert(argv.end(), args.begin(), args.end());
+        master = test_support::StartAtTerminal(child, argv, [this] {
             if (::chdir(folder.c_str()) != 0) ::_exit(126);
             ::setenv("XDG_STATE_HOME", stateHome.c_str(), 1);
             ::setenv("TERM", "xterm", 1);
             if (!path.empty()) ::setenv("PATH", path.c_str(), 1);
-            std::vector<char*> argv{console.data()};
-            std::vector<std::string> words = args;
-            for (std::string& word : words) argv.push_back(word.data());
-            argv.push_back(nullptr);
-            ::execv(console.c_str(), argv.data());
-            ::_exit(127);
-        }
-        return child.pid > 0;
+        });
+        return master >= 0 && child.pid > 0;
     }
 
     void Type(const std::string& keys) {

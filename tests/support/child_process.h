@@ -2,6 +2,7 @@
 // guard against a hang, and reaping it whatever way a test ends.
 #pragma once
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <stdlib.h>
@@ -11,7 +12,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace vorbex::test_support {
 
@@ -56,6 +59,36 @@ inline int ExitStatusOf(Child& child, int patienceMs = 30000) {
         ::usleep(10000);
     }
     return -2;
+}
+
+// Starts `argv` at a new pseudo-terminal, in a session of its own with the
+// terminal as its controlling terminal, as a shell gives it; `prepare` runs in
+// the child just before the exec. Returns the terminal's master end, or -1
+// when this machine has no pseudo-terminals; child.pid is not positive when
+// the fork failed.
+inline int StartAtTerminal(Child& child, std::vector<std::string> argv, const std::function<void()>& prepare = {}) {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0) return -1;
+    if (::grantpt(master) != 0 || ::unlockpt(master) != 0) {
+        ::close(master);
+        return -1;
+    }
+    const std::string slaveName = ::ptsname(master);
+    child.pid = ::fork();
+    if (child.pid == 0) {
+        ::setsid();
+        const int slave = ::open(slaveName.c_str(), O_RDWR);
+        ::dup2(slave, STDIN_FILENO);
+        ::dup2(slave, STDOUT_FILENO);
+        ::dup2(slave, STDERR_FILENO);
+        if (prepare) prepare();
+        std::vector<char*> words;
+        for (std::string& word : argv) words.push_back(word.data());
+        words.push_back(nullptr);
+        ::execv(words[0], words.data());
+        ::_exit(127);
+    }
+    return master;
 }
 
 // The console program named by VORBEX_CONSOLE, and a fresh temporary folder
