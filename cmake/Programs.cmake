@@ -10,7 +10,6 @@ target_compile_definitions(vorbex_console_lib PRIVATE VORBEX_VERSION="${PROJECT_
 # fast start, and at a terminal it hands over to vorbex-console-terminal, which
 # links the line editor (a static program cannot load libedit safely).
 add_executable(vorbex-console src/console/main.cpp src/console/terminal.cpp)
-target_include_directories(vorbex-console PRIVATE ${LIBEDIT_INCLUDE_DIRS})
 target_link_libraries(vorbex-console PRIVATE vorbex_console_lib)
 target_compile_definitions(vorbex-console PRIVATE
   VORBEX_LIBEXEC_DIR="${VORBEX_LIBEXEC_DIR}" VORBEX_LIBEXEC_FROM_BIN="${VORBEX_LIBEXEC_FROM_BIN}")

@@ -13,8 +13,9 @@
 #include <cstdlib>
 #include <cstring>
 
-// For the types in both programs; only vorbex-console-terminal links libedit.
+#ifdef VORBEX_LINE_EDITOR
 #include <editline/readline.h>
+#endif
 
 #include "tables/filestore.h"
 
@@ -49,31 +50,52 @@ int ReadKey(std::FILE* in) {
     }
 }
 
-// The few parts of libedit's readline interface that are used, typed by its header.
-struct LineEditor {
-    decltype(&::readline) readline = nullptr;
-    decltype(&::add_history) addHistory = nullptr;
-    decltype(&::rl_catch_signals) catchSignals = nullptr;
-    decltype(&::rl_getc_function) getcFunction = nullptr;
-    decltype(&::rl_completion_entry_function) completionEntry = nullptr;
-    decltype(&::rl_completion_append_character) appendCharacter = nullptr;
-    decltype(&::rl_basic_word_break_characters) wordBreaks = nullptr;
-};
-
 #ifdef VORBEX_LINE_EDITOR
-bool OpenLineEditor(LineEditor& editor) {
-    editor.readline = ::readline;
-    editor.addHistory = ::add_history;
-    editor.catchSignals = &::rl_catch_signals;
-    editor.getcFunction = &::rl_getc_function;
-    editor.completionEntry = &::rl_completion_entry_function;
-    editor.appendCharacter = &::rl_completion_append_character;
-    editor.wordBreaks = &::rl_basic_word_break_characters;
+constexpr bool kLineEditor = true;
+
+// Tab's candidates, worked out on its first call for a word. The editor
+// quotes a "(" inside a completion, so a function's "(" comes as the
+// character it appends to a single match.
+std::vector<std::string> offered;
+std::size_t nextOffered = 0;
+
+char* OfferName(const char* prefix, int state) {
+    if (state == 0) {
+        offered = CompletionsOf(prefix);
+        nextOffered = 0;
+        rl_completion_append_character = offered.size() == 1 && offered[0].ends_with('(') ? '(' : '\0';
+    }
+    if (nextOffered == offered.size()) return nullptr;
+    std::string_view name = offered[nextOffered++];
+    if (name.ends_with('(')) name.remove_suffix(1);
+    // The editor frees what it is given.
+    return ::strndup(name.data(), name.size());
+}
+
+void SetUpLineEditor(const std::vector<std::string>& history) {
+    rl_catch_signals = 0;
+    rl_getc_function = ReadKey;
+    // Names, not file names; a function's "(" comes with its name.
+    rl_completion_entry_function = OfferName;
+    rl_basic_word_break_characters = " \t\n+-*/^()=";
+    for (const std::string& line : history) ::add_history(line.c_str());
+}
+
+bool ReadEditedLine(std::string& typed) {
+    char* line = ::readline(kPrompt);
+    if (!line) return false;
+    typed = line;
+    std::free(line);
     return true;
 }
+
+void AddEditedLine(const std::string& line) { ::add_history(line.c_str()); }
 #else
 // A static program cannot load libedit safely: the editor is the other program's.
-bool OpenLineEditor(LineEditor&) { return false; }
+constexpr bool kLineEditor = false;
+void SetUpLineEditor(const std::vector<std::string>&) {}
+bool ReadEditedLine(std::string&) { return false; }
+void AddEditedLine(const std::string&) {}
 
 // The folder of the running program itself, whatever link started it; empty
 // without /proc.
@@ -85,26 +107,6 @@ std::string ProgramFolder() {
     return std::string(program.substr(0, program.rfind('/')));
 }
 #endif
-
-// Tab's candidates, worked out on its first call for a word. The editor
-// quotes a "(" inside a completion, so a function's "(" comes as the
-// character it appends to a single match.
-std::vector<std::string> offered;
-std::size_t nextOffered = 0;
-int* appendCharacter = nullptr;
-
-char* OfferName(const char* prefix, int state) {
-    if (state == 0) {
-        offered = CompletionsOf(prefix);
-        nextOffered = 0;
-        *appendCharacter = offered.size() == 1 && offered[0].ends_with('(') ? '(' : '\0';
-    }
-    if (nextOffered == offered.size()) return nullptr;
-    std::string_view name = offered[nextOffered++];
-    if (name.ends_with('(')) name.remove_suffix(1);
-    // The editor frees what it is given.
-    return ::strndup(name.data(), name.size());
-}
 
 // A line typed without the line editor: the terminal's own editing, Ctrl-C as with the editor.
 bool ReadPlainLine(std::string& typed) {
@@ -215,9 +217,7 @@ int RunTerminal(Session& session, std::string_view whyNoEditor) {
     ::sigprocmask(SIG_BLOCK, &sessionSignals, &waitingMask);
     for (const int number : {SIGINT, SIGTERM, SIGHUP}) sigdelset(&waitingMask, number);
 
-    LineEditor editor;
-    const bool editing = OpenLineEditor(editor);
-    if (!editing) session.Message("vorbex-console: no line editing: " + std::string(whyNoEditor));
+    if (!kLineEditor) session.Message("vorbex-console: no line editing: " + std::string(whyNoEditor));
 
     // History is one of the conveniences: without it the calculator works all the same.
     std::string historyFile = HistoryPath();
@@ -229,30 +229,14 @@ int RunTerminal(Session& session, std::string_view whyNoEditor) {
     }
     if (!historyFile.empty()) history = ReadHistory(historyFile);
 
-    if (editing) {
-        *editor.catchSignals = 0;
-        *editor.getcFunction = ReadKey;
-        // Names, not file names; a function's "(" comes with its name.
-        *editor.completionEntry = OfferName;
-        appendCharacter = editor.appendCharacter;
-        *editor.wordBreaks = " \t\n+-*/^()=";
-        for (const std::string& line : history) editor.addHistory(line.c_str());
-    }
+    SetUpLineEditor(history);
 
     std::string typed;
     bool allGood = true;
     long number = 0;
     for (;;) {
         interrupted = 0;
-        bool got;
-        if (editing) {
-            char* line = editor.readline(kPrompt);
-            got = line != nullptr;
-            if (line) typed = line;
-            std::free(line);
-        } else {
-            got = ReadPlainLine(typed);
-        }
+        const bool got = kLineEditor ? ReadEditedLine(typed) : ReadPlainLine(typed);
         if (StopSignal()) break;
         if (interrupted) {
             std::fputc('\n', stdout);
@@ -261,7 +245,7 @@ int RunTerminal(Session& session, std::string_view whyNoEditor) {
         if (!got) break;
         if (!typed.empty() && (history.empty() || history.back() != typed)) {
             history.push_back(typed);
-            if (editing) editor.addHistory(typed.c_str());
+            AddEditedLine(typed);
         }
         allGood &= session.Run(typed, kStandardInputName, ++number);
         session.Flush();
