@@ -404,17 +404,16 @@ long double Walked(Index first, Index end, const std::uint8_t* match) {
 
 }  // namespace
 
-long double EvaluateStream() {
-    std::uint8_t match[kMaxTokens];
-    if (WellFormed(match)) return Walked(0, engine.stream.tokenCount, match);
-    return virazenie(0, engine.stream.tokenCount);
-}
-
 bool EvaluateIfWellFormed(long double& value) {
     std::uint8_t match[kMaxTokens];
     if (!WellFormed(match)) return false;
     value = Walked(0, engine.stream.tokenCount, match);
     return true;
+}
+
+long double EvaluateStream() {
+    long double value;
+    return EvaluateIfWellFormed(value) ? value : virazenie(0, engine.stream.tokenCount);
 }
 
 }  // namespace vorbex
