@@ -140,10 +140,14 @@ void StartUp() {
     Form1->show();
     Form1->SetOuterBounds(bounds);
     Form1->ApplySizeLimits();
-    // After the main window: they are mapped as its own, and it appears first.
-    for (QWidget* side : std::initializer_list<QWidget*>{varform, sysvarform, funcform}) side->show();
     Form1->activateWindow();
     Form1->Widgets().CBox1->setFocus();
+    // Once the main window is on the screen: it appears sooner, and they are mapped as its own.
+    Form1->WhenOnScreen([] {
+        for (QWidget* side : std::initializer_list<QWidget*>{varform, sysvarform, funcform}) side->show();
+        // A window manager may give the focus to the newest window; the user types into the main one.
+        Form1->activateWindow();
+    });
 }
 
 void EndOnSessionSignals() {

@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
+#include <utility>
 
 namespace vorbex::platform {
 
@@ -108,6 +109,49 @@ void Form::hideEvent(QHideEvent* e) {
 void Form::resizeEvent(QResizeEvent* e) {
     QMainWindow::resizeEvent(e);
     FormResize();
+}
+
+namespace {
+
+constexpr int kOnScreenLatestMs = 500;
+
+// Lives on the window's native handle, so it dies with the window.
+class OnScreenWatcher : public QObject {
+public:
+    OnScreenWatcher(QWindow* window, std::function<void()> then) : QObject(window), then_(std::move(then)) {
+        window->installEventFilter(this);
+        QTimer::singleShot(kOnScreenLatestMs, this, &OnScreenWatcher::Run);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        // After the event, so the window paints its first frame before `then` runs.
+        if (e->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed())
+            QTimer::singleShot(0, this, &OnScreenWatcher::Run);
+        return false;
+    }
+
+    void Run() {
+        if (!then_) return;
+        const std::function<void()> then = std::move(then_);
+        then_ = nullptr;
+        deleteLater();
+        then();
+    }
+
+private:
+    std::function<void()> then_;
+};
+
+}  // namespace
+
+void Form::WhenOnScreen(std::function<void()> then) {
+    QWindow* window = windowHandle();
+    if (!window) {
+        then();
+        return;
+    }
+    auto* watcher = new OnScreenWatcher(window, std::move(then));
+    if (window->isExposed()) QTimer::singleShot(0, watcher, &OnScreenWatcher::Run);
 }
 
 QSize ScreenSize() {

@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QRect>
+#include <functional>
 #include <optional>
 
 class QTimer;
@@ -31,6 +32,11 @@ public:
     // is told it is transient for `owner` (a widget parent would make its
     // bounds the owner's). Takes effect at the next showing after the owner's first.
     void SetOwner(QWidget* owner) { owner_ = owner; }
+
+    // Runs `then` once, just after the shown window's first frame is on the screen (or
+    // after half a second if the window system never shows it): work the user cannot
+    // see yet need not keep the window from appearing.
+    void WhenOnScreen(std::function<void()> then);
 
 protected:
     virtual void FormActivate() {}

@@ -78,6 +78,7 @@ protected:
         CurrentDataFile = kDefaultDataFile;
         platform::SetDialogSeam(&seam);
         StartUp();
+        WaitForSideWindows();
     }
     void TearDown() override {
         StopQuietly();
@@ -93,6 +94,13 @@ protected:
         Form1->CurrentSettings().autoSaveData = 0;
         ShutDown();
         std::filesystem::remove(kSettingsFile);
+    }
+    // They follow the main window once it is on the screen.
+    static void WaitForSideWindows() {
+        ASSERT_TRUE(
+            QTest::qWaitFor([] { return varform->isVisible() && sysvarform->isVisible() && funcform->isVisible(); }));
+        // and hand the activation back to it.
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == Form1; }));
     }
     static const MainForm::Controls& W() { return Form1->Widgets(); }
     static const MainForm::MenuItems& M() { return Form1->Menu(); }
@@ -787,9 +795,10 @@ TEST_F(MainWindowTest, AboutBoxIsFreshEachTimeAndOnlyEnterClosesIt) {
 TEST_F(MainWindowTest, ComingBackToTheMainWindowPutsTheFocusInTheCommandLine) {
     W().ListBox1->setFocus();
     varform->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(varform));
+    // Not qWaitForWindowActive: a tool window and the window it serves count as active together.
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == varform; }));
     Form1->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == Form1; }));
     EXPECT_TRUE(FocusInCommandLine());
 }
 
@@ -799,6 +808,17 @@ TEST_F(MainWindowTest, StartingInAnEmptyFolder) {
     EXPECT_EQ(Commands(), QStringList{});
     EXPECT_EQ(VariableCount(), 5);
     EXPECT_TRUE(Form1->isVisible() && varform->isVisible() && sysvarform->isVisible() && funcform->isVisible());
+    EXPECT_TRUE(FocusInCommandLine());
+}
+
+TEST_F(MainWindowTest, TheSideWindowsFollowOnceTheMainWindowIsOnTheScreen) {
+    StopQuietly();
+    StartUp();
+    EXPECT_TRUE(Form1->isVisible());
+    EXPECT_FALSE(varform->isVisible() || sysvarform->isVisible() || funcform->isVisible());
+    // Built already, so every command may reach them at once.
+    EXPECT_FALSE(GridValues(sysvarform).empty());
+    WaitForSideWindows();
     EXPECT_TRUE(FocusInCommandLine());
 }
 

@@ -313,6 +313,49 @@ TEST(PlatformForm, OuterBoundsRoundTripBeforeAndAfterShowing) {
     EXPECT_EQ(form.OuterBounds(), QRect(5, 6, 420, 260));
 }
 
+TEST(PlatformForm, WhenOnScreenRunsOnceAfterTheFirstFramePainted) {
+    struct PaintCountingForm : Form {
+        int paints = 0;
+        bool paintedBeforeRun = false;
+        void paintEvent(QPaintEvent*) override { ++paints; }
+    } form;
+    int runs = 0;
+    form.show();
+    form.WhenOnScreen([&] {
+        ++runs;
+        form.paintedBeforeRun = form.paints > 0;
+    });
+    EXPECT_EQ(runs, 0) << "runs from the message loop, never inside the call";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return runs > 0; }, 1000));
+    EXPECT_TRUE(form.paintedBeforeRun);
+    // Neither a later frame nor the fallback runs it again.
+    form.hide();
+    form.show();
+    QTest::qWait(700);
+    EXPECT_EQ(runs, 1);
+}
+
+TEST(PlatformForm, WhenOnScreenStillRunsForAWindowNeverShown) {
+    Form form;
+    form.winId();  // a native window that is never mapped
+    bool ran = false;
+    form.WhenOnScreen([&] { ran = true; });
+    QTest::qWait(100);
+    EXPECT_FALSE(ran);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ran; }, 2000));
+}
+
+TEST(PlatformForm, WhenOnScreenIsDroppedWithTheWindow) {
+    bool ran = false;
+    {
+        Form form;
+        form.show();
+        form.WhenOnScreen([&] { ran = true; });
+    }
+    QTest::qWait(700);
+    EXPECT_FALSE(ran);
+}
+
 struct SizeLimitCase {
     const char* name;
     QSize requested;
