@@ -198,6 +198,9 @@ void MainForm::AttachSideWindows() {
     connect(varform, &SideWindow::Hidden, this, [this] { menu_.Variables1->setChecked(false); });
     connect(funcform, &SideWindow::Hidden, this, [this] { menu_.Functions1->setChecked(false); });
     connect(sysvarform, &SideWindow::Hidden, this, [this] { menu_.SystemVars1->setChecked(false); });
+    if (startupLayout_) ApplySideWindowLayout(*startupLayout_);
+    startupLayout_.reset();
+    ApplyFontStyle();
 }
 
 void MainForm::FormActivate() {

@@ -73,11 +73,13 @@ public:
     Settings& CurrentSettings() { return settings_; }
     const HistoryLists& History() const { return history_; }
 
-    // Connects the View menu to the side windows once they exist.
-    void AttachSideWindows();
-    // The last step of start-up: the settings file, the font style, the checks,
-    // the angle unit, then the history autoload.
+    // The main window's part of start-up: the settings file, the font style, the
+    // checks, the angle unit, then the history autoload. The side windows' stored
+    // places are kept for AttachSideWindows.
     void ApplyStartupSettings();
+    // Once the side windows are built: connects the View menu to them and gives
+    // them their stored places and the font style.
+    void AttachSideWindows();
     // Bold when boldFont is 1, regular when 0; any other value changes nothing.
     void ApplyFontStyle();
     // The saving steps of shutdown, while all windows still exist. Returns a
@@ -135,6 +137,7 @@ private:
     void SetSideWindowShown(QAction* item, SideWindow* window, bool shown);
     // Puts the windows where a settings or layout file says.
     void ApplyWindowLayout(const SettingsFileData& layout);
+    void ApplySideWindowLayout(const SettingsFileData& layout);
     // The 38 stored numbers' sources: the side windows' recorded layouts, with the
     // live places of the windows that do not record their own.
     SettingsFileData StoredLayout() const;
@@ -144,6 +147,7 @@ private:
     Controls widgets_;
     MenuItems menu_;
     // The status bar exists only once the controls are built.
+    std::optional<SettingsFileData> startupLayout_;  // from the settings file, until the side windows exist
     std::optional<platform::StatusBarLine> statusLine_;
     std::optional<StatusRedirect> mainStatus_;
     Settings settings_;

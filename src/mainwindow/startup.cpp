@@ -52,8 +52,10 @@ void MainForm::ApplyStartupSettings() {
     // A missing or damaged file leaves the defaults and the design layout.
     SettingsFileData stored;
     if (!LoadSettingsFile(kSettingsFile, SettingsSource::kSettingsFile, CurrentScreen(), stored)) {
-        ApplyWindowLayout(stored);
+        const WindowBounds& main = stored.mainWindow;
+        SetOuterBounds(main.left, main.top, main.width, main.height);
         settings_ = stored.settings;
+        startupLayout_ = stored;
     }
     // Before the checks: a damaged bold-font value leaves the fonts as they are.
     ApplyFontStyle();
@@ -70,7 +72,7 @@ void MainForm::ApplyFontStyle() {
     if (settings_.boldFont != 0 && settings_.boldFont != 1) return;
     const QFont font = platform::DesignFont(settings_.boldFont == 1);
     for (platform::Form* window : std::initializer_list<platform::Form*>{this, varform, sysvarform, funcform}) {
-        window->setFont(font);
+        if (window) window->setFont(font);
     }
 }
 
@@ -105,6 +107,10 @@ SettingsFileData MainForm::StoredLayout() const {
 void MainForm::ApplyWindowLayout(const SettingsFileData& layout) {
     const WindowBounds& main = layout.mainWindow;
     SetOuterBounds(main.left, main.top, main.width, main.height);
+    ApplySideWindowLayout(layout);
+}
+
+void MainForm::ApplySideWindowLayout(const SettingsFileData& layout) {
     const ScreenSize screen = CurrentScreen();
     for (auto [window, side] : {std::pair{static_cast<SideWindow*>(varform), layout.variables},
                                 std::pair{static_cast<SideWindow*>(sysvarform), layout.systemVariables},
@@ -129,11 +135,6 @@ void StartUp() {
     QApplication::setWindowIcon(EmblemIcon());
     Form1 = new MainForm();
     platform::InstallHelpKey(Form1, [] { ShowStatus(kHelpMissing); });
-    const Settings& settings = Form1->CurrentSettings();
-    varform = new VarForm(settings);
-    sysvarform = new SysVarForm(settings);
-    funcform = new FuncForm(settings);
-    Form1->AttachSideWindows();
     Form1->ApplyStartupSettings();
     // The frame is known only once the window is shown; the outer bounds are meant with it.
     const QRect bounds = Form1->OuterBounds();
@@ -142,6 +143,12 @@ void StartUp() {
     Form1->ApplySizeLimits();
     Form1->activateWindow();
     Form1->Widgets().CBox1->setFocus();
+    // Built while the window manager maps the main window, and before any event can reach them.
+    const Settings& settings = Form1->CurrentSettings();
+    varform = new VarForm(settings);
+    sysvarform = new SysVarForm(settings);
+    funcform = new FuncForm(settings);
+    Form1->AttachSideWindows();
     // Once the main window is on the screen: it appears sooner, and they are mapped as its own.
     Form1->WhenOnScreen([] {
         for (QWidget* side : std::initializer_list<QWidget*>{varform, sysvarform, funcform}) side->show();
