@@ -1,7 +1,7 @@
 /* Starts a program and prints the milliseconds from its start until a viewable
- * window with the given title appears, then the program's pid. One process
- * watching the X server costs the starting program far less than a polling
- * loop of short-lived tools.
+ * window with the given title appears, then the program's pid. It waits for the
+ * X server's map notifications, so it costs the starting program nothing while
+ * it watches.
  * Build: cc -O2 -o window_wait window_wait.c -lX11
  * Usage: window_wait TITLE PROGRAM [ARGS...]   (prints "MS PID") */
 #include <X11/Xlib.h>
@@ -10,6 +10,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <time.h>
+#include <sys/select.h>
 #include <unistd.h>
 
 static double Now(void) {
@@ -41,6 +42,13 @@ static int Shown(Display* display, Window window, const char* title, int depth) 
     return found;
 }
 
+/* Windows may go away between the notice and the question. */
+static int IgnoreError(Display* display, XErrorEvent* error) {
+    (void)display;
+    (void)error;
+    return 0;
+}
+
 int main(int argc, char** argv) {
     if (argc < 3) {
         fprintf(stderr, "usage: window_wait TITLE PROGRAM [ARGS...]\n");
@@ -51,6 +59,12 @@ int main(int argc, char** argv) {
         fprintf(stderr, "window_wait: cannot open the display\n");
         return 1;
     }
+    /* Told of every window mapped, instead of asking: polling the window tree
+     * loads the X server in proportion to the windows the program has made. */
+    XSetErrorHandler(IgnoreError);
+    Window root = DefaultRootWindow(display);
+    XSelectInput(display, root, SubstructureNotifyMask);
+    XSync(display, False);
     double start = Now();
     pid_t pid = fork();
     if (pid == 0) {
@@ -60,13 +74,31 @@ int main(int argc, char** argv) {
         execvp(argv[2], argv + 2);
         _exit(127);
     }
-    while (!Shown(display, DefaultRootWindow(display), argv[1], 0)) {
-        if (Now() - start > 10000) {
+    int fd = ConnectionNumber(display);
+    for (;;) {
+        while (XPending(display)) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == CreateNotify && event.xcreatewindow.parent == root) {
+                /* A window manager's frame: its client's mapping is reported to it. */
+                XSelectInput(display, event.xcreatewindow.window, SubstructureNotifyMask);
+            } else if (event.type == MapNotify) {
+                Window top = event.xmap.event == root ? event.xmap.window : event.xmap.event;
+                if (Shown(display, top, argv[1], 1)) {
+                    printf("%.1f %d\n", Now() - start, (int)pid);
+                    return 0;
+                }
+            }
+        }
+        double left = 10000 - (Now() - start);
+        if (left <= 0) {
             fprintf(stderr, "window_wait: no window \"%s\" after 10 s\n", argv[1]);
             return 1;
         }
-        usleep(500);
+        fd_set readable;
+        FD_ZERO(&readable);
+        FD_SET(fd, &readable);
+        struct timeval wait = {(long)(left / 1000), (long)((long)left % 1000) * 1000};
+        select(fd + 1, &readable, NULL, NULL, &wait);
     }
-    printf("%.1f %d\n", Now() - start, (int)pid);
-    return 0;
 }

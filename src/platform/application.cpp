@@ -3,11 +3,14 @@
 #include <exception>
 
 #include "platform/dialogs.h"
+#include "platform/lazystyle.h"
 
 namespace vorbex::platform {
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("Vorbex Calculator"));
+    // The style chosen by the desktop or by -style, behind the proxy.
+    setStyle(new LazyIconStyle(style()->name()));
 }
 
 namespace {
