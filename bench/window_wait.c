@@ -9,8 +9,8 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <time.h>
 #include <sys/select.h>
+#include <time.h>
 #include <unistd.h>
 
 static double Now(void) {

@@ -54,8 +54,7 @@ private:
 }  // namespace
 
 QIcon LazyIconStyle::standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const {
-    if (which == SP_ToolBarHorizontalExtensionButton && !option)
-        return QIcon(new LazyStandardIcon(baseStyle(), which));
+    if (which == SP_ToolBarHorizontalExtensionButton && !option) return QIcon(new LazyStandardIcon(baseStyle(), which));
     return QProxyStyle::standardIcon(which, option, widget);
 }
 
