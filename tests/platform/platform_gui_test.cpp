@@ -9,9 +9,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -23,11 +26,13 @@
 
 #include "platform/application.h"
 #include "platform/dialogs.h"
+#include "platform/fixedheightdelegate.h"
 #include "platform/form.h"
 #include "platform/radiogroup.h"
 #include "platform/statusbar.h"
 #include "platform/stringgrid.h"
 #include "platform/widgets.h"
+#include "support/dark_theme.h"
 #include "support/scripted_seam.h"
 
 namespace vorbex::platform {
@@ -262,6 +267,75 @@ TEST(PlatformHelpContext, RidesOnWidgetsAndActions) {
     SetHelpContext(&action, 30);
     EXPECT_EQ(HelpContext(&button), 10);
     EXPECT_EQ(HelpContext(&action), 30);
+}
+
+// --- FixedHeightDelegate ---------------------------------------------------------
+
+// The standard delegate at the same height: what every item must look like.
+class StandardAtHeight : public QStyledItemDelegate {
+public:
+    explicit StandardAtHeight(int height) : height_(height) {}
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), height_};
+    }
+
+private:
+    int height_;
+};
+
+class OptionList : public QListWidget {
+public:
+    QStyleOptionViewItem Option() const {
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        return option;
+    }
+};
+
+QImage PaintItem(const QAbstractItemDelegate& delegate, const OptionList& list, int row, QStyle::State state) {
+    QStyleOptionViewItem option = list.Option();
+    option.rect = QRect(0, 0, 220, 16);
+    option.state = state;
+    QImage image(option.rect.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(option.palette.color(QPalette::Base));
+    QPainter painter(&image);
+    delegate.paint(&painter, option, list.model()->index(row, 0));
+    return image;
+}
+
+TEST(PlatformFixedHeightDelegate, DrawsEveryItemAsTheStandardDelegateDoes) {
+    const QStringList lines = {QStringLiteral("12*7 = 84"), QStringLiteral("(1+2)*sin(5)/7-12.5 = -12.9109"),
+                               QStringLiteral("a line far too long for the list, so the style elides it at the end"),
+                               QString(), QStringLiteral("x=-1.5e-300 = -1.5E-300")};
+    const QStyle::State shown = QStyle::State_Enabled | QStyle::State_Active;
+    const struct {
+        const char* name;
+        QStyle::State state;
+    } states[] = {{"plain", shown},
+                  {"selected", shown | QStyle::State_Selected},
+                  {"current", shown | QStyle::State_Selected | QStyle::State_HasFocus},
+                  {"inactive", QStyle::State_Enabled | QStyle::State_Selected},
+                  {"disabled", QStyle::State_None}};
+    FixedHeightDelegate laid(16, nullptr);
+    StandardAtHeight standard(16);
+    for (bool dark : {false, true}) {
+        OptionList list;
+        if (dark) list.setPalette(testing::DarkPalette());
+        list.addItems(lines);
+        // The same delegate in both fonts: a font change must not draw the old font's lines.
+        for (bool bold : {false, true}) {
+            list.setFont(DesignFont(bold));
+            for (const auto& state : states) {
+                for (int row = 0; row < lines.size(); ++row) {
+                    SCOPED_TRACE(::testing::Message() << (dark ? "dark " : "light ") << (bold ? "bold " : "regular ")
+                                                      << state.name << " row " << row);
+                    // Twice: drawn from the kept layout the second time.
+                    for (int time = 0; time < 2; ++time)
+                        EXPECT_EQ(PaintItem(laid, list, row, state.state), PaintItem(standard, list, row, state.state));
+                }
+            }
+        }
+    }
 }
 
 // --- Form ------------------------------------------------------------------------
