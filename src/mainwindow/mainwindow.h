@@ -74,8 +74,7 @@ public:
     const HistoryLists& History() const { return history_; }
 
     // The main window's part of start-up: the settings file, the font style, the
-    // checks, the angle unit, then the history autoload. The side windows' stored
-    // places are kept for AttachSideWindows.
+    // checks, the angle unit, then the history autoload.
     void ApplyStartupSettings();
     // Once the side windows are built: connects the View menu to them and gives
     // them their stored places and the font style.
@@ -135,7 +134,8 @@ private:
     void SetCommandText(const QString& text);
     void ApplyEnterMode();
     void SetSideWindowShown(QAction* item, SideWindow* window, bool shown);
-    // Puts the windows where a settings or layout file says.
+    // Puts the windows where a settings or layout file says; side windows not yet
+    // built take their places when AttachSideWindows runs.
     void ApplyWindowLayout(const SettingsFileData& layout);
     void ApplySideWindowLayout(const SettingsFileData& layout);
     // The 38 stored numbers' sources: the side windows' recorded layouts, with the
@@ -146,8 +146,9 @@ private:
 
     Controls widgets_;
     MenuItems menu_;
+    // The side windows' stored places, from the settings file until the side windows exist.
+    std::optional<SettingsFileData> startupLayout_;
     // The status bar exists only once the controls are built.
-    std::optional<SettingsFileData> startupLayout_;  // from the settings file, until the side windows exist
     std::optional<platform::StatusBarLine> statusLine_;
     std::optional<StatusRedirect> mainStatus_;
     Settings settings_;

@@ -52,10 +52,8 @@ void MainForm::ApplyStartupSettings() {
     // A missing or damaged file leaves the defaults and the design layout.
     SettingsFileData stored;
     if (!LoadSettingsFile(kSettingsFile, SettingsSource::kSettingsFile, CurrentScreen(), stored)) {
-        const WindowBounds& main = stored.mainWindow;
-        SetOuterBounds(main.left, main.top, main.width, main.height);
+        ApplyWindowLayout(stored);
         settings_ = stored.settings;
-        startupLayout_ = stored;
     }
     // Before the checks: a damaged bold-font value leaves the fonts as they are.
     ApplyFontStyle();
@@ -107,7 +105,11 @@ SettingsFileData MainForm::StoredLayout() const {
 void MainForm::ApplyWindowLayout(const SettingsFileData& layout) {
     const WindowBounds& main = layout.mainWindow;
     SetOuterBounds(main.left, main.top, main.width, main.height);
-    ApplySideWindowLayout(layout);
+    if (varform) {
+        ApplySideWindowLayout(layout);
+    } else {
+        startupLayout_ = layout;
+    }
 }
 
 void MainForm::ApplySideWindowLayout(const SettingsFileData& layout) {
