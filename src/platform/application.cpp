@@ -3,14 +3,14 @@
 #include <exception>
 
 #include "platform/dialogs.h"
-#include "platform/lazystyle.h"
+#include "platform/leanstyle.h"
 
 namespace vorbex::platform {
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("Vorbex Calculator"));
     // The style chosen by the desktop or by -style, behind the proxy.
-    setStyle(new LazyIconStyle(style()->name()));
+    setStyle(new LeanStyle(style()->name()));
 }
 
 namespace {

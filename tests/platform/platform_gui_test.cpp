@@ -1,6 +1,7 @@
 // The platform layer driven through real widgets under the offscreen platform.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <ostream>
 
 #include <QAction>
@@ -8,10 +9,12 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -19,6 +22,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QStyleFactory>
 #include <QTest>
 #include <QTimer>
 #include <stdexcept>
@@ -28,6 +32,7 @@
 #include "platform/dialogs.h"
 #include "platform/fixedheightdelegate.h"
 #include "platform/form.h"
+#include "platform/leanstyle.h"
 #include "platform/radiogroup.h"
 #include "platform/statusbar.h"
 #include "platform/stringgrid.h"
@@ -336,6 +341,61 @@ TEST(PlatformFixedHeightDelegate, DrawsEveryItemAsTheStandardDelegateDoes) {
             }
         }
     }
+}
+
+// --- LeanStyle -------------------------------------------------------------------
+
+QImage PaintGroupBox(QStyle& style, const QString& title, bool checkable, bool dark) {
+    QGroupBox box(title);
+    box.setStyle(&style);
+    box.setCheckable(checkable);
+    if (dark) box.setPalette(testing::DarkPalette());
+    box.resize(130, 70);
+    QImage image(box.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    box.render(&image);
+    return image;
+}
+
+TEST(PlatformLeanStyle, DrawsTheGroupBoxFrameAsFusionDoes) {
+    std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("fusion")));
+    LeanStyle lean(QStringLiteral("fusion"));
+    for (bool dark : {false, true}) {
+        for (const QString& title : {QStringLiteral("Metric"), QString()}) {
+            for (bool checkable : {false, true}) {
+                SCOPED_TRACE(::testing::Message() << (dark ? "dark " : "light ") << '"' << title.toStdString() << '"'
+                                                  << (checkable ? " checkable" : ""));
+                EXPECT_EQ(PaintGroupBox(lean, title, checkable, dark), PaintGroupBox(*fusion, title, checkable, dark));
+            }
+        }
+    }
+}
+
+// Mapped image format plugins, read from the process's own memory map.
+int ImagePluginsMapped() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly)) return -1;
+    return maps.readAll().count("/imageformats/");
+}
+
+TEST(PlatformLeanStyle, AGroupBoxAndAMenuBarAreDrawnWithoutTheImagePlugins) {
+    if (ImagePluginsMapped() != 0) GTEST_SKIP() << "image plugins were loaded before this test; run it alone";
+    LeanStyle lean(QStringLiteral("fusion"));
+    QMainWindow window;
+    window.setStyle(&lean);
+    window.menuBar()->setStyle(&lean);
+    window.menuBar()->addMenu(QStringLiteral("&File"));
+    auto* box = new QGroupBox(QStringLiteral("Metric"));
+    box->setStyle(&lean);
+    window.setCentralWidget(box);
+    window.resize(200, 120);
+    QImage image(window.size(), QImage::Format_ARGB32_Premultiplied);
+    window.render(&image);
+    EXPECT_EQ(ImagePluginsMapped(), 0);
+    // The check can see plugins: the plain style's frame loads them.
+    std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("fusion")));
+    PaintGroupBox(*fusion, QStringLiteral("Metric"), false, false);
+    if (ImagePluginsMapped() == 0) GTEST_SKIP() << "no image format plugins are installed";
 }
 
 // --- Form ------------------------------------------------------------------------

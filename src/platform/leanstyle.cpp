@@ -1,9 +1,15 @@
-#include "platform/lazystyle.h"
+#include "platform/leanstyle.h"
 
+#include <qdrawutil.h>
 #include <QApplication>
+#include <QGroupBox>
 #include <QIconEngine>
+#include <QImageReader>
+#include <QLibraryInfo>
 #include <QPainter>
 #include <QPointer>
+#include <QStyleOption>
+#include <QVersionNumber>
 
 namespace vorbex::platform {
 
@@ -53,9 +59,41 @@ private:
 
 }  // namespace
 
-QIcon LazyIconStyle::standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const {
+LeanStyle::LeanStyle(const QString& baseKey) : QProxyStyle(baseKey) {
+    // The frame is drawn as Qt 6.4's Fusion draws it; other versions draw their own.
+    const QVersionNumber qt = QLibraryInfo::version();
+    fusionFrame_ = baseStyle()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0 &&
+                   qt.majorVersion() == 6 && qt.minorVersion() == 4;
+}
+
+QIcon LeanStyle::standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const {
     if (which == SP_ToolBarHorizontalExtensionButton && !option) return QIcon(new LazyStandardIcon(baseStyle(), which));
     return QProxyStyle::standardIcon(which, option, widget);
+}
+
+void LeanStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                              const QWidget* widget) const {
+    if (element == PE_FrameGroupBox && fusionFrame_ && DrawGroupBoxFrame(option, painter, widget)) return;
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+bool LeanStyle::DrawGroupBoxFrame(const QStyleOption* option, QPainter* painter, const QWidget* widget) const {
+    if (!frameRead_) {
+        frameRead_ = true;
+        QImageReader reader(QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png"), "png");
+        // With the format given and no guessing, the built-in reader is the only one asked.
+        reader.setAutoDetectImageFormat(false);
+        frame_ = QPixmap::fromImage(reader.read());
+    }
+    if (frame_.isNull()) return false;
+    // Fusion's frame starts below the title, or a little below the top when there is none.
+    constexpr int kTopMargin = 3;
+    int top = kTopMargin;
+    const auto* box = qobject_cast<const QGroupBox*>(widget);
+    if (!box || box->isCheckable() || !box->title().isEmpty())
+        top += qMax(baseStyle()->pixelMetric(PM_ExclusiveIndicatorHeight), option->fontMetrics.height());
+    qDrawBorderPixmap(painter, option->rect.adjusted(0, top, 0, 0), QMargins(6, 6, 6, 6), frame_);
+    return true;
 }
 
 }  // namespace vorbex::platform

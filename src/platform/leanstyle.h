@@ -1,0 +1,31 @@
+// The application's style, without the image plugins that two of the style's
+// pictures would load at start-up.
+#pragma once
+
+#include <QPixmap>
+#include <QProxyStyle>
+
+namespace vorbex::platform {
+
+// Reading a PNG through the plain image reader loads every image plugin first
+// (a third of a MiB, and the time to load them). So every menu bar's extension
+// icon is made only when first drawn, and Fusion's group box frame is read with
+// the built-in PNG reader alone. Everything else is the base style's.
+class LeanStyle : public QProxyStyle {
+public:
+    explicit LeanStyle(const QString& baseKey);
+
+    QIcon standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override;
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override;
+
+private:
+    bool DrawGroupBoxFrame(const QStyleOption* option, QPainter* painter, const QWidget* widget) const;
+
+    // Whether the base style is the Fusion whose group box frame we draw ourselves.
+    bool fusionFrame_ = false;
+    mutable bool frameRead_ = false;
+    mutable QPixmap frame_;
+};
+
+}  // namespace vorbex::platform
