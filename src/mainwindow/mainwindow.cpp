@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStringListModel>
 #include <string>
 
 #include "engine/state.h"
@@ -97,6 +98,8 @@ void MainForm::BuildControls() {
     c.CBox1 = new QComboBox(client);
     // Its own line edit, made in the form's font: setEditable's would first load the desktop font.
     c.CBox1->setLineEdit(new QLineEdit(c.CBox1));
+    // The commands as plain strings: a standard item for each would take three times the memory.
+    c.CBox1->setModel(new QStringListModel(c.CBox1));
     c.CBox1->setGeometry(1, 243, 411, kCommandHeight);
     // What Enter calculates must be exactly what was typed.
     c.CBox1->setAccessibleName(QStringLiteral("Command line"));

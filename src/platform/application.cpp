@@ -1,5 +1,6 @@
 #include "platform/application.h"
 
+#include <QThreadPool>
 #include <exception>
 
 #include "platform/dialogs.h"
@@ -11,6 +12,9 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("Vorbex Calculator"));
     // The style chosen by the desktop or by -style, behind the proxy.
     setStyle(new LeanStyle(style()->name()));
+    // The painter spreads every fill of a hundred lines or more over this pool, one thread per
+    // core; for fills as small as ours one helper does, and each further thread is memory held.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
 }
 
 namespace {

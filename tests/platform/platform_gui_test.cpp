@@ -7,6 +7,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -21,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyleFactory>
 #include <QTest>
@@ -396,6 +399,34 @@ TEST(PlatformLeanStyle, AGroupBoxAndAMenuBarAreDrawnWithoutTheImagePlugins) {
     std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("fusion")));
     PaintGroupBox(*fusion, QStringLiteral("Metric"), false, false);
     if (ImagePluginsMapped() == 0) GTEST_SKIP() << "no image format plugins are installed";
+}
+
+// Helper threads of the global pool, by the name the pool gives them.
+int PooledThreads() {
+    int count = 0;
+    for (const QFileInfo& task :
+         QDir(QStringLiteral("/proc/self/task")).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile name(task.filePath() + QStringLiteral("/comm"));
+        if (name.open(QIODevice::ReadOnly) && name.readAll().trimmed() == "Thread (pooled)") ++count;
+    }
+    return count;
+}
+
+TEST(PlatformApplication, TallFillsTakeOneHelperThreadAtMost) {
+    // Fusion fills a scroll bar's groove with a gradient, which the painter spreads
+    // over the pool by bands of lines.
+    std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("fusion")));
+    for (int height : {300, 600, 900}) {
+        QScrollBar bar(Qt::Vertical);
+        bar.setStyle(fusion.get());
+        bar.setRange(0, 1000);
+        bar.resize(16, height);
+        QImage image(bar.size(), QImage::Format_ARGB32_Premultiplied);
+        bar.render(&image);
+    }
+    const int threads = PooledThreads();
+    if (threads == 0) GTEST_SKIP() << "the painter used no helper thread here";
+    EXPECT_EQ(threads, 1);
 }
 
 // --- Form ------------------------------------------------------------------------
