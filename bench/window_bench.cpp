@@ -44,7 +44,7 @@ void BM_CalculateCommand(benchmark::State& state) {
         Form1->Button2Click();
         QApplication::processEvents();
     }
-    if (Form1->Widgets().ListBox1->count() != 300) state.SkipWithError("the list was not trimmed");
+    if (Form1->Widgets().ListBox1->Count() != 300) state.SkipWithError("the list was not trimmed");
     ShutDown();
 }
 BENCHMARK(BM_CalculateCommand)->Arg(0)->Arg(1)->ArgName("assignment")->Unit(benchmark::kMicrosecond);

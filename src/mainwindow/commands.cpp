@@ -8,7 +8,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListWidget>
 #include <optional>
 #include <string>
 
@@ -65,18 +64,19 @@ bool MainForm::CBox1KeyDown(const QKeyEvent& key) {
 }
 
 void MainForm::CopyResultLine(int mode) {
-    const QListWidgetItem* line = widgets_.ListBox1->currentItem();
-    if (!line) return;
+    const int row = widgets_.ListBox1->CurrentRow();
+    if (row < 0 || row >= static_cast<int>(history_.results.size())) return;
+    const std::string& line = history_.results[static_cast<std::size_t>(row)];
     // The value alone is what "Copy result to com. line" would take.
-    const std::string text =
-        mode < 0 ? line->text().toStdString() : TakeResultLine(mode, line->text().toStdString(), std::string());
+    const std::string text = mode < 0 ? line : TakeResultLine(mode, line, std::string());
     QGuiApplication::clipboard()->setText(QString::fromStdString(text));
 }
 
 void MainForm::ListBox1DblClick() {
-    const QListWidgetItem* line = widgets_.ListBox1->currentItem();
-    if (!line) return;
-    SetCommandText(QString::fromStdString(TakeResultLine(settings_.clickOnResultMode, line->text().toStdString(),
+    const int row = widgets_.ListBox1->CurrentRow();
+    if (row < 0 || row >= static_cast<int>(history_.results.size())) return;
+    SetCommandText(QString::fromStdString(TakeResultLine(settings_.clickOnResultMode,
+                                                         history_.results[static_cast<std::size_t>(row)],
                                                          widgets_.CBox1->currentText().toStdString())));
     widgets_.CBox1->setFocus();
 }

@@ -12,11 +12,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
-#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QStringListModel>
 #include <string>
 
 #include "engine/state.h"
@@ -69,6 +67,8 @@ MainForm::~MainForm() {
         child->removeEventFilter(this);
         disconnect(child, nullptr, this, nullptr);
     }
+    // The two lists show history_'s lines, which die with this class's part.
+    delete centralWidget();
 }
 
 void MainForm::BuildControls() {
@@ -77,14 +77,16 @@ void MainForm::BuildControls() {
     client->installEventFilter(this);
     Controls& c = widgets_;
 
-    c.ListBox1 = new QListWidget(client);
+    // Both lists show history_'s own lines.
+    c.ListBox1 = new platform::LinesList(history_.results, client);
     c.ListBox1->setGeometry(1, 1, 409, 240);
     c.ListBox1->setItemDelegate(new platform::FixedHeightDelegate(kItemHeight, c.ListBox1));
     c.ListBox1->setUniformItemSizes(true);
     c.ListBox1->setAccessibleName(QStringLiteral("Results"));
     c.ListBox1->installEventFilter(this);
     c.ListBox1->viewport()->installEventFilter(this);
-    connect(c.ListBox1, &QListWidget::currentRowChanged, this, [this](int row) { history_.selectedResult = row; });
+    connect(c.ListBox1, &platform::LinesList::CurrentRowChanged, this,
+            [this](int row) { history_.selectedResult = row; });
     // Copying a result: the value alone (also Ctrl+C in the list), or the whole line.
     c.ListBox1->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto* copyResult = new QAction(QStringLiteral("Copy Result"), c.ListBox1);
@@ -98,8 +100,8 @@ void MainForm::BuildControls() {
     c.CBox1 = new QComboBox(client);
     // Its own line edit, made in the form's font: setEditable's would first load the desktop font.
     c.CBox1->setLineEdit(new QLineEdit(c.CBox1));
-    // The commands as plain strings: a standard item for each would take three times the memory.
-    c.CBox1->setModel(new QStringListModel(c.CBox1));
+    commandLines_ = new platform::LinesModel(history_.commands, c.CBox1);
+    c.CBox1->setModel(commandLines_);
     c.CBox1->setGeometry(1, 243, 411, kCommandHeight);
     // What Enter calculates must be exactly what was typed.
     c.CBox1->setAccessibleName(QStringLiteral("Command line"));
@@ -294,48 +296,36 @@ bool MainForm::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void MainForm::ShowHistory() {
+    // Refilling clears the current row, which would forget the selected line.
     const int selected = history_.selectedResult;
-    QStringList results;
-    results.reserve(static_cast<qsizetype>(history_.results.size()));
-    for (const std::string& line : history_.results) results.append(QString::fromStdString(line));
-    QListWidget* list = widgets_.ListBox1;
-    list->clear();
-    list->addItems(results);
-    if (selected >= 0 && selected < list->count()) {
-        list->setCurrentRow(selected);
-        list->scrollToItem(list->item(selected));
+    platform::LinesList* list = widgets_.ListBox1;
+    list->Lines().Reset();
+    if (selected >= 0 && selected < list->Count()) {
+        list->SetCurrentRow(selected);
+        list->scrollTo(list->currentIndex());
     }
 
-    QStringList commands;
-    commands.reserve(static_cast<qsizetype>(history_.commands.size()));
-    for (const std::string& item : history_.commands) commands.append(QString::fromStdString(item));
     QComboBox* box = widgets_.CBox1;
     // Refilling the items replaces the edit text, which must stay.
     const QString text = box->currentText();
-    box->clear();
-    box->addItems(commands);
+    commandLines_->Reset();
     box->setCurrentIndex(-1);
     SetCommandText(text);
 }
 
 // The lists after RecordCalculation: one line more at the end and one item more at
-// the front, then cut to the model's sizes. Rebuilding 600 items would be slow.
+// the front, the oldest cut in one step to the model's sizes.
 void MainForm::ShowNewCalculation() {
-    QListWidget* list = widgets_.ListBox1;
-    list->addItem(QString::fromStdString(history_.results.back()));
-    // Cut in one step: a long loaded history would otherwise go one item at a time.
-    const int results = static_cast<int>(history_.results.size());
-    if (list->count() > results) list->model()->removeRows(0, list->count() - results);
-    if (history_.selectedResult >= 0 && history_.selectedResult < list->count()) {
-        list->setCurrentRow(history_.selectedResult);
-        list->scrollToItem(list->item(history_.selectedResult));
+    platform::LinesList* list = widgets_.ListBox1;
+    list->Lines().AddedAtEnd(1);
+    if (history_.selectedResult >= 0 && history_.selectedResult < list->Count()) {
+        list->SetCurrentRow(history_.selectedResult);
+        list->scrollTo(list->currentIndex());
     }
 
     QComboBox* box = widgets_.CBox1;
     const QString text = box->currentText();
-    box->insertItem(0, QString::fromStdString(history_.commands.front()));
-    const int commands = static_cast<int>(history_.commands.size());
-    if (box->count() > commands) box->model()->removeRows(commands, box->count() - commands);
+    commandLines_->AddedAtFront(1);
     box->setCurrentIndex(-1);
     SetCommandText(text);
 }

@@ -7,6 +7,7 @@
 
 #include "base/errors.h"
 #include "platform/form.h"
+#include "platform/lineslist.h"
 #include "platform/radiogroup.h"
 #include "platform/statusbar.h"
 #include "session/history.h"
@@ -15,7 +16,6 @@
 class QAction;
 class QComboBox;
 class QKeyEvent;
-class QListWidget;
 class QMenu;
 class QPushButton;
 
@@ -32,7 +32,7 @@ class MainForm : public platform::Form {
 
 public:
     struct Controls {
-        QListWidget* ListBox1 = nullptr;
+        platform::LinesList* ListBox1 = nullptr;
         QComboBox* CBox1 = nullptr;
         QPushButton* Button2 = nullptr;
         platform::SimpleStatusBar* StatusBar1 = nullptr;
@@ -153,6 +153,8 @@ private:
     std::optional<StatusRedirect> mainStatus_;
     Settings settings_;
     HistoryLists history_;
+    // The command-line history as the combo box shows it, over history_.commands.
+    platform::LinesModel* commandLines_ = nullptr;
 };
 
 // The help file: beside the program, else in the installed share folder (F1).

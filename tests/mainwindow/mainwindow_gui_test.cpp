@@ -12,7 +12,6 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -127,7 +126,7 @@ protected:
     }
     static QStringList Lines() {
         QStringList lines;
-        for (int i = 0; i < W().ListBox1->count(); ++i) lines.append(W().ListBox1->item(i)->text());
+        for (int i = 0; i < W().ListBox1->Count(); ++i) lines.append(W().ListBox1->Text(i));
         return lines;
     }
     static QStringList Commands() {
@@ -168,14 +167,14 @@ TEST_P(MainWindowCalculate, ListsStoresAndRefreshesTheSideWindows) {
     Run("2*(3+4)");
     EXPECT_EQ(Status(), "OK");
     EXPECT_EQ(Lines(), QStringList{"2*(3+4) = 14"});
-    EXPECT_EQ(W().ListBox1->currentRow(), 0);
+    EXPECT_EQ(W().ListBox1->CurrentRow(), 0);
     EXPECT_EQ(Commands(), QStringList{"2*(3+4)"});
     EXPECT_EQ(GridValues(sysvarform)["X"], "14");
 
     Run("r=X/4");
     EXPECT_EQ(Status(), "OK");
     EXPECT_EQ(Lines(), (QStringList{"2*(3+4) = 14", "r = 3.5"}));
-    EXPECT_EQ(W().ListBox1->currentRow(), 1);
+    EXPECT_EQ(W().ListBox1->CurrentRow(), 1);
     EXPECT_EQ(Commands(), (QStringList{"r=X/4", "2*(3+4)"}));
     const auto system = GridValues(sysvarform);
     EXPECT_EQ(system.at("VParam1"), "3.5");
@@ -255,7 +254,7 @@ TEST_F(MainWindowTest, BothListsAreTrimmedToTheirLengths) {
     ASSERT_EQ(lines.size(), 10);
     EXPECT_EQ(lines.first(), "2+0 = 2");
     EXPECT_EQ(lines.last(), "11+0 = 11");
-    EXPECT_EQ(W().ListBox1->currentRow(), 9);
+    EXPECT_EQ(W().ListBox1->CurrentRow(), 9);
     const QStringList items = Commands();
     ASSERT_EQ(items.size(), 10);
     EXPECT_EQ(items.first(), "11+0");
@@ -363,22 +362,22 @@ TEST_F(MainWindowTest, TakingAResultsLineFollowsTheClickMode) {
         {0, "X/2", "14"}, {1, "X/2", "X/2+14"}, {2, "X/2", "2*(3+4) "}, {3, "X/2", "X/2+2*(3+4) "}, {1, "", "+14"}};
     Calculate("2*(3+4)");
     Calculate("1+1");
-    QListWidget* list = W().ListBox1;
+    platform::LinesList* list = W().ListBox1;
     QApplication::processEvents();  // the list lays its items out late
-    const QPoint firstLine = list->visualItemRect(list->item(0)).center();
+    const QPoint firstLine = list->RowRect(0).center();
     for (const bool byMouse : {true, false}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(::testing::Message() << (byMouse ? "double-click" : "Enter") << " mode " << c.mode);
             S().clickOnResultMode = c.mode;
             SetText(c.commandText);
-            list->setCurrentRow(1);
+            list->SetCurrentRow(1);
             list->setFocus();
             if (byMouse) {
                 // The first click of a double-click selects the line under the pointer.
                 QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, firstLine);
                 QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, firstLine);
             } else {
-                list->setCurrentRow(0);
+                list->SetCurrentRow(0);
                 QTest::keyClick(list, Qt::Key_Return);
             }
             EXPECT_EQ(CommandText(), c.expected);
@@ -411,9 +410,9 @@ TEST_F(MainWindowTest, ALongHistoryItemIsRecalledWhole) {
 TEST_F(MainWindowTest, ALongResultsLineScrollsWhetherLoadedOrCalculated) {
     const std::string text = std::string(70, '1') + "+1";
     const auto scrollsWhole = [this](int row) {
-        QListWidget* list = W().ListBox1;
+        platform::LinesList* list = W().ListBox1;
         QCoreApplication::processEvents();
-        const QString line = list->item(row)->text();
+        const QString line = list->Text(row);
         const int wanted = list->fontMetrics().horizontalAdvance(line);
         ASSERT_GT(wanted, list->viewport()->width());
         // The extent covers the whole line: scrolled to the end, its last pixel is in view.
@@ -459,7 +458,7 @@ TEST_F(MainWindowTest, HistoryCanBeSavedClearedAndOpened) {
     M().Openhistory1->trigger();
     EXPECT_EQ(Status(), "OK");
     EXPECT_EQ(Lines(), (QStringList{"2*(3+4) = 14", "r = 3.5"}));
-    EXPECT_EQ(W().ListBox1->currentRow(), 1);
+    EXPECT_EQ(W().ListBox1->CurrentRow(), 1);
     EXPECT_EQ(Commands(), (QStringList{"r=X/4", "2*(3+4)"}));
     EXPECT_EQ(CommandText(), "typed");
 }
@@ -630,9 +629,8 @@ TEST_F(MainWindowTest, TypingStopsAtTheLimitButAPasteArrivesWholeAndIsRefused) {
     ASSERT_EQ(Lines(), QStringList{hundred + " = 60"});
     S().clickOnResultMode = 3;  // the command text, "+", the expression
     SetText("2");
-    W().ListBox1->setCurrentRow(0);
-    QTest::mouseDClick(W().ListBox1->viewport(), Qt::LeftButton, {},
-                       W().ListBox1->visualItemRect(W().ListBox1->item(0)).center());
+    W().ListBox1->SetCurrentRow(0);
+    QTest::mouseDClick(W().ListBox1->viewport(), Qt::LeftButton, {}, W().ListBox1->RowRect(0).center());
     EXPECT_EQ(CommandText(), "2+" + hundred + " ");  // the expression part ends before " ="
 }
 
@@ -646,7 +644,7 @@ TEST_F(MainWindowTest, StartsWithItsCaptionBoundsAndMenus) {
     EXPECT_EQ(W().CBox1->completer(), nullptr);
     Calculate("1");
     QApplication::processEvents();  // the list lays its items out late
-    EXPECT_EQ(W().ListBox1->visualItemRect(W().ListBox1->item(0)).height(), 16);
+    EXPECT_EQ(W().ListBox1->RowRect(0).height(), 16);
     const struct {
         QObject* item;
         QString caption;
@@ -872,7 +870,7 @@ TEST_F(MainWindowTest, TheNextStartFindsDataAndHistoryBack) {
     EXPECT_EQ(GridValues(varform)["q"], "7");
     EXPECT_EQ(Lines(), (QStringList{"q = 7", "q*2 = 14"}));
     EXPECT_EQ(Commands(), (QStringList{"q*2", "q=7"}));
-    EXPECT_EQ(W().ListBox1->currentRow(), 1);
+    EXPECT_EQ(W().ListBox1->CurrentRow(), 1);
 }
 
 TEST_F(MainWindowTest, TheHistoryLoadHasTheLastWordAtStartUp) {
@@ -981,7 +979,7 @@ TEST_F(MainWindowTest, SigtermEndsTheProgramAsFileExitDoes) {
 TEST_F(MainWindowTest, AResultCanBeCopiedAloneOrAsItsLine) {
     Calculate("r=2/3");
     Calculate("2*(3+4)");
-    W().ListBox1->setCurrentRow(0);
+    W().ListBox1->SetCurrentRow(0);
     const QList<QAction*> items = W().ListBox1->actions();
     ASSERT_EQ(items.size(), 2);
     EXPECT_EQ(items[0]->text(), "Copy Result");
@@ -995,7 +993,7 @@ TEST_F(MainWindowTest, AResultCanBeCopiedAloneOrAsItsLine) {
     Form1->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
     W().ListBox1->setFocus();
-    W().ListBox1->setCurrentRow(1);
+    W().ListBox1->SetCurrentRow(1);
     QTest::keyClick(W().ListBox1, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "14");
 
@@ -1015,7 +1013,7 @@ TEST_F(MainWindowTest, AResultCanBeCopiedAloneOrAsItsLine) {
 TEST_F(MainWindowTest, AClickThatActivatesTheWindowOnAResultsLineGivesTheListTheFocus) {
     Calculate("2*3");
     QWidget* viewport = W().ListBox1->viewport();
-    const QPoint line = W().ListBox1->visualItemRect(W().ListBox1->item(0)).center();
+    const QPoint line = W().ListBox1->RowRect(0).center();
     QCursor::setPos(viewport->mapToGlobal(line));
     QTest::mousePress(viewport, Qt::LeftButton, {}, line);
     QEvent activate(QEvent::WindowActivate);
@@ -1034,10 +1032,10 @@ TEST_F(MainWindowTest, CutTextsShowWholeInTheirTooltips) {
     const QString longLine = "1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1+1 = 40";
     Calculate("2");
     Calculate(longLine.left(longLine.size() - 5));
-    QListWidget* list = W().ListBox1;
-    const QPoint cut = list->visualItemRect(list->item(1)).center();
+    platform::LinesList* list = W().ListBox1;
+    const QPoint cut = list->RowRect(1).center();
     EXPECT_EQ(platform::CutText(*list, cut), longLine);
-    EXPECT_EQ(platform::CutText(*list, list->visualItemRect(list->item(0)).center()), "");
+    EXPECT_EQ(platform::CutText(*list, list->RowRect(0).center()), "");
     // The tooltip event shows it.
     QHelpEvent help(QEvent::ToolTip, cut, list->viewport()->mapToGlobal(cut));
     QApplication::sendEvent(list->viewport(), &help);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <ostream>
 
+#include <QAbstractItemModelTester>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -29,6 +30,7 @@
 #include <QTest>
 #include <QTimer>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "platform/application.h"
@@ -36,6 +38,7 @@
 #include "platform/fixedheightdelegate.h"
 #include "platform/form.h"
 #include "platform/leanstyle.h"
+#include "platform/lineslist.h"
 #include "platform/radiogroup.h"
 #include "platform/statusbar.h"
 #include "platform/stringgrid.h"
@@ -344,6 +347,89 @@ TEST(PlatformFixedHeightDelegate, DrawsEveryItemAsTheStandardDelegateDoes) {
             }
         }
     }
+}
+
+// --- LinesModel ------------------------------------------------------------------
+
+struct LinesChange {
+    const char* name;
+    std::vector<std::string> before;
+    bool atEnd;  // a line added at the end (the results), else at the front (the commands)
+    size_t limit;
+    std::vector<std::string> after;
+};
+
+class PlatformLinesModel : public ::testing::TestWithParam<LinesChange> {};
+
+QStringList Rows(const QAbstractItemModel& model) {
+    QStringList rows;
+    for (int row = 0; row < model.rowCount(); ++row) rows.append(model.index(row, 0).data().toString());
+    return rows;
+}
+
+QStringList ToStrings(const std::vector<std::string>& lines) {
+    QStringList list;
+    for (const std::string& line : lines) list.append(QString::fromStdString(line));
+    return list;
+}
+
+// The model tester checks each signal against the rows before and after it.
+TEST_P(PlatformLinesModel, SaysEachChangeAsTheViewsExpectIt) {
+    const LinesChange& change = GetParam();
+    std::vector<std::string> lines = change.before;
+    LinesModel model(lines);
+    static QStringList complaints;
+    complaints.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { complaints.append(text); });
+    {
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
+        if (change.atEnd) {
+            lines.push_back("new");
+            if (lines.size() > change.limit) lines.erase(lines.begin(), lines.end() - change.limit);
+            model.AddedAtEnd(1);
+        } else {
+            lines.insert(lines.begin(), "new");
+            if (lines.size() > change.limit) lines.resize(change.limit);
+            model.AddedAtFront(1);
+        }
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(lines, change.after);
+    EXPECT_EQ(Rows(model), ToStrings(change.after));
+    EXPECT_TRUE(complaints.isEmpty()) << complaints.join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Platform, PlatformLinesModel,
+                         ::testing::Values(LinesChange{"AtEndUncut", {"a", "b"}, true, 5, {"a", "b", "new"}},
+                                           LinesChange{"AtEndOldestCut", {"a", "b", "c"}, true, 2, {"c", "new"}},
+                                           LinesChange{"AtEndIntoEmpty", {}, true, 3, {"new"}},
+                                           LinesChange{"AtEndNothingKept", {}, true, 0, {}},
+                                           LinesChange{"AtFrontUncut", {"b", "a"}, false, 5, {"new", "b", "a"}},
+                                           LinesChange{"AtFrontOldestCut", {"c", "b", "a"}, false, 2, {"new", "c"}},
+                                           LinesChange{"AtFrontNothingKept", {}, false, 0, {}}),
+                         [](const ::testing::TestParamInfo<LinesChange>& info) { return info.param.name; });
+
+TEST(PlatformLinesList, TheCurrentLineStaysWithItsTextAsTheOldestGo) {
+    std::vector<std::string> lines = {"a", "b", "c"};
+    LinesList list(lines);
+    list.SetCurrentRow(2);
+    lines.erase(lines.begin());
+    lines.push_back("d");
+    list.Lines().AddedAtEnd(1);
+    EXPECT_EQ(list.Count(), 3);
+    EXPECT_EQ(list.CurrentRow(), 1);
+    EXPECT_EQ(list.Text(list.CurrentRow()), "c");
+    // Replaced as a whole, the lists have no current line until one is chosen.
+    lines = {"x"};
+    list.Lines().Reset();
+    EXPECT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.CurrentRow(), -1);
+    EXPECT_EQ(list.Text(0), "x");
+    QSignalSpy chosen(&list, &LinesList::CurrentRowChanged);
+    list.SetCurrentRow(0);
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chosen.at(0).at(0).toInt(), 0);
 }
 
 // --- LeanStyle -------------------------------------------------------------------

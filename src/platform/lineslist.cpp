@@ -1,0 +1,79 @@
+#include "platform/lineslist.h"
+
+#include <QItemSelectionModel>
+
+namespace vorbex::platform {
+
+LinesModel::LinesModel(const std::vector<std::string>& lines, QObject* parent)
+    : QAbstractListModel(parent), lines_(lines), rows_(static_cast<int>(lines.size())) {}
+
+int LinesModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
+
+QVariant LinesModel::data(const QModelIndex& index, int role) const {
+    if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
+    const int line = index.row() + offset_;
+    // Rows on their way out may have no line behind them any more.
+    if (!index.isValid() || line < 0 || line >= static_cast<int>(lines_.size())) return {};
+    return QString::fromStdString(lines_[static_cast<std::size_t>(line)]);
+}
+
+Qt::ItemFlags LinesModel::flags(const QModelIndex& index) const {
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren : Qt::NoItemFlags;
+}
+
+void LinesModel::Reset() {
+    beginResetModel();
+    rows_ = static_cast<int>(lines_.size());
+    offset_ = 0;
+    endResetModel();
+}
+
+void LinesModel::AddedAtEnd(int added) {
+    const int size = static_cast<int>(lines_.size());
+    const int removed = rows_ + added - size;
+    if (added < 0 || removed < 0 || removed > rows_) return Reset();
+    if (removed > 0) {
+        offset_ = -removed;
+        beginRemoveRows({}, 0, removed - 1);
+        rows_ -= removed;
+        offset_ = 0;
+        endRemoveRows();
+    }
+    if (added > 0) {
+        beginInsertRows({}, rows_, rows_ + added - 1);
+        rows_ += added;
+        endInsertRows();
+    }
+}
+
+void LinesModel::AddedAtFront(int added) {
+    const int size = static_cast<int>(lines_.size());
+    if (added < 0 || rows_ + added < size) return Reset();
+    if (added > 0) {
+        offset_ = added;
+        beginInsertRows({}, 0, added - 1);
+        rows_ += added;
+        offset_ = 0;
+        endInsertRows();
+    }
+    if (rows_ > size) {
+        beginRemoveRows({}, size, rows_ - 1);
+        rows_ = size;
+        endRemoveRows();
+    }
+}
+
+LinesList::LinesList(const std::vector<std::string>& lines, QWidget* parent) : QListView(parent), model_(lines, this) {
+    setModel(&model_);
+    setSelectionMode(SingleSelection);
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { emit CurrentRowChanged(current.row()); });
+}
+
+void LinesList::SetCurrentRow(int row) {
+    selectionModel()->setCurrentIndex(model_.index(row), QItemSelectionModel::ClearAndSelect);
+}
+
+QString LinesList::Text(int row) const { return model_.data(model_.index(row)).toString(); }
+
+}  // namespace vorbex::platform

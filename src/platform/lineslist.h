@@ -1,0 +1,56 @@
+// A list of text lines that its owner keeps, shown without a copy of its own.
+#pragma once
+
+#include <QAbstractListModel>
+#include <QListView>
+#include <string>
+#include <vector>
+
+namespace vorbex::platform {
+
+// A one-column model over UTF-8 lines held elsewhere. The owner changes the lines
+// first and then says how; between the two the model answers for its old rows.
+class LinesModel : public QAbstractListModel {
+public:
+    explicit LinesModel(const std::vector<std::string>& lines, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    // The lines were replaced as a whole.
+    void Reset();
+    // `added` lines came at the end, and as many left the front as the lines now lack.
+    void AddedAtEnd(int added);
+    // `added` lines came at the front, and as many left the end as the lines now lack.
+    void AddedAtFront(int added);
+
+private:
+    const std::vector<std::string>& lines_;
+    int rows_ = 0;
+    // Where row 0 is in the lines while the views are told of a change at the front.
+    int offset_ = 0;
+};
+
+// The list view over such lines, with the few row calls the windows make.
+class LinesList : public QListView {
+    Q_OBJECT
+
+public:
+    LinesList(const std::vector<std::string>& lines, QWidget* parent = nullptr);
+
+    LinesModel& Lines() { return model_; }
+    int Count() const { return model_.rowCount(); }
+    int CurrentRow() const { return currentIndex().row(); }
+    void SetCurrentRow(int row);
+    QString Text(int row) const;
+    QRect RowRect(int row) const { return visualRect(model_.index(row)); }
+
+signals:
+    void CurrentRowChanged(int row);
+
+private:
+    LinesModel model_;
+};
+
+}  // namespace vorbex::platform
