@@ -33,11 +33,26 @@ if(VORBEX_DESKTOP)
     ${CMAKE_CURRENT_SOURCE_DIR}/src/tablewindows/*.h
     ${CMAKE_CURRENT_SOURCE_DIR}/src/options/*.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/src/options/*.h)
+  # The emblem's drawing alone, for make_icons, which draws the icons the desktop
+  # library is built with.
+  add_library(vorbex_emblem STATIC src/mainwindow/emblem.cpp src/mainwindow/emblem.h)
+  target_include_directories(vorbex_emblem PUBLIC src)
+  target_link_libraries(vorbex_emblem PUBLIC Qt6::Gui)
+  add_executable(make_icons tools/make_icons.cpp)
+  target_link_libraries(make_icons PRIVATE vorbex_emblem)
+  # The window icon's pixels, drawn when the program is built.
+  set(VORBEX_EMBLEM_PIXELS "${CMAKE_BINARY_DIR}/generated/emblempixels.cpp")
+  add_custom_command(OUTPUT "${VORBEX_EMBLEM_PIXELS}"
+    COMMAND make_icons --pixels "${VORBEX_EMBLEM_PIXELS}"
+    DEPENDS make_icons
+    VERBATIM)
+  set_source_files_properties("${VORBEX_EMBLEM_PIXELS}" PROPERTIES GENERATED ON SKIP_AUTOGEN ON)
+
   add_library(vorbex_desktop STATIC ${VORBEX_DESKTOP_SOURCES}
     src/mainwindow/mainwindow.cpp src/mainwindow/mainwindow.h src/mainwindow/commands.cpp src/mainwindow/startup.cpp
     src/mainwindow/aboutbox.cpp src/mainwindow/aboutbox.h
-    src/mainwindow/emblem.cpp src/mainwindow/emblem.h)
-  target_link_libraries(vorbex_desktop PUBLIC vorbex_core Qt6::Widgets)
+    src/mainwindow/emblemicon.cpp src/mainwindow/emblempixels.h "${VORBEX_EMBLEM_PIXELS}")
+  target_link_libraries(vorbex_desktop PUBLIC vorbex_core vorbex_emblem Qt6::Widgets)
   target_compile_definitions(vorbex_desktop PRIVATE
     VORBEX_SHARE_DIR="${VORBEX_SHARE_DIR}" VORBEX_SHARE_FROM_BIN="${VORBEX_SHARE_FROM_BIN}")
   add_executable(vorbex-calculator src/mainwindow/main.cpp)
@@ -45,8 +60,6 @@ if(VORBEX_DESKTOP)
   target_link_libraries(vorbex-calculator PRIVATE vorbex_desktop)
 
   # The desktop icon in the hicolor layout, drawn by the program's own emblem code.
-  add_executable(make_icons tools/make_icons.cpp)
-  target_link_libraries(make_icons PRIVATE vorbex_desktop)
   set(VORBEX_ICONS "${CMAKE_BINARY_DIR}/icons")
   add_custom_command(OUTPUT "${VORBEX_ICONS}/hicolor/scalable/apps/vorbex-calculator.svg"
     COMMAND make_icons "${VORBEX_ICONS}"

@@ -1,25 +1,29 @@
-// Writes the desktop icon in the freedesktop hicolor layout: PNGs of the
-// emblem at the usual sizes and the scalable SVG, all from one description.
+// Draws the emblem for the build: with an OUTPUT_FOLDER, the desktop icon in the
+// freedesktop hicolor layout (PNGs at the usual sizes and the scalable SVG); with
+// --pixels FILE, the C++ source of the window icon's pixels. All come from the
+// one description in emblem.cpp.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QSaveFile>
 #include <QString>
 
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "mainwindow/emblem.h"
 
-int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_icons OUTPUT_FOLDER\n");
-        return 2;
-    }
-    const QString root = QString::fromLocal8Bit(argv[1]) + QStringLiteral("/hicolor/");
+namespace {
+
+int WriteIcons(const QString& folder) {
+    const QString root = folder + QStringLiteral("/hicolor/");
     const QString name = QStringLiteral("/apps/vorbex-calculator");
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
-        const QString folder = root + QStringLiteral("%1x%1").arg(size);
-        if (!QDir().mkpath(folder + QStringLiteral("/apps")) ||
-            !vorbex::EmblemImage(size).save(folder + name + QStringLiteral(".png"), "PNG")) {
+        const QString sized = root + QStringLiteral("%1x%1").arg(size);
+        if (!QDir().mkpath(sized + QStringLiteral("/apps")) ||
+            !vorbex::EmblemImage(size).save(sized + name + QStringLiteral(".png"), "PNG")) {
             std::fprintf(stderr, "make_icons: cannot write the %dx%d icon\n", size, size);
             return 1;
         }
@@ -31,4 +35,46 @@ int main(int argc, char** argv) {
         return 1;
     }
     return 0;
+}
+
+int WritePixels(const QString& path) {
+    std::string text =
+        "// The window icon's pixels, drawn by make_icons from the emblem. Generated: not to be edited.\n"
+        "#include \"mainwindow/emblempixels.h\"\n\nnamespace vorbex {\n\nnamespace {\n";
+    std::string table = "const EmblemPixels kEmblemPixels[] = {";
+    for (int size : vorbex::kEmblemIconSizes) {
+        const QImage image = vorbex::EmblemImage(size).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        text += "\nconst std::uint32_t kSize" + std::to_string(size) + "[] = {";
+        for (int y = 0; y < size; ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = 0; x < size; ++x) {
+                char pixel[24];
+                std::snprintf(pixel, sizeof pixel, "%s0x%08xu", (x % 8 == 0) ? "\n    " : " ", row[x]);
+                text += pixel;
+                text += ',';
+            }
+        }
+        text += "\n};\n";
+        table += "{" + std::to_string(size) + ", kSize" + std::to_string(size) + "}, ";
+    }
+    text += "\n}  // namespace\n\n" + table +
+            "};\nconst int kEmblemPixelCount = " + std::to_string(std::size(vorbex::kEmblemIconSizes)) +
+            ";\n\n}  // namespace vorbex\n";
+    QDir().mkpath(QFileInfo(path).path());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), static_cast<qint64>(text.size())) < 0 ||
+        !file.commit()) {
+        std::fprintf(stderr, "make_icons: cannot write %s\n", path.toLocal8Bit().constData());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--pixels") == 0) return WritePixels(QString::fromLocal8Bit(argv[2]));
+    if (argc == 2) return WriteIcons(QString::fromLocal8Bit(argv[1]));
+    std::fprintf(stderr, "usage: make_icons OUTPUT_FOLDER | make_icons --pixels FILE\n");
+    return 2;
 }

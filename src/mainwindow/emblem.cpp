@@ -70,12 +70,6 @@ QImage EmblemImage(int size) {
     return image;
 }
 
-QIcon EmblemIcon() {
-    QIcon icon;
-    for (int size : {16, 24, 32, 48, 64}) icon.addPixmap(QPixmap::fromImage(EmblemImage(size)));
-    return icon;
-}
-
 QString EmblemSvg() {
     QString svg = QStringLiteral(
                       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"

@@ -17,7 +17,12 @@ void PaintEmblem(QPainter& painter, int size);
 // The emblem on a transparent square of `size` pixels.
 QImage EmblemImage(int size);
 
-// The window icon: the emblem at the sizes window managers ask for.
+// The sizes of the window icon, the ones window managers ask for.
+inline constexpr int kEmblemIconSizes[] = {16, 24, 32, 48, 64};
+
+// The window icon, from the pixels drawn when the program was built
+// (emblemicon.cpp): drawing them at start-up would page in the painter's
+// path and stroke code, a third of a MiB, for nothing else.
 QIcon EmblemIcon();
 
 // The emblem as a standalone SVG document.

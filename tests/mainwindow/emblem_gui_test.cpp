@@ -42,5 +42,19 @@ TEST(Emblem, ImagesScaleTheSamePicture) {
     }
 }
 
+// The window icon's pixels were drawn when the program was built; they must be
+// the emblem as drawn now, at every size window managers ask for.
+TEST(Emblem, TheWindowIconIsTheEmblemAtEachSize) {
+    const QIcon icon = EmblemIcon();
+    QList<QSize> sizes;
+    for (int size : kEmblemIconSizes) sizes.append(QSize(size, size));
+    EXPECT_EQ(icon.availableSizes(), sizes);
+    for (const QSize& size : sizes) {
+        SCOPED_TRACE(size.width());
+        EXPECT_EQ(icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                  EmblemImage(size.width()));
+    }
+}
+
 }  // namespace
 }  // namespace vorbex::testing
