@@ -46,12 +46,20 @@ if(VORBEX_DESKTOP)
     COMMAND make_icons --pixels "${VORBEX_EMBLEM_PIXELS}"
     DEPENDS make_icons
     VERBATIM)
-  set_source_files_properties("${VORBEX_EMBLEM_PIXELS}" PROPERTIES GENERATED ON SKIP_AUTOGEN ON)
+  # And the pixels of the style's group box frame, read from the Qt built with.
+  add_executable(make_frame_pixels tools/make_frame_pixels.cpp)
+  target_link_libraries(make_frame_pixels PRIVATE Qt6::Widgets)
+  set(VORBEX_FRAME_PIXELS "${CMAKE_BINARY_DIR}/generated/framepixels.cpp")
+  add_custom_command(OUTPUT "${VORBEX_FRAME_PIXELS}"
+    COMMAND make_frame_pixels "${VORBEX_FRAME_PIXELS}"
+    DEPENDS make_frame_pixels
+    VERBATIM)
+  set_source_files_properties("${VORBEX_EMBLEM_PIXELS}" "${VORBEX_FRAME_PIXELS}" PROPERTIES GENERATED ON SKIP_AUTOGEN ON)
 
   add_library(vorbex_desktop STATIC ${VORBEX_DESKTOP_SOURCES}
     src/mainwindow/mainwindow.cpp src/mainwindow/mainwindow.h src/mainwindow/commands.cpp src/mainwindow/startup.cpp
     src/mainwindow/aboutbox.cpp src/mainwindow/aboutbox.h
-    src/mainwindow/emblemicon.cpp src/mainwindow/emblempixels.h "${VORBEX_EMBLEM_PIXELS}")
+    src/mainwindow/emblemicon.cpp src/mainwindow/emblempixels.h "${VORBEX_EMBLEM_PIXELS}" "${VORBEX_FRAME_PIXELS}")
   target_link_libraries(vorbex_desktop PUBLIC vorbex_core vorbex_emblem Qt6::Widgets)
   target_compile_definitions(vorbex_desktop PRIVATE
     VORBEX_SHARE_DIR="${VORBEX_SHARE_DIR}" VORBEX_SHARE_FROM_BIN="${VORBEX_SHARE_FROM_BIN}")

@@ -1,15 +1,17 @@
 #include "platform/leanstyle.h"
 
 #include <qdrawutil.h>
+
 #include <QApplication>
 #include <QGroupBox>
 #include <QIconEngine>
-#include <QImageReader>
+#include <QImage>
 #include <QLibraryInfo>
 #include <QPainter>
 #include <QPointer>
 #include <QStyleOption>
 #include <QVersionNumber>
+#include "platform/framepixels.h"
 
 namespace vorbex::platform {
 
@@ -80,10 +82,11 @@ void LeanStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opti
 bool LeanStyle::DrawGroupBoxFrame(const QStyleOption* option, QPainter* painter, const QWidget* widget) const {
     if (!frameRead_) {
         frameRead_ = true;
-        QImageReader reader(QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png"), "png");
-        // With the format given and no guessing, the built-in reader is the only one asked.
-        reader.setAutoDetectImageFormat(false);
-        frame_ = QPixmap::fromImage(reader.read());
+        const FramePixels& pixels = kFusionGroupBoxFrame;
+        if (pixels.width > 0 && pixels.height > 0) {
+            frame_ = QPixmap::fromImage(QImage(reinterpret_cast<const uchar*>(pixels.argb), pixels.width, pixels.height,
+                                               pixels.width * 4, QImage::Format_ARGB32_Premultiplied));
+        }
     }
     if (frame_.isNull()) return false;
     // Fusion's frame starts below the title, or a little below the top when there is none.

@@ -1,5 +1,5 @@
-// The application's style, without the image plugins that two of the style's
-// pictures would load at start-up.
+// The application's style, without the picture reading that two of the style's
+// pictures would do at start-up.
 #pragma once
 
 #include <QPixmap>
@@ -8,9 +8,11 @@
 namespace vorbex::platform {
 
 // Reading a PNG through the plain image reader loads every image plugin first
-// (a third of a MiB, and the time to load them). So every menu bar's extension
-// icon is made only when first drawn, and Fusion's group box frame is read with
-// the built-in PNG reader alone. Everything else is the base style's.
+// (a third of a MiB, and the time to load them), and decoding one pages in the
+// PNG library (another fifth). So every menu bar's extension icon is made only
+// when first drawn, and Fusion's group box frame is drawn from its picture's
+// pixels, read from Qt when the program is built. Everything else is the base
+// style's.
 class LeanStyle : public QProxyStyle {
 public:
     explicit LeanStyle(const QString& baseKey);
