@@ -40,6 +40,7 @@ if(VORBEX_DESKTOP)
   target_link_libraries(vorbex_emblem PUBLIC Qt6::Gui)
   add_executable(make_icons tools/make_icons.cpp)
   target_link_libraries(make_icons PRIVATE vorbex_emblem)
+  target_include_directories(make_icons PRIVATE tools)
   # The window icon's pixels, drawn when the program is built.
   set(VORBEX_EMBLEM_PIXELS "${CMAKE_BINARY_DIR}/generated/emblempixels.cpp")
   add_custom_command(OUTPUT "${VORBEX_EMBLEM_PIXELS}"
@@ -49,6 +50,7 @@ if(VORBEX_DESKTOP)
   # And the pixels of the style's group box frame, read from the Qt built with.
   add_executable(make_frame_pixels tools/make_frame_pixels.cpp)
   target_link_libraries(make_frame_pixels PRIVATE Qt6::Widgets)
+  target_include_directories(make_frame_pixels PRIVATE tools)
   set(VORBEX_FRAME_PIXELS "${CMAKE_BINARY_DIR}/generated/framepixels.cpp")
   add_custom_command(OUTPUT "${VORBEX_FRAME_PIXELS}"
     COMMAND make_frame_pixels "${VORBEX_FRAME_PIXELS}"
@@ -59,7 +61,7 @@ if(VORBEX_DESKTOP)
   add_library(vorbex_desktop STATIC ${VORBEX_DESKTOP_SOURCES}
     src/mainwindow/mainwindow.cpp src/mainwindow/mainwindow.h src/mainwindow/commands.cpp src/mainwindow/startup.cpp
     src/mainwindow/aboutbox.cpp src/mainwindow/aboutbox.h
-    src/mainwindow/emblemicon.cpp src/mainwindow/emblempixels.h "${VORBEX_EMBLEM_PIXELS}" "${VORBEX_FRAME_PIXELS}")
+    src/mainwindow/emblemicon.cpp src/mainwindow/emblempixels.h src/platform/pixels.h "${VORBEX_EMBLEM_PIXELS}" "${VORBEX_FRAME_PIXELS}")
   target_link_libraries(vorbex_desktop PUBLIC vorbex_core vorbex_emblem Qt6::Widgets)
   target_compile_definitions(vorbex_desktop PRIVATE
     VORBEX_SHARE_DIR="${VORBEX_SHARE_DIR}" VORBEX_SHARE_FROM_BIN="${VORBEX_SHARE_FROM_BIN}")

@@ -4,9 +4,7 @@
 // one description in emblem.cpp.
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QImage>
-#include <QSaveFile>
 #include <QString>
 
 #include <cstdio>
@@ -14,6 +12,7 @@
 #include <string>
 
 #include "mainwindow/emblem.h"
+#include "pixelsource.h"
 
 namespace {
 
@@ -41,29 +40,17 @@ int WritePixels(const QString& path) {
     std::string text =
         "// The window icon's pixels, drawn by make_icons from the emblem. Generated: not to be edited.\n"
         "#include \"mainwindow/emblempixels.h\"\n\nnamespace vorbex {\n\nnamespace {\n";
-    std::string table = "const EmblemPixels kEmblemPixels[] = {";
+    std::string table = "const platform::Pixels kEmblemPixels[] = {";
     for (int size : vorbex::kEmblemIconSizes) {
-        const QImage image = vorbex::EmblemImage(size).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        text += "\nconst std::uint32_t kSize" + std::to_string(size) + "[] = {";
-        for (int y = 0; y < size; ++y) {
-            const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-            for (int x = 0; x < size; ++x) {
-                char pixel[24];
-                std::snprintf(pixel, sizeof pixel, "%s0x%08xu", (x % 8 == 0) ? "\n    " : " ", row[x]);
-                text += pixel;
-                text += ',';
-            }
-        }
-        text += "\n};\n";
-        table += "{" + std::to_string(size) + ", kSize" + std::to_string(size) + "}, ";
+        const QImage image = vorbex::EmblemImage(size);
+        const std::string name = "kSize" + std::to_string(size);
+        text += "\n" + PixelArray(name, image);
+        table += PixelsValue(name, image) + ", ";
     }
     text += "\n}  // namespace\n\n" + table +
             "};\nconst int kEmblemPixelCount = " + std::to_string(std::size(vorbex::kEmblemIconSizes)) +
             ";\n\n}  // namespace vorbex\n";
-    QDir().mkpath(QFileInfo(path).path());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), static_cast<qint64>(text.size())) < 0 ||
-        !file.commit()) {
+    if (!WriteSource(path, text)) {
         std::fprintf(stderr, "make_icons: cannot write %s\n", path.toLocal8Bit().constData());
         return 1;
     }

@@ -63,21 +63,25 @@ bool MainForm::CBox1KeyDown(const QKeyEvent& key) {
     return true;
 }
 
-void MainForm::CopyResultLine(int mode) {
+const std::string* MainForm::CurrentResultLine() const {
     const int row = widgets_.ListBox1->CurrentRow();
-    if (row < 0 || row >= static_cast<int>(history_.results.size())) return;
-    const std::string& line = history_.results[static_cast<std::size_t>(row)];
+    if (row < 0 || row >= static_cast<int>(history_.results.size())) return nullptr;
+    return &history_.results[static_cast<std::size_t>(row)];
+}
+
+void MainForm::CopyResultLine(int mode) {
+    const std::string* line = CurrentResultLine();
+    if (!line) return;
     // The value alone is what "Copy result to com. line" would take.
-    const std::string text = mode < 0 ? line : TakeResultLine(mode, line, std::string());
+    const std::string text = mode < 0 ? *line : TakeResultLine(mode, *line, std::string());
     QGuiApplication::clipboard()->setText(QString::fromStdString(text));
 }
 
 void MainForm::ListBox1DblClick() {
-    const int row = widgets_.ListBox1->CurrentRow();
-    if (row < 0 || row >= static_cast<int>(history_.results.size())) return;
-    SetCommandText(QString::fromStdString(TakeResultLine(settings_.clickOnResultMode,
-                                                         history_.results[static_cast<std::size_t>(row)],
-                                                         widgets_.CBox1->currentText().toStdString())));
+    const std::string* line = CurrentResultLine();
+    if (!line) return;
+    SetCommandText(QString::fromStdString(
+        TakeResultLine(settings_.clickOnResultMode, *line, widgets_.CBox1->currentText().toStdString())));
     widgets_.CBox1->setFocus();
 }
 

@@ -1,5 +1,4 @@
 #include <QIcon>
-#include <QImage>
 #include <QPixmap>
 
 #include "mainwindow/emblem.h"
@@ -9,12 +8,8 @@ namespace vorbex {
 
 QIcon EmblemIcon() {
     QIcon icon;
-    for (int i = 0; i < kEmblemPixelCount; ++i) {
-        const EmblemPixels& pixels = kEmblemPixels[i];
-        const QImage image(reinterpret_cast<const uchar*>(pixels.argb), pixels.size, pixels.size, pixels.size * 4,
-                           QImage::Format_ARGB32_Premultiplied);
-        icon.addPixmap(QPixmap::fromImage(image));
-    }
+    for (int i = 0; i < kEmblemPixelCount; ++i)
+        icon.addPixmap(QPixmap::fromImage(platform::PixelsImage(kEmblemPixels[i])));
     return icon;
 }
 

@@ -132,6 +132,8 @@ private:
     void ShowNewCalculation();
     // Puts a text into the command line; a text set here may exceed what the user can type.
     void SetCommandText(const QString& text);
+    // The selected results line, or none.
+    const std::string* CurrentResultLine() const;
     void ApplyEnterMode();
     void SetSideWindowShown(QAction* item, SideWindow* window, bool shown);
     // Puts the windows where a settings or layout file says; side windows not yet

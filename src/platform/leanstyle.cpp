@@ -5,13 +5,12 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QIconEngine>
-#include <QImage>
 #include <QLibraryInfo>
 #include <QPainter>
 #include <QPointer>
 #include <QStyleOption>
 #include <QVersionNumber>
-#include "platform/framepixels.h"
+#include "platform/pixels.h"
 
 namespace vorbex::platform {
 
@@ -64,8 +63,9 @@ private:
 LeanStyle::LeanStyle(const QString& baseKey) : QProxyStyle(baseKey) {
     // The frame is drawn as Qt 6.4's Fusion draws it; other versions draw their own.
     const QVersionNumber qt = QLibraryInfo::version();
-    fusionFrame_ = baseStyle()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0 &&
-                   qt.majorVersion() == 6 && qt.minorVersion() == 4;
+    if (baseStyle()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0 && qt.majorVersion() == 6 &&
+        qt.minorVersion() == 4)
+        frame_ = QPixmap::fromImage(PixelsImage(kFusionGroupBoxFrame));
 }
 
 QIcon LeanStyle::standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const {
@@ -75,20 +75,14 @@ QIcon LeanStyle::standardIcon(StandardPixmap which, const QStyleOption* option, 
 
 void LeanStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                               const QWidget* widget) const {
-    if (element == PE_FrameGroupBox && fusionFrame_ && DrawGroupBoxFrame(option, painter, widget)) return;
+    if (element == PE_FrameGroupBox && !frame_.isNull()) {
+        DrawGroupBoxFrame(option, painter, widget);
+        return;
+    }
     QProxyStyle::drawPrimitive(element, option, painter, widget);
 }
 
-bool LeanStyle::DrawGroupBoxFrame(const QStyleOption* option, QPainter* painter, const QWidget* widget) const {
-    if (!frameRead_) {
-        frameRead_ = true;
-        const FramePixels& pixels = kFusionGroupBoxFrame;
-        if (pixels.width > 0 && pixels.height > 0) {
-            frame_ = QPixmap::fromImage(QImage(reinterpret_cast<const uchar*>(pixels.argb), pixels.width, pixels.height,
-                                               pixels.width * 4, QImage::Format_ARGB32_Premultiplied));
-        }
-    }
-    if (frame_.isNull()) return false;
+void LeanStyle::DrawGroupBoxFrame(const QStyleOption* option, QPainter* painter, const QWidget* widget) const {
     // Fusion's frame starts below the title, or a little below the top when there is none.
     constexpr int kTopMargin = 3;
     int top = kTopMargin;
@@ -96,7 +90,6 @@ bool LeanStyle::DrawGroupBoxFrame(const QStyleOption* option, QPainter* painter,
     if (!box || box->isCheckable() || !box->title().isEmpty())
         top += qMax(baseStyle()->pixelMetric(PM_ExclusiveIndicatorHeight), option->fontMetrics.height());
     qDrawBorderPixmap(painter, option->rect.adjusted(0, top, 0, 0), QMargins(6, 6, 6, 6), frame_);
-    return true;
 }
 
 }  // namespace vorbex::platform

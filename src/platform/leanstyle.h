@@ -22,12 +22,11 @@ public:
                        const QWidget* widget) const override;
 
 private:
-    bool DrawGroupBoxFrame(const QStyleOption* option, QPainter* painter, const QWidget* widget) const;
+    void DrawGroupBoxFrame(const QStyleOption* option, QPainter* painter, const QWidget* widget) const;
 
-    // Whether the base style is the Fusion whose group box frame we draw ourselves.
-    bool fusionFrame_ = false;
-    mutable bool frameRead_ = false;
-    mutable QPixmap frame_;
+    // Fusion's frame picture when the base style is the Qt 6.4 Fusion whose frame
+    // this draws; null otherwise, and the base style draws its own.
+    QPixmap frame_;
 };
 
 }  // namespace vorbex::platform
