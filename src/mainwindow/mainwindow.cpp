@@ -132,7 +132,7 @@ void MainForm::BuildControls() {
 
     c.StatusBar1 = new platform::SimpleStatusBar(client);
     c.StatusBar1->setSizeGripEnabled(false);
-    c.StatusBar1->setFont(platform::DesignFont(true));
+    c.StatusBar1->SetTextFont(platform::DesignFont(true));
     c.StatusBar1->setGeometry(0, 267, 493, kStatusHeight);
 
     for (QWidget* control : {static_cast<QWidget*>(c.ListBox1), static_cast<QWidget*>(c.CBox1),

@@ -73,9 +73,11 @@ public:
     Settings& CurrentSettings() { return settings_; }
     const HistoryLists& History() const { return history_; }
 
-    // The main window's part of start-up: the settings file, the font style, the
-    // checks, the angle unit, then the history autoload.
+    // The main window's part of start-up before it is shown: the settings file,
+    // the font style, the checks and the angle unit.
     void ApplyStartupSettings();
+    // The history autoload, once the window is on its way to the screen.
+    void LoadStartupHistory();
     // Once the side windows are built: connects the View menu to them and gives
     // them their stored places and the font style.
     void AttachSideWindows();

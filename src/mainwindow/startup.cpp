@@ -60,10 +60,12 @@ void MainForm::ApplyStartupSettings() {
     CheckStartupSettings(settings_);
     widgets_.metr->SetItemIndex(settings_.angleUnit);
     engine.currentAngleUnit = settings_.angleUnit;
-    if (settings_.autoLoadHistory == 1) {
-        if (LoadHistoryFile(history_)) ShowStatus(kHistoryStartupError);
-        ShowHistory();
-    }
+}
+
+void MainForm::LoadStartupHistory() {
+    if (settings_.autoLoadHistory != 1) return;
+    if (LoadHistoryFile(history_)) ShowStatus(kHistoryStartupError);
+    ShowHistory();
 }
 
 void MainForm::ApplyFontStyle() {
@@ -145,6 +147,8 @@ void StartUp() {
     Form1->ApplySizeLimits();
     Form1->activateWindow();
     Form1->Widgets().CBox1->setFocus();
+    // While the window manager maps the window: the lines are in the lists before the first paint.
+    Form1->LoadStartupHistory();
     // Built while the window manager maps the main window, and before any event can reach them.
     const Settings& settings = Form1->CurrentSettings();
     varform = new VarForm(settings);

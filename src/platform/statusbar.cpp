@@ -19,6 +19,17 @@ void StatusBarLine::SetText(std::string_view text) {
 
 QString SimpleStatusBar::SimpleText() const { return label_->text(); }
 
-void SimpleStatusBar::SetSimpleText(const QString& text) { label_->setText(text); }
+void SimpleStatusBar::SetSimpleText(const QString& text) {
+    if (textFont_ && !text.isEmpty()) {
+        label_->setFont(*textFont_);
+        textFont_.reset();
+    }
+    label_->setText(text);
+}
+
+void SimpleStatusBar::SetTextFont(const QFont& font) {
+    textFont_ = font;
+    if (!label_->text().isEmpty()) SetSimpleText(label_->text());
+}
 
 }  // namespace vorbex::platform

@@ -1,7 +1,9 @@
 // The one-text status bar, and the engine's status lines shown in one.
 #pragma once
 
+#include <QFont>
 #include <QStatusBar>
+#include <optional>
 #include <string_view>
 
 #include "base/errors.h"
@@ -18,9 +20,13 @@ public:
     explicit SimpleStatusBar(QWidget* parent = nullptr);
     QString SimpleText() const;
     void SetSimpleText(const QString& text);
+    // The font of the text, given to it with its first text: a bar that shows
+    // nothing loads no font beyond its window's.
+    void SetTextFont(const QFont& font);
 
 private:
     QLabel* label_;
+    std::optional<QFont> textFont_;
 };
 
 // A status line of the engine's shown in a status bar: the main window's and the

@@ -247,6 +247,50 @@ TEST(PlatformStatusBar, MenuStatusTipLeavesTheSimpleTextAlone) {
     EXPECT_EQ(bar->grab().toImage(), before);
 }
 
+// Bold font files the process has open (FreeType maps each face's file).
+int BoldFontFilesMapped() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly)) return -1;
+    int count = 0;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const QByteArray file = line.mid(line.lastIndexOf('/') + 1).toLower();
+        if (file.contains("bold") && (file.endsWith(".ttf") || file.endsWith(".otf"))) ++count;
+    }
+    return count;
+}
+
+TEST(PlatformStatusBar, TheTextFontComesWithTheFirstText) {
+    const int boldBefore = BoldFontFilesMapped();
+    QMainWindow window;
+    window.setFont(DesignFont(false));
+    auto* bar = new SimpleStatusBar;
+    window.setStatusBar(bar);
+    bar->SetTextFont(DesignFont(true));
+    window.resize(300, 100);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QLabel* label = bar->findChild<QLabel*>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_FALSE(label->font().bold());
+    if (boldBefore == 0) {
+        EXPECT_EQ(BoldFontFilesMapped(), 0);
+    }
+
+    bar->SetSimpleText("loading data error!");
+    EXPECT_TRUE(label->font().bold());
+    bar->grab();
+    if (boldBefore == 0 && BoldFontFilesMapped() == 0) GTEST_SKIP() << "the desktop font has no bold file";
+    // A later text, or none, keeps it.
+    bar->SetSimpleText("");
+    EXPECT_TRUE(label->font().bold());
+
+    // Given while a text shows, it applies at once.
+    SimpleStatusBar other;
+    other.SetSimpleText("history saving error!");
+    other.SetTextFont(DesignFont(true));
+    EXPECT_TRUE(other.findChild<QLabel*>()->font().bold());
+}
+
 TEST(PlatformRadioGroup, ClickedReportsOnlyTheUsersChoice) {
     RadioGroup group("Metric", {"Rad", "Deg", "Grad"});
     group.show();
