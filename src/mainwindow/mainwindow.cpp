@@ -97,7 +97,7 @@ void MainForm::BuildControls() {
     connect(copyResult, &QAction::triggered, this, [this] { CopyResultLine(kCopyResult); });
     connect(copyLine, &QAction::triggered, this, [this] { CopyResultLine(-1); });
 
-    c.CBox1 = new QComboBox(client);
+    c.CBox1 = new platform::LinesBox(kItemHeight, client);
     // Its own line edit, made in the form's font: setEditable's would first load the desktop font.
     c.CBox1->setLineEdit(new QLineEdit(c.CBox1));
     commandLines_ = new platform::LinesModel(history_.commands, c.CBox1);
@@ -108,10 +108,8 @@ void MainForm::BuildControls() {
     c.CBox1->setCompleter(nullptr);
     c.CBox1->setInsertPolicy(QComboBox::NoInsert);
     c.CBox1->setDuplicatesEnabled(true);
-    c.CBox1->setItemDelegate(new platform::FixedHeightDelegate(kItemHeight, c.CBox1));
     // Long histories must not make each calculation measure every item's text.
     c.CBox1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    if (auto* view = qobject_cast<QListView*>(c.CBox1->view())) view->setUniformItemSizes(true);
     // Typing stops at the limit (see eventFilter); a text pasted, dropped or put in
     // by a result click arrives whole, so that Calculate refuses it rather than a
     // cut text being calculated.

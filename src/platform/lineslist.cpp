@@ -2,6 +2,8 @@
 
 #include <QItemSelectionModel>
 
+#include "platform/fixedheightdelegate.h"
+
 namespace vorbex::platform {
 
 LinesModel::LinesModel(const std::vector<std::string>& lines, QObject* parent)
@@ -75,5 +77,15 @@ void LinesList::SetCurrentRow(int row) {
 }
 
 QString LinesList::Text(int row) const { return model_.data(model_.index(row)).toString(); }
+
+void LinesBox::showPopup() {
+    if (!popupMade_) {
+        popupMade_ = true;
+        setItemDelegate(new FixedHeightDelegate(itemHeight_, this));
+        // Long histories must not make the list measure every item's text.
+        if (auto* list = qobject_cast<QListView*>(view())) list->setUniformItemSizes(true);
+    }
+    QComboBox::showPopup();
+}
 
 }  // namespace vorbex::platform

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <QComboBox>
 #include <QListView>
 #include <string>
 #include <vector>
@@ -51,6 +52,21 @@ signals:
 
 private:
     LinesModel model_;
+};
+
+// A combo box whose pop-up list, with items of one fixed height, is made when it
+// first pops up: made with the box, it is a list view built at every start-up
+// and seldom opened.
+class LinesBox : public QComboBox {
+    Q_OBJECT
+
+public:
+    explicit LinesBox(int itemHeight, QWidget* parent = nullptr) : QComboBox(parent), itemHeight_(itemHeight) {}
+    void showPopup() override;
+
+private:
+    int itemHeight_;
+    bool popupMade_ = false;
 };
 
 }  // namespace vorbex::platform

@@ -16,6 +16,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
@@ -474,6 +475,33 @@ TEST(PlatformLinesList, TheCurrentLineStaysWithItsTextAsTheOldestGo) {
     list.SetCurrentRow(0);
     ASSERT_EQ(chosen.count(), 1);
     EXPECT_EQ(chosen.at(0).at(0).toInt(), 0);
+}
+
+TEST(PlatformLinesBox, ThePopUpListIsMadeWhenItFirstPopsUpWithItsItemHeight) {
+    std::vector<std::string> lines = {"1+2", "sin(30)*2", "r=X/4"};
+    LinesModel model(lines);
+    QWidget window;
+    auto* box = new LinesBox(16, &window);
+    // setEditable would make the pop-up list at once.
+    box->setLineEdit(new QLineEdit(box));
+    box->setModel(&model);
+    box->setGeometry(0, 0, 200, 22);
+    window.resize(220, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(box->findChild<QListView*>(), nullptr);
+
+    box->showPopup();
+    auto* list = qobject_cast<QListView*>(box->view());
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->uniformItemSizes());
+    for (int row = 0; row < 3; ++row) EXPECT_EQ(list->visualRect(model.index(row)).height(), 16) << row;
+    box->hidePopup();
+    // Made once: a second pop-up keeps the same delegate.
+    QAbstractItemDelegate* delegate = list->itemDelegate();
+    box->showPopup();
+    EXPECT_EQ(list->itemDelegate(), delegate);
+    box->hidePopup();
 }
 
 // --- LeanStyle -------------------------------------------------------------------
