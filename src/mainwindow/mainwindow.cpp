@@ -108,8 +108,6 @@ void MainForm::BuildControls() {
     c.CBox1->setCompleter(nullptr);
     c.CBox1->setInsertPolicy(QComboBox::NoInsert);
     c.CBox1->setDuplicatesEnabled(true);
-    // Long histories must not make each calculation measure every item's text.
-    c.CBox1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     // Typing stops at the limit (see eventFilter); a text pasted, dropped or put in
     // by a result click arrives whole, so that Calculate refuses it rather than a
     // cut text being calculated.

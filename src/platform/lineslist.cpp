@@ -1,6 +1,8 @@
 #include "platform/lineslist.h"
 
 #include <QItemSelectionModel>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include "platform/fixedheightdelegate.h"
 
@@ -77,6 +79,14 @@ void LinesList::SetCurrentRow(int row) {
 }
 
 QString LinesList::Text(int row) const { return model_.data(model_.index(row)).toString(); }
+
+QSize LinesBox::sizeHint() const {
+    // What the style makes of an empty text, as for a minimum contents length of none.
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const QSize contents(0, qMax(fontMetrics().height(), 14) + 2);
+    return style()->sizeFromContents(QStyle::CT_ComboBox, &option, contents, this);
+}
 
 void LinesBox::showPopup() {
     if (!popupMade_) {

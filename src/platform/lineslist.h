@@ -56,12 +56,15 @@ private:
 
 // A combo box whose pop-up list, with items of one fixed height, is made when it
 // first pops up: made with the box, it is a list view built at every start-up
-// and seldom opened.
+// and seldom opened. Its size hints measure no item, so that a long history
+// costs nothing to size (Qt's size policy that does this makes the pop-up).
 class LinesBox : public QComboBox {
     Q_OBJECT
 
 public:
     explicit LinesBox(int itemHeight, QWidget* parent = nullptr) : QComboBox(parent), itemHeight_(itemHeight) {}
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
     void showPopup() override;
 
 private:

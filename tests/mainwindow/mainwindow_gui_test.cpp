@@ -12,6 +12,7 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -226,6 +227,23 @@ TEST_F(MainWindowTest, TheCommandLineNeverCompletesTypedText) {
     // Typing is limited to 100 characters.
     SetText(QString(105, QLatin1Char('1')));
     EXPECT_EQ(CommandText().size(), 100);
+}
+
+TEST_F(MainWindowTest, TheCommandHistoryPopUpIsMadeOnlyWhenItPopsUp) {
+    const QSize hint = W().CBox1->sizeHint();
+    Calculate("2*(3+4)");
+    Calculate(QString(90, QLatin1Char('1')));
+    EXPECT_EQ(W().CBox1->findChild<QListView*>(), nullptr);
+    // Sizing the box measures no line of the history.
+    EXPECT_EQ(W().CBox1->sizeHint(), hint);
+    EXPECT_EQ(W().CBox1->minimumSizeHint(), hint);
+
+    W().CBox1->showPopup();
+    const auto* list = qobject_cast<QListView*>(W().CBox1->view());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->model()->rowCount(), 2);
+    for (int row = 0; row < 2; ++row) EXPECT_EQ(list->visualRect(list->model()->index(row, 0)).height(), 16);
+    W().CBox1->hidePopup();
 }
 
 TEST_F(MainWindowTest, OnEnterModeTreatsTheCommandLine) {
