@@ -6,6 +6,7 @@
 
 #include <elf.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -52,6 +53,20 @@ protected:
         return master >= 0 && child.pid > 0;
     }
 
+    // Waits for the prompt and, with the line editor, for the editor to have
+    // the terminal: this editor prints the prompt before it leaves the
+    // terminal's line mode, and a Ctrl-D typed in between arrives as a NUL.
+    bool AtPrompt(std::string& seen) {
+        if (!ReadUntil(master, seen, "vorbex> ")) return false;
+        for (int wait = 0; lineEditor && wait < 1000; ++wait) {
+            termios mode{};
+            if (::tcgetattr(master, &mode) != 0) return false;
+            if (!(mode.c_lflag & ICANON)) return true;
+            ::usleep(10000);
+        }
+        return !lineEditor;
+    }
+
     void Type(const std::string& keys) {
         ASSERT_EQ(::write(master, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
     }
@@ -60,7 +75,7 @@ protected:
     void Calculate(std::string& seen, const std::string& line, const std::string& result) {
         Type(line + "\r");
         ASSERT_TRUE(ReadUntil(master, seen, result)) << seen;
-        ASSERT_TRUE(ReadUntil(master, seen, "vorbex> ")) << seen;
+        ASSERT_TRUE(AtPrompt(seen)) << seen;
     }
 
     std::string History() const {
@@ -72,7 +87,8 @@ protected:
 
     std::string stateHome;
     std::string historyFile;
-    std::string path;  // PATH for the program; empty to keep the test's
+    std::string path;        // PATH for the program; empty to keep the test's
+    bool lineEditor = true;  // false where the plain reader is expected
     int master = -1;
 };
 
@@ -84,7 +100,7 @@ TEST_F(ConsoleTerminalTest, TabCompletesNamesOfTheEngineAndNoFileNames) {
     Child child;
     if (!Start(child, {"-d", "f.clc"})) GTEST_SKIP() << "no pseudo-terminal here";
     std::string seen;
-    ASSERT_TRUE(ReadUntil(master, seen, "vorbex> ")) << seen;
+    ASSERT_TRUE(AtPrompt(seen)) << seen;
     struct Case {
         const char* typed;  // Tab in the middle, the rest after it
         const char* result;
@@ -100,7 +116,7 @@ TEST_F(ConsoleTerminalTest, TabCompletesNamesOfTheEngineAndNoFileNames) {
         SCOPED_TRACE(c.typed);
         Type(c.typed);
         ASSERT_TRUE(ReadUntil(master, seen, std::string("\n") + c.result)) << seen;
-        ASSERT_TRUE(ReadUntil(master, seen, "vorbex> ")) << seen;
+        ASSERT_TRUE(AtPrompt(seen)) << seen;
     }
     Type("\x04");
     EXPECT_EQ(ExitStatusOf(child), 0);
@@ -111,20 +127,14 @@ TEST_F(ConsoleTerminalTest, HistoryComesBackInTheNextRunWithoutTheDroppedLine) {
         Child first;
         if (!Start(first)) GTEST_SKIP() << "no pseudo-terminal here";
         std::string seen;
-        ASSERT_TRUE(ReadUntil(master, seen, "vorbex> ")) << seen;
+        ASSERT_TRUE(AtPrompt(seen)) << seen;
         ASSERT_NO_FATAL_FAILURE(Calculate(seen, "2*21", "2*21 = 42"));
         Type("9*9");
         ASSERT_TRUE(ReadUntil(master, seen, "9*9")) << seen;
         Type("\x03");  // Ctrl-C drops it
-        ASSERT_TRUE(ReadUntil(master, seen, "vorbex> ")) << seen;
-        // The terminal discards what is typed while it switches back from the
-        // line editor after Ctrl-C, as after Ctrl-C in a shell: Ctrl-D until it ends.
-        int status = -2;
-        for (int attempt = 0; attempt < 20 && status == -2; ++attempt) {
-            Type("\x04");
-            status = ExitStatusOf(first, 500);
-        }
-        EXPECT_EQ(status, 0);
+        ASSERT_TRUE(AtPrompt(seen)) << seen;
+        Type("\x04");
+        EXPECT_EQ(ExitStatusOf(first), 0);
     }
     EXPECT_EQ(History(), "2*21\n");
     struct stat file {
@@ -137,7 +147,7 @@ TEST_F(ConsoleTerminalTest, HistoryComesBackInTheNextRunWithoutTheDroppedLine) {
     Child second;
     ASSERT_TRUE(Start(second));
     std::string seen;
-    ASSERT_TRUE(ReadUntil(master, seen, "vorbex> ")) << seen;
+    ASSERT_TRUE(AtPrompt(seen)) << seen;
     ASSERT_NO_FATAL_FAILURE(Calculate(seen, "\x10", "2*21 = 42"));  // Ctrl-P: the line before
     Type("\x04");
     EXPECT_EQ(ExitStatusOf(second), 0);
@@ -151,7 +161,7 @@ TEST_F(ConsoleTerminalTest, HistoryKeepsTheNewestThousandLines) {
     Child child;
     if (!Start(child)) GTEST_SKIP() << "no pseudo-terminal here";
     std::string seen;
-    ASSERT_TRUE(ReadUntil(master, seen, "vorbex> ")) << seen;
+    ASSERT_TRUE(AtPrompt(seen)) << seen;
     ASSERT_NO_FATAL_FAILURE(Calculate(seen, "\x10", "1499+1 = 1500"));  // Ctrl-P: the newest line
     ASSERT_NO_FATAL_FAILURE(Calculate(seen, "7", "7 = 7"));
     Type("\x04");
@@ -169,7 +179,7 @@ TEST_F(ConsoleTerminalTest, StateFolderThatCannotBeMadeGivesOneLineAndNoHistory)
     if (!Start(child)) GTEST_SKIP() << "no pseudo-terminal here";
     std::string seen;
     ASSERT_TRUE(ReadUntil(master, seen, "vorbex-console: no history: ")) << seen;
-    ASSERT_TRUE(ReadUntil(master, seen, "vorbex> ")) << seen;
+    ASSERT_TRUE(AtPrompt(seen)) << seen;
     ASSERT_NO_FATAL_FAILURE(Calculate(seen, "1+2", "1+2 = 3"));
     Type("\x04");
     std::string rest;
@@ -198,6 +208,7 @@ TEST_F(ConsoleTerminalTest, WithoutTheTerminalProgramThePlainReaderCalculatesAnd
     std::filesystem::permissions(onPath + "/vorbex-console-terminal", std::filesystem::perms::owner_all);
     console = bin + "/vorbex-console";
     path = onPath + ":/usr/bin:/bin";
+    lineEditor = false;
     struct Case {
         const char* name;
         bool notExecutable;  // a vorbex-console-terminal beside it that cannot be run
@@ -214,7 +225,7 @@ TEST_F(ConsoleTerminalTest, WithoutTheTerminalProgramThePlainReaderCalculatesAnd
         if (!Start(child)) GTEST_SKIP() << "no pseudo-terminal here";
         std::string seen;
         ASSERT_TRUE(ReadUntil(master, seen, "vorbex-console: no line editing: " + c.why + "\r\n")) << seen;
-        ASSERT_TRUE(ReadUntil(master, seen, "vorbex> ")) << seen;
+        ASSERT_TRUE(AtPrompt(seen)) << seen;
         ASSERT_NO_FATAL_FAILURE(Calculate(seen, "6*7", "6*7 = 42"));
         Type("\x04");
         EXPECT_EQ(ExitStatusOf(child), 0);
