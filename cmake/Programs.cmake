@@ -25,6 +25,8 @@ target_compile_definitions(vorbex-console-terminal PRIVATE VORBEX_LINE_EDITOR)
 option(VORBEX_DESKTOP "Build the Qt desktop program" ON)
 if(VORBEX_DESKTOP)
   find_package(Qt6 REQUIRED COMPONENTS Widgets Test)
+  # X11's own calls, for what Qt does not ask the window manager.
+  pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
   set(CMAKE_AUTOMOC ON)
   file(GLOB VORBEX_DESKTOP_SOURCES CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/*.cpp
@@ -62,7 +64,7 @@ if(VORBEX_DESKTOP)
     src/mainwindow/mainwindow.cpp src/mainwindow/mainwindow.h src/mainwindow/commands.cpp src/mainwindow/startup.cpp
     src/mainwindow/aboutbox.cpp src/mainwindow/aboutbox.h
     src/mainwindow/emblemicon.cpp src/mainwindow/emblempixels.h src/platform/pixels.h "${VORBEX_EMBLEM_PIXELS}" "${VORBEX_FRAME_PIXELS}")
-  target_link_libraries(vorbex_desktop PUBLIC vorbex_core vorbex_emblem Qt6::Widgets)
+  target_link_libraries(vorbex_desktop PUBLIC vorbex_core vorbex_emblem Qt6::Widgets PRIVATE PkgConfig::XCB)
   target_compile_definitions(vorbex_desktop PRIVATE
     VORBEX_SHARE_DIR="${VORBEX_SHARE_DIR}" VORBEX_SHARE_FROM_BIN="${VORBEX_SHARE_FROM_BIN}")
   add_executable(vorbex-calculator src/mainwindow/main.cpp)

@@ -46,6 +46,8 @@ MainForm::MainForm() {
     setWindowTitle(QStringLiteral("Vorbex Calculator   v1.1"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    // Answered while the controls are built, so the window is mapped at its final size.
+    AskForFrame();
     platform::SetHelpContext(this, platform::kMainWindowTopic);
     settings_ = Settings{};
     // Before the controls, so they are built in their font once instead of being rebuilt for a new one.

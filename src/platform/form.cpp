@@ -9,13 +9,40 @@
 #include <QWindow>
 #include <utility>
 
+#include "platform/windowframe.h"
+
 namespace vorbex::platform {
 
 Form::Form(QWidget* parent) : QMainWindow(parent) {}
 
-QRect Form::OuterBounds() const { return frameGeometry(); }
+void Form::AskForFrame() {
+    askedForFrame_ = true;
+    winId();  // the request names the native window
+    RequestFrameExtents(windowHandle());
+}
+
+QRect Form::OuterBounds() const {
+    if (const std::optional<QMargins> frame = AnnouncedFrame()) return geometry().marginsAdded(*frame);
+    return frameGeometry();
+}
+
+std::optional<QMargins> Form::AnnouncedFrame() const {
+    if (!askedForFrame_ || frameKnown_) return std::nullopt;
+    if (frameGeometry() != geometry()) {
+        frameKnown_ = true;
+        return std::nullopt;
+    }
+    // Asked again a few times while the window manager may still be answering.
+    if (!announcedFrame_ && frameQueriesLeft_ > 0) {
+        --frameQueriesLeft_;
+        announcedFrame_ = AnnouncedFrameExtents(windowHandle());
+    }
+    return announcedFrame_;
+}
 
 QSize Form::FrameExtra() const {
+    if (const std::optional<QMargins> frame = AnnouncedFrame())
+        return {frame->left() + frame->right(), frame->top() + frame->bottom()};
     const QRect frame = frameGeometry();
     const QRect client = geometry();
     return {frame.width() - client.width(), frame.height() - client.height()};
@@ -23,12 +50,14 @@ QSize Form::FrameExtra() const {
 
 void Form::SetOuterBounds(int left, int top, int width, int height) {
     const QSize extra = FrameExtra();
-    // For a window, move() places the frame's top-left corner while resize() sizes the client.
-    move(left, top);
+    // For a window, move() places the frame's top-left corner while resize() sizes the
+    // client; until Qt knows the frame, it places the client there.
+    const std::optional<QMargins> announced = AnnouncedFrame();
+    move(announced ? QPoint(left + announced->left(), top + announced->top()) : QPoint(left, top));
     resize(qMax(0, width - extra.width()), qMax(0, height - extra.height()));
     // Until the window manager has framed the window, the frame is not known: keep the
     // bounds to apply again then, or every start would grow the window by its frame.
-    if (isVisible() && !extra.isNull()) {
+    if (isVisible() && !extra.isNull() && !announced) {
         pendingOuterBounds_.reset();
     } else {
         pendingOuterBounds_ = QRect(left, top, width, height);
@@ -93,6 +122,9 @@ bool Form::event(QEvent* e) {
 void Form::FollowFrameChange() {
     const QSize extra = FrameExtra();
     if (hasOuterLimits_ && extra != appliedFrameExtra_) ApplyOuterSizeLimits();
+    // Bounds given with an announced frame stand once the frame comes as announced.
+    if (pendingOuterBounds_ && isVisible() && !extra.isNull() && extra == boundsFrameExtra_ && !AnnouncedFrame())
+        pendingOuterBounds_.reset();
     if (pendingOuterBounds_ && isVisible() && extra != boundsFrameExtra_) {
         const QRect bounds = *pendingOuterBounds_;
         pendingOuterBounds_.reset();

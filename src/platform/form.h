@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QMargins>
 #include <QPointer>
 #include <QRect>
 #include <functional>
@@ -18,6 +19,10 @@ class Form : public QMainWindow {
 
 public:
     explicit Form(QWidget* parent = nullptr);
+    // Asks the window manager now for the frame it will give this window, so that
+    // outer bounds and limits set before the first showing are right at once.
+    // Makes the native window: window flags must be set before.
+    void AskForFrame();
 
     QRect OuterBounds() const;
     void SetOuterBounds(int left, int top, int width, int height);
@@ -51,8 +56,11 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
-    // Width and height the frame adds to the widget; zero until the window manager tells.
+    // Width and height the frame adds to the widget; zero until the window manager
+    // tells, or announces it after AskForFrame.
     QSize FrameExtra() const;
+    // The frame the window manager announced, while Qt does not know the real one yet.
+    std::optional<QMargins> AnnouncedFrame() const;
     void ApplyOuterSizeLimits();
     void FollowFrameChange();
     // The frame may become known without any event for the window; look again
@@ -65,6 +73,11 @@ private:
     QSize boundsFrameExtra_;
     QTimer* frameTimer_ = nullptr;  // see WatchForFrame
     int frameChecksLeft_ = 0;
+    // The frame the window manager announced, until Qt knows the real one.
+    bool askedForFrame_ = false;
+    mutable bool frameKnown_ = false;
+    mutable int frameQueriesLeft_ = 4;
+    mutable std::optional<QMargins> announcedFrame_;
     QSize outerMinimum_;
     QSize outerMaximum_;
     QSize appliedFrameExtra_;

@@ -27,6 +27,8 @@ SideWindow::SideWindow(const Settings& settings, const QString& caption, const Q
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setWindowTitle(caption);
+    // Answered before the window is first shown, so it is mapped at its final size.
+    AskForFrame();
     // Before the grid, so it is built in its font once instead of being rebuilt for a new one.
     setFont(platform::DesignFont(settings.boldFont == 1));
     grid_ = new platform::StringGrid(3, this);

@@ -3,11 +3,13 @@
 # the user comes back to the pixel at every start, and one View > Original Size
 # puts it back where a first start puts it. The side windows belong to the main
 # window: transient for it, tool windows, asking for no minimise or maximise box, so a
-# taskbar lists the program once. Skips (77) without Xvfb, openbox, xdotool and xprop.
+# taskbar lists the program once. The windows are mapped at their final sizes, not
+# resized once framed. Skips (77) without Xvfb, openbox, xdotool and xprop.
 set -euo pipefail
 
-program="$1"
+program="$(realpath "$1")"
 layout="$2"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 for tool in Xvfb openbox xdotool xprop; do
     command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
@@ -21,6 +23,8 @@ cleanup() {
 trap cleanup EXIT
 cp "$layout" "$work/"
 cd "$work"
+# shellcheck disable=SC2046
+cc -O2 -o map_sizes "$here/map_sizes.c" $(pkg-config --cflags --libs xcb)
 
 # A display of its own.
 exec {fd}<> <(:)
@@ -81,12 +85,21 @@ original_size() {
     sleep 0.8
 }
 
+# First starts, each in a folder of its own: a window has one size from its mapping on.
+sizes() {
+    mkdir "$work/$2" && (cd "$work/$2" && "$work/map_sizes" "$1" "$program" | tr '\n' ' ')
+}
+sizes_main="$(sizes "Vorbex Calculator   v1.1" main)"
+sizes_side="$(sizes Functions side)"
+
 first="$(session owned)"
 moved="$(session move)"
 again="$(session nothing)"
 third="$(session nothing)"
 restored="$(session original_size)"
 failed=0
+[[ "$sizes_main" == "499x307 " ]] || { echo "the main window's sizes from its mapping: $sizes_main"; failed=1; }
+[[ "$sizes_side" == "309x127 " ]] || { echo "the Functions window's sizes from its mapping: $sizes_side"; failed=1; }
 [[ ! -s owned ]] || { cat owned; failed=1; }
 [[ "$moved" == "$again" && "$again" == "$third" ]] || { echo "crept: $moved / $again / $third"; failed=1; }
 [[ "$moved" != "$first" ]] || { echo "the move did not take: $moved"; failed=1; }
