@@ -53,8 +53,9 @@ xcb_window_t Root(xcb_connection_t* c) {
 
 // The window manager answers with a made-up ConfigureNotify that gives the
 // geometry the window had when it asked; Qt would take it for the window's
-// own, undoing any size set since. Until the window is framed, none of its
-// own geometry comes that way.
+// own, undoing any size set since. Until the window is framed (reparented,
+// or mapped by a window manager that does not frame), none of its own
+// geometry comes that way.
 class FrameAnswers : public QAbstractNativeEventFilter {
 public:
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
@@ -66,6 +67,9 @@ public:
                 return madeUp && asking_.contains(reinterpret_cast<const xcb_configure_notify_event_t*>(event)->window);
             case XCB_REPARENT_NOTIFY:
                 asking_.erase(reinterpret_cast<const xcb_reparent_notify_event_t*>(event)->window);
+                return false;
+            case XCB_MAP_NOTIFY:
+                asking_.erase(reinterpret_cast<const xcb_map_notify_event_t*>(event)->window);
                 return false;
             case XCB_DESTROY_NOTIFY:
                 asking_.erase(reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window);
