@@ -16,7 +16,7 @@ namespace vorbex::platform {
 Form::Form(QWidget* parent) : QMainWindow(parent) {}
 
 void Form::AskForFrame() {
-    askedForFrame_ = true;
+    frameQueriesLeft_ = 4;
     winId();  // the request names the native window
     RequestFrameExtents(windowHandle());
 }
@@ -27,13 +27,14 @@ QRect Form::OuterBounds() const {
 }
 
 std::optional<QMargins> Form::AnnouncedFrame() const {
-    if (!askedForFrame_ || frameKnown_) return std::nullopt;
+    // Nothing asked, or no answer to the questions asked.
+    if (frameKnown_ || (!announcedFrame_ && frameQueriesLeft_ == 0)) return std::nullopt;
     if (frameGeometry() != geometry()) {
         frameKnown_ = true;
         return std::nullopt;
     }
     // Asked again a few times while the window manager may still be answering.
-    if (!announcedFrame_ && frameQueriesLeft_ > 0) {
+    if (!announcedFrame_) {
         --frameQueriesLeft_;
         announcedFrame_ = AnnouncedFrameExtents(windowHandle());
     }

@@ -73,10 +73,10 @@ private:
     QSize boundsFrameExtra_;
     QTimer* frameTimer_ = nullptr;  // see WatchForFrame
     int frameChecksLeft_ = 0;
-    // The frame the window manager announced, until Qt knows the real one.
-    bool askedForFrame_ = false;
+    // The frame the window manager announced, until Qt knows the real one; the
+    // questions left are set by AskForFrame.
     mutable bool frameKnown_ = false;
-    mutable int frameQueriesLeft_ = 4;
+    mutable int frameQueriesLeft_ = 0;
     mutable std::optional<QMargins> announcedFrame_;
     QSize outerMinimum_;
     QSize outerMaximum_;
