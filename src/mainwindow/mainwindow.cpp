@@ -101,7 +101,7 @@ void MainForm::BuildControls() {
 
     c.CBox1 = new platform::LinesBox(kItemHeight, client);
     // Its own line edit, made in the form's font: setEditable's would first load the desktop font.
-    c.CBox1->setLineEdit(new QLineEdit(c.CBox1));
+    c.CBox1->setLineEdit(platform::NewLineEdit(c.CBox1));
     commandLines_ = new platform::LinesModel(history_.commands, c.CBox1);
     c.CBox1->setModel(commandLines_);
     c.CBox1->setGeometry(1, 243, 411, kCommandHeight);

@@ -1,6 +1,8 @@
 #include "platform/widgets.h"
 
+#include <QApplication>
 #include <QFont>
+#include <QLineEdit>
 #include <QVariant>
 
 namespace vorbex::platform {
@@ -15,6 +17,17 @@ QFont DesignFont(bool bold, int pixelHeight) {
     font.setPixelSize(pixelHeight);
     font.setBold(bold);
     return font;
+}
+
+QLineEdit* NewLineEdit(QWidget* parent) {
+    const QFont desktop = QApplication::font();
+    if (parent->font() == desktop) return new QLineEdit(parent);
+    // The desktop's font comes back at once, though as one the program set: a later
+    // change of the desktop's font no longer reaches the standard dialogs.
+    QApplication::setFont(parent->font());
+    auto* edit = new QLineEdit(parent);
+    QApplication::setFont(desktop);
+    return edit;
 }
 
 }  // namespace vorbex::platform

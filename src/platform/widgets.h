@@ -3,7 +3,9 @@
 
 #include <QFont>
 
+class QLineEdit;
 class QObject;
+class QWidget;
 
 namespace vorbex::platform {
 
@@ -13,5 +15,10 @@ int HelpContext(const QObject* object);
 
 // The design font ("MS Sans Serif", height -13): the desktop's sans-serif at 13 pixels.
 QFont DesignFont(bool bold = false, int pixelHeight = 13);
+
+// A line edit in `parent`'s font that loads no other font on the way: QLineEdit lays
+// out its first text in the application's font before it takes its own, and loading
+// a font costs start-up about two milliseconds.
+QLineEdit* NewLineEdit(QWidget* parent);
 
 }  // namespace vorbex::platform

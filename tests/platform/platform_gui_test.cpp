@@ -325,6 +325,21 @@ TEST(PlatformHelpContext, RidesOnWidgetsAndActions) {
     EXPECT_EQ(HelpContext(&action), 30);
 }
 
+TEST(PlatformLineEdit, IsMadeInItsParentsFontAndLeavesTheApplicationsFontAlone) {
+    const QFont desktop = QApplication::font();
+    QWidget parent;
+    parent.setFont(DesignFont(true, 17));
+    QLineEdit* edit = NewLineEdit(&parent);
+    EXPECT_EQ(edit->parentWidget(), &parent);
+    EXPECT_EQ(edit->font(), parent.font());
+    EXPECT_EQ(QApplication::font(), desktop);
+    // Widgets made afterwards, and those already there, keep the desktop's font.
+    QLabel later;
+    EXPECT_EQ(later.font(), desktop);
+    QWidget plain;
+    EXPECT_EQ(NewLineEdit(&plain)->font(), desktop);
+}
+
 // --- FixedHeightDelegate ---------------------------------------------------------
 
 // The standard delegate at the same height: what every item must look like.
