@@ -28,18 +28,22 @@ static int Matches(Display* display, Window window, const char* title) {
     return found;
 }
 
-/* Top-level windows and, under a reparenting window manager, their children. */
-static int Shown(Display* display, Window window, const char* title, int depth) {
-    if (depth > 0 && Matches(display, window, title)) return 1;
-    if (depth == 2) return 0;
-    Window root, parent, *children = NULL;
-    unsigned count = 0;
-    int found = 0;
-    if (XQueryTree(display, window, &root, &parent, &children, &count)) {
-        for (unsigned i = 0; i < count && !found; ++i) found = Shown(display, children[i], title, depth + 1);
-        if (children) XFree(children);
+/* Clients a reparenting window manager has put in frames, with their frames. */
+enum { kMaxFramed = 64 };
+static Window framedClient[kMaxFramed], clientFrame[kMaxFramed];
+static int framedCount;
+
+static void NoteFrame(Window client, Window frame) {
+    for (int i = 0; i < framedCount; ++i) {
+        if (framedClient[i] == client) {
+            clientFrame[i] = frame;
+            return;
+        }
     }
-    return found;
+    if (framedCount < kMaxFramed) {
+        framedClient[framedCount] = client;
+        clientFrame[framedCount++] = frame;
+    }
 }
 
 /* Windows may go away between the notice and the question. */
@@ -60,7 +64,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     /* Told of every window mapped, instead of asking: polling the window tree
-     * loads the X server in proportion to the windows the program has made. */
+     * loads the X server in proportion to the windows the program has made. The
+     * server is asked only about a window that has just become viewable, so the
+     * moment is the server's own and not the end of a round of questions. */
     XSetErrorHandler(IgnoreError);
     Window root = DefaultRootWindow(display);
     XSelectInput(display, root, SubstructureNotifyMask);
@@ -79,12 +85,22 @@ int main(int argc, char** argv) {
         while (XPending(display)) {
             XEvent event;
             XNextEvent(display, &event);
-            if (event.type == CreateNotify && event.xcreatewindow.parent == root) {
-                /* A window manager's frame: its client's mapping is reported to it. */
-                XSelectInput(display, event.xcreatewindow.window, SubstructureNotifyMask);
+            if (event.type == ReparentNotify && event.xreparent.parent != root) {
+                /* The client's own mapping is then told too, whichever the window
+                 * manager maps first: the client or its frame. */
+                NoteFrame(event.xreparent.window, event.xreparent.parent);
+                XSelectInput(display, event.xreparent.window, StructureNotifyMask);
             } else if (event.type == MapNotify) {
-                Window top = event.xmap.event == root ? event.xmap.window : event.xmap.event;
-                if (Shown(display, top, argv[1], 1)) {
+                /* A frame with its clients, a framed client, or a top-level window. */
+                Window mapped = event.xmap.window;
+                int found = 0, frame = 0;
+                for (int i = 0; i < framedCount && !found; ++i) {
+                    if (clientFrame[i] != mapped) continue;
+                    frame = 1;
+                    found = Matches(display, framedClient[i], argv[1]);
+                }
+                if (!frame) found = Matches(display, mapped, argv[1]);
+                if (found) {
                     printf("%.1f %d\n", Now() - start, (int)pid);
                     return 0;
                 }
