@@ -4,13 +4,13 @@
 # history file of 300 + 300 lines and 94 variables. A bare Qt window is measured
 # the same way beside it, as the yardstick. Then, with those full lists, the time
 # from Enter to the new line painted.
-# Needs: apt-get install xvfb openbox libx11-dev libxtst-dev
+# Needs: apt-get install xvfb openbox libx11-dev libxtst-dev libxdamage-dev
 # Usage: bench/desktop_startup.sh [path/to/vorbex-calculator] [runs]
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 program="$(realpath "${1:-$here/../build/bin/vorbex-calculator}")"
-runs="${2:-9}"
+runs="${2:-61}"
 work="$(mktemp -d)"
 display=":$((RANDOM % 500 + 100))"
 cleanup() {
@@ -20,7 +20,7 @@ cleanup() {
 trap cleanup EXIT
 
 cc -O2 -o "$work/window_wait" "$here/window_wait.c" -lX11
-cc -O2 -o "$work/enter_paint" "$here/enter_paint.c" -lX11 -lXtst
+cc -O2 -o "$work/enter_paint" "$here/enter_paint.c" -lX11 -lXtst -lXdamage
 # shellcheck disable=SC2046
 g++ -O2 -fPIC -o "$work/bare_window" "$here/bare_window.cpp" $(pkg-config --cflags --libs Qt6Widgets)
 
@@ -73,8 +73,23 @@ for ((i = 0; i < runs; i++)); do
 done
 summary bare.txt "bare Qt window"
 summary ours.txt "Vorbex Calculator"
-median() { cut -d' ' -f1 "$1" | sort -n | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }'; }
-awk -v a="$(median ours.txt)" -v b="$(median bare.txt)" 'BEGIN { printf "start-up against the bare window: %.2f times its time\n", a / b }'
+# The ratio of the medians, with the spread of that ratio over the runs: the
+# 5th to 95th percentile of it over resamples of the pairs of runs.
+python3 - bare.txt ours.txt <<'PY'
+import random, statistics, sys
+bare = [float(line.split()[0]) for line in open(sys.argv[1])]
+ours = [float(line.split()[0]) for line in open(sys.argv[2])]
+ratio = statistics.median(ours) / statistics.median(bare)
+pick = random.Random(1)
+pairs = list(zip(bare, ours))
+resampled = []
+for _ in range(2000):
+    sample = [pick.choice(pairs) for _ in pairs]
+    resampled.append(statistics.median(o for _, o in sample) / statistics.median(b for b, _ in sample))
+resampled.sort()
+low, high = resampled[len(resampled) // 20], resampled[len(resampled) * 19 // 20]
+print(f"start-up against the bare window: {ratio:.2f} times its time (resampled: {low:.2f} to {high:.2f})")
+PY
 
 read -r _ pid < <("$work/window_wait" "Vorbex Calculator   v1.1" "$program")
 sleep 1

@@ -2,17 +2,21 @@
  * Enter and prints the milliseconds until the results list is repainted, once
  * per run. Keys go through the XTEST extension, as from a real keyboard. The
  * list, scrolled to its last line, fills the upper part of the window: a new
- * line moves every line of it, so a band across it shows the repaint, and a
- * small band can be read often without slowing the X server.
- * Build: cc -O2 -o enter_paint enter_paint.c -lX11 -lXtst
+ * line moves every line of it, so a band across it shows the repaint. The X
+ * server tells (DAMAGE) when something is drawn into the band, and the band is
+ * read then to see that it changed: reading it over and over instead took a
+ * core from the X server and the program, and added a fifth of a millisecond.
+ * Build: cc -O2 -o enter_paint enter_paint.c -lX11 -lXtst -lXdamage
  * Usage: enter_paint TITLE RUNS */
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
 #include <X11/keysym.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/select.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -72,6 +76,11 @@ int main(int argc, char** argv) {
         fprintf(stderr, "enter_paint: no window \"%s\"\n", argv[1]);
         return 1;
     }
+    int damageEvent, damageError;
+    if (!XDamageQueryExtension(display, &damageEvent, &damageError)) {
+        fprintf(stderr, "enter_paint: the X server has no DAMAGE extension\n");
+        return 1;
+    }
     XWindowAttributes attributes;
     XGetWindowAttributes(display, window, &attributes);
     const int bandTop = attributes.height * 3 / 10, bandHeight = attributes.height / 5;
@@ -88,19 +97,39 @@ int main(int argc, char** argv) {
         }
         usleep(100000);
         XImage* before = XGetImage(display, window, 0, bandTop, attributes.width, bandHeight, AllPlanes, ZPixmap);
-        double start = Now();
+        Damage damage = XDamageCreate(display, window, XDamageReportRawRectangles);
+        XSync(display, False);
+        while (XPending(display)) {
+            XEvent ignored;
+            XNextEvent(display, &ignored);
+        }
+        double start = Now(), painted = 0;
         Key(display, XK_Return, 0);
-        for (;;) {
-            XImage* now = XGetImage(display, window, 0, bandTop, attributes.width, bandHeight, AllPlanes, ZPixmap);
-            int same = Same(before, now);
-            XDestroyImage(now);
-            if (!same) break;
+        while (!painted) {
+            while (XPending(display) && !painted) {
+                XEvent event;
+                XNextEvent(display, &event);
+                if (event.type != damageEvent + XDamageNotify) continue;
+                const XRectangle area = ((const XDamageNotifyEvent*)&event)->area;
+                if (area.y >= bandTop + bandHeight || area.y + area.height <= bandTop) continue;
+                double drawn = Now();
+                XImage* now = XGetImage(display, window, 0, bandTop, attributes.width, bandHeight, AllPlanes, ZPixmap);
+                if (!Same(before, now)) painted = drawn;
+                XDestroyImage(now);
+            }
+            if (painted) break;
             if (Now() - start > 2000) {
                 fprintf(stderr, "enter_paint: nothing painted after 2 s\n");
                 return 1;
             }
+            fd_set readable;
+            FD_ZERO(&readable);
+            FD_SET(ConnectionNumber(display), &readable);
+            struct timeval wait = {0, 100000};
+            select(ConnectionNumber(display) + 1, &readable, NULL, NULL, &wait);
         }
-        times[run] = Now() - start;
+        XDamageDestroy(display, damage);
+        times[run] = painted - start;
         XDestroyImage(before);
         usleep(100000);
     }
