@@ -100,10 +100,11 @@ void MainForm::BuildControls() {
     connect(copyLine, &QAction::triggered, this, [this] { CopyResultLine(-1); });
 
     c.CBox1 = new platform::LinesBox(kItemHeight, client);
-    // Its own line edit, made in the form's font: setEditable's would first load the desktop font.
-    c.CBox1->setLineEdit(platform::NewLineEdit(c.CBox1));
+    // The model first: the line edit's default completer, dropped below, then never changes models.
     commandLines_ = new platform::LinesModel(history_.commands, c.CBox1);
     c.CBox1->setModel(commandLines_);
+    // Its own line edit, made in the form's font: setEditable's would first load the desktop font.
+    c.CBox1->setLineEdit(platform::NewLineEdit(c.CBox1));
     c.CBox1->setGeometry(1, 243, 411, kCommandHeight);
     // What Enter calculates must be exactly what was typed.
     c.CBox1->setAccessibleName(QStringLiteral("Command line"));
