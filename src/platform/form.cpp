@@ -41,19 +41,19 @@ std::optional<QMargins> Form::AnnouncedFrame() const {
     return announcedFrame_;
 }
 
-QSize Form::FrameExtra() const {
-    if (const std::optional<QMargins> frame = AnnouncedFrame())
-        return {frame->left() + frame->right(), frame->top() + frame->bottom()};
+QSize Form::FrameExtra(const std::optional<QMargins>& announced) const {
+    if (announced) return {announced->left() + announced->right(), announced->top() + announced->bottom()};
     const QRect frame = frameGeometry();
     const QRect client = geometry();
     return {frame.width() - client.width(), frame.height() - client.height()};
 }
 
 void Form::SetOuterBounds(int left, int top, int width, int height) {
-    const QSize extra = FrameExtra();
+    // Asked once: each question unanswered is a round trip to the X server.
+    const std::optional<QMargins> announced = AnnouncedFrame();
+    const QSize extra = FrameExtra(announced);
     // For a window, move() places the frame's top-left corner while resize() sizes the
     // client; until Qt knows the frame, it places the client there.
-    const std::optional<QMargins> announced = AnnouncedFrame();
     move(announced ? QPoint(left + announced->left(), top + announced->top()) : QPoint(left, top));
     resize(qMax(0, width - extra.width()), qMax(0, height - extra.height()));
     // Until the window manager has framed the window, the frame is not known: keep the
@@ -85,11 +85,10 @@ void Form::SetOuterSizeLimits(QSize minimum, QSize maximum) {
     outerMinimum_ = minimum;
     outerMaximum_ = maximum;
     hasOuterLimits_ = true;
-    ApplyOuterSizeLimits();
+    ApplyOuterSizeLimits(FrameExtra(AnnouncedFrame()));
 }
 
-void Form::ApplyOuterSizeLimits() {
-    const QSize extra = FrameExtra();
+void Form::ApplyOuterSizeLimits(QSize extra) {
     appliedFrameExtra_ = extra;
     const auto client = [&extra](QSize outer) {
         return QSize(qBound(0, outer.width() - extra.width(), QWIDGETSIZE_MAX),
@@ -121,10 +120,11 @@ bool Form::event(QEvent* e) {
 // The window manager reports the frame only after mapping the window; bounds and limits given
 // before then are in outer pixels and are mapped again.
 void Form::FollowFrameChange() {
-    const QSize extra = FrameExtra();
-    if (hasOuterLimits_ && extra != appliedFrameExtra_) ApplyOuterSizeLimits();
+    const std::optional<QMargins> announced = AnnouncedFrame();
+    const QSize extra = FrameExtra(announced);
+    if (hasOuterLimits_ && extra != appliedFrameExtra_) ApplyOuterSizeLimits(extra);
     // Bounds given with an announced frame stand once the frame comes as announced.
-    if (pendingOuterBounds_ && isVisible() && !extra.isNull() && extra == boundsFrameExtra_ && !AnnouncedFrame())
+    if (pendingOuterBounds_ && isVisible() && !extra.isNull() && extra == boundsFrameExtra_ && !announced)
         pendingOuterBounds_.reset();
     if (pendingOuterBounds_ && isVisible() && extra != boundsFrameExtra_) {
         const QRect bounds = *pendingOuterBounds_;

@@ -56,12 +56,12 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
-    // Width and height the frame adds to the widget; zero until the window manager
-    // tells, or announces it after AskForFrame.
-    QSize FrameExtra() const;
+    // Width and height the frame adds to the widget: the announced frame's, or else
+    // Qt's, which is zero until the window manager tells.
+    QSize FrameExtra(const std::optional<QMargins>& announced) const;
     // The frame the window manager announced, while Qt does not know the real one yet.
     std::optional<QMargins> AnnouncedFrame() const;
-    void ApplyOuterSizeLimits();
+    void ApplyOuterSizeLimits(QSize extra);
     void FollowFrameChange();
     // The frame may become known without any event for the window; look again
     // for a short while so bounds given before then are applied in outer pixels.
