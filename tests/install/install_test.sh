@@ -120,6 +120,23 @@ out=$(env -u XDG_DATA_HOME HOME="$tmp/home2" "$tmp/path/vorbex-calculator-launch
 [[ "$out" == "$tmp/home2/.local/share/vorbex-calculator|" && -f "$tmp/home2/.local/share/vorbex-calculator/$layout" ]] ||
     fail "launcher through a link: got '$out'"
 
+# The README's uninstall line removes every installed file, names with blanks
+# included, and nothing in the folder it is run in.
+uninstall=$(sed -n "s|.*\`\(xargs [^\`]*\) < build/install_manifest.txt\`.*|\\1|p" "$(dirname "$0")/../../README.md")
+if [[ -z "$uninstall" ]]; then
+    fail "the README gives no uninstall line"
+else
+    cmake --install "$build" --prefix "$tmp/removed" >/dev/null
+    manifest="$(cd "$build" && pwd)/install_manifest.txt"
+    mkdir -p "$tmp/elsewhere"
+    touch "$tmp/elsewhere/Calculator.in0"
+    (cd "$tmp/elsewhere" && eval "$uninstall" <"$manifest")
+    while IFS= read -r file; do
+        [[ ! -e "$file" ]] || fail "the uninstall line left $file"
+    done <"$manifest"
+    [[ -e "$tmp/elsewhere/Calculator.in0" ]] || fail "the uninstall line removed a file in the current folder"
+fi
+
 if ((failures)); then
     echo "$failures failure(s)" >&2
     exit 1
