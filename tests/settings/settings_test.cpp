@@ -372,7 +372,9 @@ TEST(StartupChecksTest, OutOfRangeOptionsAreCorrected) {
         {"unchecked options kept with a valid bold font",
          {1, 10, 1, 50, 50, 0, 0, 7, -2, 0},
          {1, 10, 1, 50, 50, 0, 0, 7, -2, 0}},
-        {"history lengths with the other checks", {3, 4, 1, 5, 999, 0, 0, 7, -2, 0}, {0, 16, 1, 10, 300, 0, 0, 7, -2, 0}},
+        {"history lengths with the other checks",
+         {3, 4, 1, 5, 999, 0, 0, 7, -2, 0},
+         {0, 16, 1, 10, 300, 0, 0, 7, -2, 0}},
         {"bold font 7 resets it and the seven after it",
          {2, 9, 7, 300, 10, 0, 0, 2, 3, 0},
          {2, 9, 0, 50, 50, 1, 1, 0, 0, 1}},
@@ -390,8 +392,8 @@ TEST(StartupChecksTest, HistoryLengthsOutsideTheDialogsLimitsTakeTheNearerLimit)
     struct {
         std::int32_t stored, expected;
     } const cases[] = {
-        {-32767, 10}, {-1, 10}, {0, 10}, {1, 10}, {9, 10}, {10, 10}, {11, 11},
-        {299, 299},   {300, 300}, {301, 300}, {32767, 300},
+        {-32767, 10}, {-1, 10},   {0, 10},    {1, 10},    {9, 10},      {10, 10},
+        {11, 11},     {299, 299}, {300, 300}, {301, 300}, {32767, 300},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
