@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -465,73 +466,149 @@ TEST_F(FileStoreTest, AFullDiskFailsTheSaveAndKeepsTheOldFile) {
     EXPECT_EQ(Tree("disk"), Names{"data"});
 }
 
+// Processes that each save one text to one file many times, all beginning at
+// the same moment, and what they report.
+class Writers {
+public:
+    // When `as_nobody`, each becomes the user nobody first.
+    bool Start(const std::string& path, const std::vector<std::string>& texts, int saves, bool as_nobody) {
+        int start[2];
+        if (::pipe(start) != 0) return false;
+        for (const std::string& text : texts) {
+            int report[2];
+            if (::pipe(report) != 0) break;
+            const pid_t pid = ::fork();
+            if (pid < 0) break;
+            if (pid == 0) {
+                ::close(start[1]);
+                ::close(report[0]);
+                int failed[2] = {0, 0};  // how many saves failed, and why the first did
+                if (as_nobody && (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
+                                  ::setresuid(kNobody, kNobody, kNobody) != 0)) {
+                    failed[0] = saves;
+                    failed[1] = errno;
+                }
+                // Waits until the parent closes its end, so that all begin at once.
+                char go;
+                while (::read(start[0], &go, 1) < 0 && errno == EINTR) {}
+                for (int i = 0; i < saves && failed[0] < saves; ++i) {
+                    const int problem = WriteFileAtomically(path, text);
+                    if (problem != 0 && failed[0]++ == 0) failed[1] = problem;
+                }
+                ::_exit(::write(report[1], failed, sizeof failed) == static_cast<ssize_t>(sizeof failed) ? 0 : 1);
+            }
+            ::close(report[1]);
+            writers_.push_back({pid, report[0]});
+        }
+        ::close(start[0]);
+        ::close(start[1]);
+        return writers_.size() == texts.size();
+    }
+
+    // Reaps the writers that ended; true while any runs.
+    bool Running() {
+        bool running = false;
+        for (Writer& writer : writers_) {
+            if (writer.pid > 0 && ::waitpid(writer.pid, &writer.status, WNOHANG) == writer.pid) writer.pid = 0;
+            running = running || writer.pid > 0;
+        }
+        return running;
+    }
+
+    // What went wrong in each writer that did not save every time.
+    Names Failures() {
+        while (Running()) ::usleep(1000);
+        Names failures;
+        for (std::size_t i = 0; i < writers_.size(); ++i) {
+            int failed[2] = {-1, 0};
+            const bool got = ::read(writers_[i].report, failed, sizeof failed) == static_cast<ssize_t>(sizeof failed);
+            const std::string who = "writer " + std::to_string(i) + ": ";
+            if (!got || !WIFEXITED(writers_[i].status) || WEXITSTATUS(writers_[i].status) != 0) {
+                failures.push_back(who + "ended with status " + std::to_string(writers_[i].status));
+            } else if (failed[0] != 0) {
+                failures.push_back(who + std::to_string(failed[0]) + " saves failed, the first with " +
+                                   FileProblemText(failed[1]));
+            }
+        }
+        return failures;
+    }
+
+    ~Writers() {
+        for (const Writer& writer : writers_) {
+            if (writer.pid > 0) ::kill(writer.pid, SIGKILL), ::waitpid(writer.pid, nullptr, 0);
+            ::close(writer.report);
+        }
+    }
+
+private:
+    struct Writer {
+        pid_t pid;       // 0 once reaped
+        int report;      // the read end of its pipe
+        int status = 0;  // as waitpid gave it
+    };
+    std::vector<Writer> writers_;
+};
+
 // Processes that save one file at the same moment never meet each other's
 // copies: every save succeeds, and the file is always one writer's whole text.
 TEST_F(FileStoreTest, ProcessesSavingOneFileAtOnceAllSucceedAndTheFileIsAlwaysOneWholeText) {
-    constexpr int kWriters = 3;
-    constexpr int kSaves = 1000;
     const std::string initial = "initial";
     const std::vector<std::string> texts = {std::string(20000, 'a'), std::string(30000, 'b'), std::string(100, 'c')};
     Put("data", initial);
-    int start[2];
-    ASSERT_EQ(::pipe(start), 0);
-    struct Writer {
-        pid_t pid;
-        int report;  // the read end of the child's pipe
-    };
-    std::vector<Writer> writers;
-    for (int w = 0; w < kWriters; ++w) {
-        int report[2];
-        ASSERT_EQ(::pipe(report), 0);
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            ::close(start[1]);
-            ::close(report[0]);
-            // Waits until the parent closes its end, so that all begin at once.
-            char go;
-            while (::read(start[0], &go, 1) < 0 && errno == EINTR) {}
-            int failed[2] = {0, 0};  // how many saves failed, and why the first did
-            for (int i = 0; i < kSaves; ++i) {
-                const int problem = WriteFileAtomically("data", texts[static_cast<std::size_t>(w)]);
-                if (problem != 0 && failed[0]++ == 0) failed[1] = problem;
-            }
-            ::_exit(::write(report[1], failed, sizeof failed) == static_cast<ssize_t>(sizeof failed) ? 0 : 1);
-        }
-        ::close(report[1]);
-        writers.push_back({pid, report[0]});
-    }
-    ::close(start[0]);
-    ::close(start[1]);
-
+    Writers writers;
+    ASSERT_TRUE(writers.Start("data", texts, 1000, false));
     // Reads all the while, so a moment without the file or with a mix would show.
     Names seen_wrong;
     int reads = 0;
-    for (std::size_t running = writers.size(); running > 0;) {
+    while (writers.Running()) {
         const std::string now = Contents("data");
         ++reads;
-        if (now != initial && std::find(texts.begin(), texts.end(), now) == texts.end()) {
+        if (now != initial && std::find(texts.begin(), texts.end(), now) == texts.end() && seen_wrong.size() < 5) {
             seen_wrong.push_back(std::to_string(now.size()) + " bytes starting " + now.substr(0, 8));
         }
-        running = 0;
-        for (Writer& writer : writers) {
-            int status = 0;
-            if (writer.pid > 0 && ::waitpid(writer.pid, &status, WNOHANG) == writer.pid) {
-                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-                writer.pid = -1;
-            }
-            if (writer.pid > 0) ++running;
-        }
     }
-    for (const Writer& writer : writers) {
-        int failed[2] = {-1, 0};
-        EXPECT_EQ(::read(writer.report, failed, sizeof failed), static_cast<ssize_t>(sizeof failed));
-        ::close(writer.report);
-        EXPECT_EQ(failed[0], 0) << "saves failed, the first with: " << FileProblemText(failed[1]);
-    }
+    EXPECT_EQ(writers.Failures(), Names{});
     EXPECT_EQ(seen_wrong, Names{}) << "in " << reads << " reads";
     EXPECT_NE(std::find(texts.begin(), texts.end(), Contents("data")), texts.end());
     EXPECT_EQ(Tree("."), Names{"data"});
+}
+
+// Saves in place at the same moment take turns under the file's lock, so a
+// reader that takes the lock too always finds one whole text, never the start
+// of one and the end of another.
+TEST_F(FileStoreTest, ProcessesSavingOneFileInPlaceAtOnceTakeTurns) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can make another user's folder and file";
+    const NobodyReport can = AsNobody([](int*) {});
+    ASSERT_TRUE(can.sent);
+    if (can.dropped != 0) GTEST_SKIP() << "cannot become an unprivileged user: " << std::strerror(can.dropped);
+    const ReachableFolder shared(0755);
+    ASSERT_FALSE(shared.path.empty());
+    const std::string file = shared.path + "/w.clc", initial = "initial";
+    Put(file, initial);
+    ASSERT_EQ(::chown(file.c_str(), kNobody, kNobody), 0) << std::strerror(errno);
+    const std::vector<std::string> texts = {std::string(20000, 'a'), std::string(30000, 'b'), std::string(100, 'c')};
+    Writers writers;
+    ASSERT_TRUE(writers.Start(file, texts, 100, true));
+    Names seen_wrong;
+    int reads = 0;
+    while (writers.Running()) {
+        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0) << std::strerror(errno);
+        ASSERT_EQ(::flock(fd, LOCK_SH), 0) << std::strerror(errno);
+        std::string now(40000, '\0');
+        const ssize_t n = ::pread(fd, now.data(), now.size(), 0);
+        ::close(fd);
+        now.resize(static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+        ++reads;
+        if (now != initial && std::find(texts.begin(), texts.end(), now) == texts.end() && seen_wrong.size() < 5) {
+            seen_wrong.push_back(std::to_string(now.size()) + " bytes starting " + now.substr(0, 8));
+        }
+    }
+    EXPECT_EQ(writers.Failures(), Names{});
+    EXPECT_EQ(seen_wrong, Names{}) << "in " << reads << " reads";
+    EXPECT_NE(std::find(texts.begin(), texts.end(), Contents(file)), texts.end());
+    EXPECT_EQ(OwnerOf(file).uid, kNobody);
+    EXPECT_EQ(Tree(shared.path), Names{"w.clc"});
 }
 
 // No rename can replace a file with an unnamed one, so for the instant between
