@@ -28,8 +28,6 @@ namespace {
 
 constexpr int kFewestPlaces = 6;
 constexpr int kMostPlaces = 16;
-constexpr int kShortestHistory = 10;
-constexpr int kLongestHistory = 300;
 constexpr int kHistoryDigits = 3;
 
 // A group box holding the given widgets one under the other.
@@ -176,8 +174,8 @@ OptionForm::OptionForm(Settings& settings, QWidget* parent)
     generalLayout->addWidget(c_.onenter, 0, 1);
     generalLayout->addWidget(c_.click, 1, 1, 2, 1);
 
-    c_.SpinEdit1 = new SpinEdit(kShortestHistory, kLongestHistory, kHistoryDigits);
-    c_.SpinEdit2 = new SpinEdit(kShortestHistory, kLongestHistory, kHistoryDigits);
+    c_.SpinEdit1 = new SpinEdit(kShortestHistoryLength, kLongestHistoryLength, kHistoryDigits);
+    c_.SpinEdit2 = new SpinEdit(kShortestHistoryLength, kLongestHistoryLength, kHistoryDigits);
     c_.autoload = new QCheckBox(QStringLiteral("AutoLoad"));
     c_.autosave = new QCheckBox(QStringLiteral("AutoSave"));
     auto* historyLayout = new QVBoxLayout(history);

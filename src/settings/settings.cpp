@@ -168,6 +168,10 @@ void CheckStartupSettings(Settings& settings) {
             settings.*kStoredSettings[i] = defaults.*kStoredSettings[i];
         }
     }
+    // A length of 0 or below would keep no results at all.
+    for (std::int32_t* length : {&settings.commandHistoryLength, &settings.resultsHistoryLength}) {
+        *length = std::clamp(*length, kShortestHistoryLength, kLongestHistoryLength);
+    }
 }
 
 }  // namespace vorbex

@@ -66,6 +66,11 @@ struct ScreenSize {
     std::int32_t height = 0;
 };
 
+// The history lengths the Options dialog offers; start-up takes a stored
+// length outside them as the nearer one.
+inline constexpr std::int32_t kShortestHistoryLength = 10;
+inline constexpr std::int32_t kLongestHistoryLength = 300;
+
 inline constexpr int kStoredNumberCount = 38;
 inline constexpr std::int32_t kStoredIntMax = 32767;
 
@@ -103,8 +108,9 @@ void CheckSideWindowBounds(WindowBounds& bounds, ScreenSize screen);
 
 // The range checks of start-up, in their order, after the load and after the
 // font style has been applied: an angle unit outside 0..2 becomes 0, decimal
-// places outside 5..16 become 16, and a bold-font value other than 0 or 1 marks
-// a damaged file, so it and the seven options after it get their defaults.
+// places outside 5..16 become 16, a bold-font value other than 0 or 1 marks
+// a damaged file, so it and the seven options after it get their defaults, and
+// a history length outside the dialog's limits becomes the nearer limit.
 void CheckStartupSettings(Settings& settings);
 
 }  // namespace vorbex

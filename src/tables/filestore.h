@@ -25,10 +25,16 @@ int ReadWholeFile(const std::string& path, std::string& bytes, std::size_t cap);
 // Replaces the file with `bytes` so that a failure never destroys what was
 // there: the new bytes are written and flushed to disk in a file of their own
 // in the same folder, which then takes the old file's place in one step, and
-// the folder is flushed. A symbolic link is followed, so its target is
+// the folder is flushed. Saves of one file by several processes at once each
+// use a name of their own; a copy that a killed save left is removed by a
+// later save of the file. A symbolic link is followed, so its target is
 // rewritten; the target's permission bits are kept; a file the user may not
 // write, or that is not a regular file, is refused. Returns 0 or why it
 // failed, with the old file untouched and no temporary file left behind.
+// Where no new file can take an existing file's place (a folder the user may
+// not write, another user's file in a sticky folder), the file is written in
+// place instead, keeping its owner: room is taken first, so a full disk leaves
+// it whole, but a failure after that leaves it partly written and is reported.
 int WriteFileAtomically(const std::string& path, std::string_view bytes);
 
 // The reason as words for a message ("Permission denied", "not a regular file").

@@ -370,8 +370,11 @@ TEST(StartupChecksTest, OutOfRangeOptionsAreCorrected) {
         {"angle unit 3", {3, 6, 0, 50, 50, 1, 1, 0, 0, 1}, {0, 6, 0, 50, 50, 1, 1, 0, 0, 1}},
         {"angle unit -1", {-1, 6, 0, 50, 50, 1, 1, 0, 0, 1}, {0, 6, 0, 50, 50, 1, 1, 0, 0, 1}},
         {"unchecked options kept with a valid bold font",
-         {1, 10, 1, 5, 999, 0, 0, 7, -2, 0},
-         {1, 10, 1, 5, 999, 0, 0, 7, -2, 0}},
+         {1, 10, 1, 50, 50, 0, 0, 7, -2, 0},
+         {1, 10, 1, 50, 50, 0, 0, 7, -2, 0}},
+        {"history lengths with the other checks",
+         {3, 4, 1, 5, 999, 0, 0, 7, -2, 0},
+         {0, 16, 1, 10, 300, 0, 0, 7, -2, 0}},
         {"bold font 7 resets it and the seven after it",
          {2, 9, 7, 300, 10, 0, 0, 2, 3, 0},
          {2, 9, 0, 50, 50, 1, 1, 0, 0, 1}},
@@ -382,6 +385,38 @@ TEST(StartupChecksTest, OutOfRangeOptionsAreCorrected) {
         CheckStartupSettings(s);
         EXPECT_EQ(s, c.expected) << c.name;
     }
+}
+
+// The dialog's own limits, so a damaged file never gives a session that keeps no results.
+TEST(StartupChecksTest, HistoryLengthsOutsideTheDialogsLimitsTakeTheNearerLimit) {
+    struct {
+        std::int32_t stored, expected;
+    } const cases[] = {
+        {-32767, 10}, {-1, 10},   {0, 10},    {1, 10},    {9, 10},      {10, 10},
+        {11, 11},     {299, 299}, {300, 300}, {301, 300}, {32767, 300},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        for (std::int32_t Settings::*length : {&Settings::commandHistoryLength, &Settings::resultsHistoryLength}) {
+            Settings s;
+            s.*length = c.stored;
+            Settings expected;
+            expected.*length = c.expected;
+            CheckStartupSettings(s);
+            EXPECT_EQ(s, expected);
+        }
+    }
+}
+
+TEST_F(SettingsFileTest, AFileWithHistoryLengthsOfZeroAndBelowStartsWithTheShortestLength) {
+    SettingsFileData stored = Distinct();
+    stored.settings = {1, 12, 1, 0, -300, 0, 0, 1, 2, 0};
+    ASSERT_FALSE(SaveSettingsFile(kSettingsFile, stored));
+
+    SettingsFileData d;
+    ASSERT_FALSE(LoadSettingsFile(kSettingsFile, SettingsSource::kSettingsFile, kScreen, d));
+    CheckStartupSettings(d.settings);
+    EXPECT_EQ(d.settings, (Settings{1, 12, 1, 10, 10, 0, 0, 1, 2, 0}));
 }
 
 TEST_F(SettingsFileTest, AFileWithBoldFontSevenStartsWithTheDefaultsAfterIt) {
