@@ -926,7 +926,7 @@ TEST_F(MainWindowTest, AFileThatDidNotLoadWholeIsLeftAloneAtExitAndTheUserIsTold
         WriteRaw("data.clc", c.bytes);
         seam.messages.clear();
         StartUp();
-        Calculate("z=1");
+        Calculate("v0=5");  // a change, also to a full table
         EXPECT_EQ(ShutDown(), 1);
         EXPECT_EQ(ReadRaw("data.clc"), c.bytes);
         EXPECT_EQ(seam.messages,
@@ -939,6 +939,7 @@ TEST_F(MainWindowTest, OpeningATextThatIsNoDataFileNeverReplacesIt) {
     seam.answers = {QString("notes.txt")};
     M().Open1->trigger();
     EXPECT_EQ(Status(), "loading data error!");
+    Calculate("z=1");
     RunUntilClosed([] { Form1->close(); });
     EXPECT_EQ(ReadRaw("notes.txt"), "meeting at ten");
     EXPECT_EQ(seam.messages,
