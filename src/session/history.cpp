@@ -108,7 +108,8 @@ std::string SaveHistoryAtEnd(HistoryLists& lists, const OverwriteQuestion& mayOv
         ShowStatus(line);
         return line;
     }
-    if (std::string report; HistoryFileChangedOnDisk(lists) && !MayReplaceChangedFile(kHistoryFile, mayOverwrite, report)) {
+    if (std::string report;
+        HistoryFileChangedOnDisk(lists) && !MayReplaceChangedFile(kHistoryFile, mayOverwrite, report)) {
         return report;
     }
     if (const int problem = SaveHistoryCommand(lists)) return NotSavedText(kHistoryFile, FileProblemText(problem));
