@@ -21,6 +21,8 @@
 #include "session/filecommands.h"
 #include "session/resultclick.h"
 #include "tables/datafile.h"
+#include "tables/filestamp.h"
+#include "tables/filestore.h"
 #include "tablewindows/funcform.h"
 #include "tablewindows/sysvarform.h"
 #include "tablewindows/varform.h"
@@ -106,7 +108,14 @@ void MainForm::Merge1Click() {
     RefreshAllGrids();
 }
 
-void MainForm::Save1Click() { SaveCurrentDataFile(); }
+// Before replacing a file that another program wrote since, as the exit saves do.
+void MainForm::Save1Click() {
+    if (DataFileChangedOnDisk() && !MayReplace(CurrentDataFile)) {
+        ShowStatus(NotSavedText(CurrentDataFile, std::string(kChangedOnDiskText)));
+        return;
+    }
+    SaveCurrentDataFile();
+}
 
 void MainForm::SaveAs1Click() {
     if (const auto path = AskDataFile(this, platform::FileDialogRequest::Kind::Save)) SaveDataFileAs(*path);
@@ -119,6 +128,10 @@ void MainForm::Openhistory1Click() {
 }
 
 void MainForm::Savehistory1Click() {
+    if (HistoryFileChangedOnDisk(history_) && !MayReplace(kHistoryFile)) {
+        ShowStatus(NotSavedText(kHistoryFile, std::string(kChangedOnDiskText)));
+        return;
+    }
     if (SaveHistoryCommand(history_)) ShowStatus(kHistorySavingError);
 }
 
@@ -196,6 +209,14 @@ void MainForm::About1Click() {
 void MainForm::SetSideWindowShown(QAction* item, SideWindow* window, bool shown) {
     item->setChecked(shown);
     window->setVisible(shown);
+}
+
+bool MainForm::MayReplace(const std::string& path) {
+    const QString text = QStringLiteral(
+                             "Another program has changed '%1' since this calculator loaded or saved it.\n\n"
+                             "Replace it with what this calculator holds, or keep the other program's file?")
+                             .arg(QString::fromStdString(path));
+    return platform::AskQuestion(this, text, QStringLiteral("&Replace"), QStringLiteral("&Keep"));
 }
 
 void MainForm::RefreshAllGrids() {

@@ -86,7 +86,8 @@ public:
     // The saving steps of shutdown, while all windows still exist. Returns a
     // line for each file left unsaved, naming it and why; empty when all went well.
     std::string FormDestroy();
-    // Writes the windows' places and the options; 0, or why it failed.
+    // Writes the windows' places and the options; 0, or why it failed. Nothing
+    // is written when the file held exactly these bytes at start-up.
     int SaveSettingsFile();
     // Minimum and maximum outer size; again once the frame is known.
     void ApplySizeLimits();
@@ -147,6 +148,8 @@ private:
     SettingsFileData StoredLayout() const;
     void ShowOptions(int page);
     void RefreshAllGrids();
+    // Asks whether a file another program wrote since may be replaced.
+    bool MayReplace(const std::string& path);
 
     Controls widgets_;
     MenuItems menu_;
@@ -156,6 +159,8 @@ private:
     std::optional<platform::StatusBarLine> statusLine_;
     std::optional<StatusRedirect> mainStatus_;
     Settings settings_;
+    // The settings file's bytes as loaded at start-up, when they loaded.
+    std::string settingsAtStart_;
     HistoryLists history_;
     // The command-line history as the combo box shows it, over history_.commands.
     platform::LinesModel* commandLines_ = nullptr;

@@ -20,6 +20,7 @@
 #include "platform/signals.h"
 #include "platform/widgets.h"
 #include "session/filecommands.h"
+#include "session/samefolder.h"
 #include "tables/datafile.h"
 #include "tables/filestore.h"
 #include "tablewindows/funcform.h"
@@ -51,9 +52,12 @@ ScreenSize CurrentScreen() {
 void MainForm::ApplyStartupSettings() {
     // A missing or damaged file leaves the defaults and the design layout.
     SettingsFileData stored;
-    if (!LoadSettingsFile(kSettingsFile, SettingsSource::kSettingsFile, CurrentScreen(), stored)) {
+    std::string bytes;
+    if (!ReadWholeFile(kSettingsFile, bytes, kSettingsFileCap) &&
+        !ParseSettingsFile(bytes, SettingsSource::kSettingsFile, CurrentScreen(), stored)) {
         ApplyWindowLayout(stored);
         settings_ = stored.settings;
+        settingsAtStart_ = std::move(bytes);
     }
     // Before the checks: a damaged bold-font value leaves the fonts as they are.
     ApplyFontStyle();
@@ -63,7 +67,11 @@ void MainForm::ApplyStartupSettings() {
 }
 
 void MainForm::LoadStartupHistory() {
-    if (settings_.autoLoadHistory != 1) return;
+    if (settings_.autoLoadHistory != 1) {
+        // The exit save then replaces the file as it is now, unless another program writes it.
+        StampHistoryFile(history_);
+        return;
+    }
     if (LoadHistoryFile(history_)) ShowStatus(kHistoryStartupError);
     ShowHistory();
 }
@@ -81,8 +89,11 @@ std::string MainForm::FormDestroy() {
     const auto note = [&unsaved](const std::string& line) {
         if (!line.empty()) unsaved.append(line).push_back('\n');
     };
-    if (settings_.autoSaveHistory == 1) note(SaveHistoryAtEnd(history_));
-    if (settings_.autoSaveData == 1) note(SaveDataFileAtEnd());
+    // After a log-out nobody may be there to answer: another program's file is kept.
+    OverwriteQuestion ask;
+    if (!EndedBySession()) ask = [this](const std::string& path) { return MayReplace(path); };
+    if (settings_.autoSaveHistory == 1) note(SaveHistoryAtEnd(history_, ask));
+    if (settings_.autoSaveData == 1) note(SaveDataFileAtEnd(ask));
     if (const int problem = SaveSettingsFile()) note(NotSavedText(kSettingsFile, FileProblemText(problem)));
     return unsaved;
 }
@@ -90,6 +101,8 @@ std::string MainForm::FormDestroy() {
 int MainForm::SaveSettingsFile() {
     SettingsFileData data = StoredLayout();
     data.settings = settings_;
+    // A run that changed nothing leaves what another instance may have written since.
+    if (!settingsAtStart_.empty() && EncodeSettingsFile(data) == settingsAtStart_) return 0;
     return vorbex::SaveSettingsFile(kSettingsFile, data);
 }
 
@@ -127,6 +140,12 @@ void MainForm::ApplySideWindowLayout(const SettingsFileData& layout) {
 namespace {
 
 bool endedBySession = false;
+// Held while the program runs, so that another one started in the same folder can say so.
+FolderClaim folderClaim;
+
+constexpr const char* kSharedFolderText =
+    "Another Vorbex Calculator is already working in this folder, on the same files. Before either replaces a "
+    "file that the other has saved, it asks you.";
 
 }  // namespace
 
@@ -137,6 +156,7 @@ void StartUp() {
         QString::fromLatin1(kHelpFile),
         {programFolder, programFolder + QStringLiteral("/" VORBEX_SHARE_FROM_BIN), QStringLiteral(VORBEX_SHARE_DIR)});
     QApplication::setWindowIcon(EmblemIcon());
+    const bool sharedFolder = folderClaim.Take();
     Form1 = new MainForm();
     platform::InstallHelpKey(Form1, [] { ShowStatus(kHelpMissing); });
     Form1->ApplyStartupSettings();
@@ -156,8 +176,9 @@ void StartUp() {
     funcform = new FuncForm(settings);
     Form1->AttachSideWindows();
     // Once the main window is on the screen: it appears sooner, and they are mapped as its own.
-    Form1->WhenOnScreen([] {
+    Form1->WhenOnScreen([sharedFolder] {
         for (QWidget* side : std::initializer_list<QWidget*>{varform, sysvarform, funcform}) side->show();
+        if (sharedFolder) platform::ShowNoticeBox(Form1, QString::fromLatin1(kSharedFolderText));
         // A window manager may give the focus to the newest window; the user types into the main one.
         Form1->activateWindow();
     });
@@ -195,6 +216,7 @@ int ShutDown() {
     varform = nullptr;
     delete Form1;
     Form1 = nullptr;
+    folderClaim.Release();
     return unsaved.empty() ? 0 : 1;
 }
 

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace vorbex::platform {
 
@@ -46,13 +47,35 @@ int ShowModal(QDialog& dialog) {
     return result;
 }
 
+namespace {
+const QString kTitle = QStringLiteral("Vorbex Calculator");
+}
+
 void ShowErrorBox(QWidget* parent, const QString& text) {
-    const QString title = QStringLiteral("Vorbex Calculator");
     if (dialogSeam) {
-        dialogSeam->AnswerMessageBox(title, text);
+        dialogSeam->AnswerMessageBox(kTitle, text);
         return;
     }
-    QMessageBox::critical(parent, title, text);
+    QMessageBox::critical(parent, kTitle, text);
+}
+
+void ShowNoticeBox(QWidget* parent, const QString& text) {
+    if (dialogSeam) {
+        dialogSeam->AnswerMessageBox(kTitle, text);
+        return;
+    }
+    QMessageBox::information(parent, kTitle, text);
+}
+
+bool AskQuestion(QWidget* parent, const QString& text, const QString& yes, const QString& no) {
+    if (dialogSeam) return dialogSeam->AnswerQuestion(text, yes, no);
+    QMessageBox box(QMessageBox::Warning, kTitle, text, QMessageBox::NoButton, parent);
+    QPushButton* yesButton = box.addButton(yes, QMessageBox::AcceptRole);
+    QPushButton* noButton = box.addButton(no, QMessageBox::RejectRole);
+    box.setDefaultButton(noButton);
+    box.setEscapeButton(noButton);
+    box.exec();
+    return box.clickedButton() == yesButton;
 }
 
 }  // namespace vorbex::platform

@@ -25,6 +25,8 @@ public:
     // fully built and may be inspected or changed before answering.
     virtual int AnswerModal(QDialog& dialog) = 0;
     virtual void AnswerMessageBox(const QString& title, const QString& text) = 0;
+    // A question with two answers: true for `yes`, false for `no`.
+    virtual bool AnswerQuestion(const QString& text, const QString& yes, const QString& no) = 0;
 };
 
 // nullptr (the default) shows the real dialogs.
@@ -35,5 +37,10 @@ std::optional<QString> ShowFileDialog(QWidget* parent, const FileDialogRequest& 
 int ShowModal(QDialog& dialog);
 // An error box titled "Vorbex Calculator".
 void ShowErrorBox(QWidget* parent, const QString& text);
+// A box that only tells, titled "Vorbex Calculator"; a seam gets it as a message box.
+void ShowNoticeBox(QWidget* parent, const QString& text);
+// A warning titled "Vorbex Calculator" with a button for each answer; true for
+// `yes`. The safe answer `no` is the default, and Escape or closing the box gives it.
+bool AskQuestion(QWidget* parent, const QString& text, const QString& yes, const QString& no);
 
 }  // namespace vorbex::platform

@@ -2,6 +2,7 @@
 
 #include "base/errors.h"
 #include "tables/datafile.h"
+#include "tables/filestamp.h"
 #include "tables/filestore.h"
 #include "tables/tables.h"
 
@@ -14,10 +15,27 @@ void OpenDataFile(const std::string& path, HistoryLists& lists) {
     LoadDataFile();
 }
 
+namespace {
+
+bool HoldsUserRecords() {
+    for (std::int32_t i = 0; i < VariableCount(); ++i) {
+        if (VariableKind(i) == '0') return true;
+    }
+    for (std::int32_t i = 0; i < FunctionCount(); ++i) {
+        if (FunctionKind(i) == '0') return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void MergeDataFile(const std::string& path) {
     ShowStatus("OK");
     CurrentDataFile = path;
+    const bool ownRecords = HoldsUserRecords();
     LoadDataFile();
+    // The file lacks what the tables held before, so the save at exit writes them.
+    if (ownRecords) currentDataText.clear();
 }
 
 int SaveCurrentDataFile() {
@@ -28,18 +46,26 @@ int SaveCurrentDataFile() {
 
 int SaveDataFileAs(const std::string& path) {
     CurrentDataFile = path;
-    // The user chose this file for the tables, so the exit save may write it
-    // even when this save failed.
+    // The user chose this file for the tables, as it is now, so the exit save
+    // may write it even when this save failed.
     currentDataLoad = {};
+    currentDataStamp = StampFile(path, kDataFileCap);
+    currentDataText.clear();
     return SaveCurrentDataFile();
 }
 
-std::string SaveDataFileAtEnd() {
+bool DataFileChangedOnDisk() { return ChangedOnDisk(CurrentDataFile, kDataFileCap, currentDataStamp); }
+
+std::string SaveDataFileAtEnd(const OverwriteQuestion& mayOverwrite) {
+    if (DataFileText() == currentDataText) return {};
     if (!LoadedWhole(currentDataLoad)) {
         const std::string line =
             NotSavedText(CurrentDataFile, "it did not load whole (" + DataLoadText(currentDataLoad) + ")");
         ShowStatus(line);
         return line;
+    }
+    if (std::string report; DataFileChangedOnDisk() && !MayReplaceChangedFile(CurrentDataFile, mayOverwrite, report)) {
+        return report;
     }
     if (const int problem = SaveCurrentDataFile()) return NotSavedText(CurrentDataFile, FileProblemText(problem));
     return {};

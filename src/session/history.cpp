@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
+#include <utility>
 
 #include "base/errors.h"
 #include "tables/filestore.h"
@@ -72,16 +73,44 @@ int SaveHistoryFile(const HistoryLists& lists, const std::string& path) {
 }
 
 int SaveHistoryCommand(HistoryLists& lists) {
-    const int problem = SaveHistoryFile(lists);
-    if (!problem) lists.fileProblem.clear();
+    ShowStatus("OK");
+    std::string text = BuildHistoryText(lists);
+    const int problem = WriteFileAtomically(kHistoryFile, text);
+    if (!problem) {
+        lists.fileProblem.clear();
+        lists.fileStamp = StampOf(0, text);
+        lists.savedText = std::move(text);
+    }
     return problem;
 }
 
-std::string SaveHistoryAtEnd(HistoryLists& lists) {
+bool MayReplaceChangedFile(const std::string& path, const OverwriteQuestion& mayOverwrite, std::string& report) {
+    if (mayOverwrite && mayOverwrite(path)) return true;
+    const std::string line = NotSavedText(path, std::string(kChangedOnDiskText));
+    ShowStatus(line);
+    if (!mayOverwrite) report = line;
+    return false;
+}
+
+void StampHistoryFile(HistoryLists& lists) {
+    lists.fileStamp = StampFile(kHistoryFile, kHistoryFileCap);
+    lists.savedText = BuildHistoryText(lists);
+}
+
+bool HistoryFileChangedOnDisk(const HistoryLists& lists) {
+    return ChangedOnDisk(kHistoryFile, kHistoryFileCap, lists.fileStamp);
+}
+
+std::string SaveHistoryAtEnd(HistoryLists& lists, const OverwriteQuestion& mayOverwrite) {
+    if (BuildHistoryText(lists) == lists.savedText) return {};
     if (!lists.fileProblem.empty()) {
         const std::string line = NotSavedText(kHistoryFile, "it did not load whole (" + lists.fileProblem + ")");
         ShowStatus(line);
         return line;
+    }
+    if (std::string report;
+        HistoryFileChangedOnDisk(lists) && !MayReplaceChangedFile(kHistoryFile, mayOverwrite, report)) {
+        return report;
     }
     if (const int problem = SaveHistoryCommand(lists)) return NotSavedText(kHistoryFile, FileProblemText(problem));
     return {};
@@ -108,10 +137,15 @@ bool LoadHistoryFile(HistoryLists& lists, const std::string& path) {
     std::string bytes;
     if (const int problem = ReadWholeFile(path, bytes, kHistoryFileCap)) {
         lists.fileProblem = problem == ENOENT ? "" : FileProblemText(problem);
+        // The lists stay as they were, which a missing file does not hold.
+        lists.fileStamp = StampOf(problem, bytes);
+        lists.savedText = BuildHistoryText(HistoryLists{});
         return true;
     }
     const bool failed = ParseHistoryText(bytes, lists);
     lists.fileProblem = failed && !bytes.empty() ? "not a history file" : "";
+    lists.fileStamp = StampOf(0, bytes);
+    lists.savedText = BuildHistoryText(lists);
     return failed;
 }
 

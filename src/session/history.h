@@ -1,9 +1,12 @@
 // The results list and the command-line history, and the history file that keeps them.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "tables/filestamp.h"
 
 namespace vorbex {
 
@@ -14,7 +17,20 @@ struct HistoryLists {
     // Why the lists may lack part of the history file they were last loaded
     // from; empty when they hold all of it, or once they were written to it.
     std::string fileProblem;
+    // What the history file held when the lists were last loaded from it or
+    // written to it, and their text then; see SaveHistoryAtEnd.
+    FileStamp fileStamp;
+    std::string savedText;
 };
+
+// Asked by a save nobody asked for before it replaces a file that another
+// program wrote since this session read or wrote it: true to replace it.
+using OverwriteQuestion = std::function<bool(const std::string& path)>;
+
+// The rule of every save at exit for a file that another program wrote since:
+// true when `mayOverwrite` lets it be replaced; otherwise the status says why it
+// was kept, and `report` gets that line when there was nobody to ask.
+bool MayReplaceChangedFile(const std::string& path, const OverwriteQuestion& mayOverwrite, std::string& report);
 
 inline const std::string kHistoryFile = "hist.clh";
 
@@ -27,17 +43,29 @@ inline constexpr std::string_view kHistoryStartupError = "Loading history error!
 // WriteFileAtomically says), and a failed save leaves the old file as it was.
 // The load returns true when it failed: a file that cannot be read leaves both
 // lists as they were; otherwise the load goes as ParseHistoryText. It sets
-// fileProblem, except for a missing or empty file, which holds nothing to lose.
+// fileProblem, except for a missing or empty file, which holds nothing to lose,
+// and stamps the file and the lists as they then are.
 int SaveHistoryFile(const HistoryLists& lists, const std::string& path = kHistoryFile);
 bool LoadHistoryFile(HistoryLists& lists, const std::string& path = kHistoryFile);
 
 // File > Save history: SaveHistoryFile to the history file, after which the
-// lists hold all of it.
+// lists hold all of it, as stamped.
 int SaveHistoryCommand(HistoryLists& lists);
 
-// The save nobody asked for at the end of a run: skipped while fileProblem is
-// set. Returns an empty text when it saved, else a line naming the file and why.
-std::string SaveHistoryAtEnd(HistoryLists& lists);
+// For a run that does not load the history file: the lists as they are count
+// as unchanged, and the file as it is now as the one they were compared with.
+void StampHistoryFile(HistoryLists& lists);
+
+// Whether another program wrote the history file since it was stamped.
+bool HistoryFileChangedOnDisk(const HistoryLists& lists);
+
+// The save nobody asked for at the end of a run: writes nothing when the lists
+// did not change since they were stamped; skipped while fileProblem is set; and
+// for a file another program wrote since, only when `mayOverwrite` says so.
+// Returns an empty text when it saved, wrote nothing or the question kept the
+// file, else a line naming the file and why it was not saved (also when there
+// is nobody to ask: `mayOverwrite` empty).
+std::string SaveHistoryAtEnd(HistoryLists& lists, const OverwriteQuestion& mayOverwrite = {});
 
 // Empties both lists; what the file held is not touched.
 void ClearHistory(HistoryLists& lists);

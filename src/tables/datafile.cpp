@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "base/errors.h"
 #include "base/numberformat.h"
@@ -14,6 +15,8 @@ namespace vorbex {
 
 std::string CurrentDataFile = kDefaultDataFile;
 DataLoadResult currentDataLoad;
+FileStamp currentDataStamp;
+std::string currentDataText;
 
 namespace {
 
@@ -248,8 +251,13 @@ bool LoadedWhole(const DataLoadResult& result) {
 
 int SaveDataFile() {
     ShowStatus("OK");
-    const int problem = WriteFileAtomically(CurrentDataFile, DataFileText());
-    if (!problem) currentDataLoad = {};
+    std::string text = DataFileText();
+    const int problem = WriteFileAtomically(CurrentDataFile, text);
+    if (!problem) {
+        currentDataLoad = {};
+        currentDataStamp = StampOf(0, text);
+        currentDataText = std::move(text);
+    }
     return problem;
 }
 
@@ -280,6 +288,8 @@ DataLoadResult LoadDataFile() {
         result.outcome = ParseDataFile(text);
     }
     currentDataLoad = result;
+    currentDataStamp = StampOf(result.problem, text);
+    currentDataText = DataFileText();
     return result;
 }
 

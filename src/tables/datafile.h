@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "tables/filestamp.h"
+
 namespace vorbex {
 
 // The file that Save writes and the loads read; a bare name is resolved
@@ -51,9 +53,15 @@ bool LoadedWhole(const DataLoadResult& result);
 // whose load failed.
 extern DataLoadResult currentDataLoad;
 
+// What CurrentDataFile held at its last load or save, and DataFileText() at that
+// moment: a save nobody asked for writes only when the tables changed since, and
+// never over a file that another program wrote since (see ChangedOnDisk).
+extern FileStamp currentDataStamp;
+extern std::string currentDataText;
+
 // Sets the status to "OK", then writes CurrentDataFile atomically. Returns 0,
 // or why it failed (as WriteFileAtomically says); the old file is then untouched.
-// A successful save sets currentDataLoad to kWhole.
+// A successful save sets currentDataLoad to kWhole and stamps what it wrote.
 int SaveDataFile();
 
 // Reads the text of a data file into the tables without clearing them,
@@ -61,7 +69,7 @@ int SaveDataFile();
 DataLoad ParseDataFile(std::string_view text);
 
 // Reads CurrentDataFile with ParseDataFile and records the result in
-// currentDataLoad. A file that cannot be read, or is missing, sets
+// currentDataLoad, its bytes in currentDataStamp and the tables' text after it. A file that cannot be read, or is missing, sets
 // errorCode to 35.
 DataLoadResult LoadDataFile();
 

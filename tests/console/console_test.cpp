@@ -528,8 +528,9 @@ TEST_F(ConsoleDataFileTest, FileThatDidNotLoadWholeIsNamedFailsTheRunAndIsNeverS
                           Case{"too many records", tooMany, "more records than the tables hold"}}) {
         SCOPED_TRACE(c.name);
         WriteRaw("f.clc", c.bytes);
-        const Outcome o = RunTextsWith({"-d", "f.clc", "-s"}, {"n=1"});
-        EXPECT_EQ(o.output, c.bytes == tooMany ? "error: maximum quantity of variables - 100\n" : "n = 1\n");
+        // A change, so that there would be something to save.
+        const Outcome o = RunTextsWith({"-d", "f.clc", "-s"}, {"v0=5"});
+        EXPECT_EQ(o.output, "v0 = 5\n");
         EXPECT_EQ(o.messages, std::string("vorbex-console: cannot load 'f.clc': ") + c.why +
                                   "\nvorbex-console: 'f.clc' was not saved: it did not load whole (" + c.why + ")\n");
         EXPECT_EQ(o.exit, kExitFailed);
@@ -745,8 +746,8 @@ TEST_F(ConsoleProgramDataTest, ScriptWithAnInterpreterLineRunsByItself) {
 }
 
 TEST_F(ConsoleProgramDataTest, FailedSaveGivesExitStatusOne) {
-    const Run run = Start("-d missing/my.clc -s -e '1+1'", "", folder);
-    EXPECT_EQ(run.out, "1+1 = 2\n");
+    const Run run = Start("-d missing/my.clc -s -e 'a=1'", "", folder);
+    EXPECT_EQ(run.out, "a = 1\n");
     EXPECT_EQ(run.err, "vorbex-console: 'missing/my.clc' was not saved: No such file or directory\n");
     EXPECT_EQ(run.exit, 1);
 }

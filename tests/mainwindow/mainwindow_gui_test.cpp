@@ -2,6 +2,8 @@
 // commands on the real widgets, each test in a fresh folder.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
@@ -43,10 +45,13 @@
 #include "platform/help.h"
 #include "platform/stringgrid.h"
 #include "platform/widgets.h"
+#include "session/samefolder.h"
 #include "settings/settings.h"
 #include "support/accessible_names.h"
+#include "support/child_process.h"
 #include "support/comma_locale.h"
 #include "support/folder_fixture.h"
+#include "support/run_program.h"
 #include "support/scripted_seam.h"
 #include "tables/datafile.h"
 #include "tables/filestore.h"
@@ -838,8 +843,8 @@ TEST_F(MainWindowTest, TheSideWindowsFollowOnceTheMainWindowIsOnTheScreen) {
     EXPECT_TRUE(FocusInCommandLine());
 }
 
-// Runs the message loop until `close` ends it, then the shutdown steps.
-void RunUntilClosed(const std::function<void()>& close) {
+// Runs the message loop until `close` ends it, then the shutdown steps; their exit status.
+int RunUntilClosed(const std::function<void()>& close) {
     QTimer::singleShot(0, close);
     // Only a guard against a loop that would never end.
     QTimer guard;
@@ -852,7 +857,7 @@ void RunUntilClosed(const std::function<void()>& close) {
     guard.start(10000);
     QCoreApplication::exec();
     EXPECT_TRUE(ended) << "the loop did not end";
-    ShutDown();
+    return ShutDown();
 }
 
 TEST_F(MainWindowTest, ShutdownWritesExactlyWhatTheSettingsSay) {
@@ -926,7 +931,7 @@ TEST_F(MainWindowTest, AFileThatDidNotLoadWholeIsLeftAloneAtExitAndTheUserIsTold
         WriteRaw("data.clc", c.bytes);
         seam.messages.clear();
         StartUp();
-        Calculate("z=1");
+        Calculate("v0=5");  // a change, also to a full table
         EXPECT_EQ(ShutDown(), 1);
         EXPECT_EQ(ReadRaw("data.clc"), c.bytes);
         EXPECT_EQ(seam.messages,
@@ -939,6 +944,7 @@ TEST_F(MainWindowTest, OpeningATextThatIsNoDataFileNeverReplacesIt) {
     seam.answers = {QString("notes.txt")};
     M().Open1->trigger();
     EXPECT_EQ(Status(), "loading data error!");
+    Calculate("z=1");
     RunUntilClosed([] { Form1->close(); });
     EXPECT_EQ(ReadRaw("notes.txt"), "meeting at ten");
     EXPECT_EQ(seam.messages,
@@ -992,6 +998,148 @@ TEST_F(MainWindowTest, SigtermEndsTheProgramAsFileExitDoes) {
     EXPECT_EQ(seam.messages, std::vector<QString>{});
     EXPECT_TRUE(std::filesystem::exists(kHistoryFile));
     EXPECT_TRUE(std::filesystem::exists(kSettingsFile));
+}
+
+// ---- Another program in the same folder ----
+
+// The console program built beside the desktop program.
+std::string ConsoleProgram() {
+    return (std::filesystem::path(VORBEX_CALCULATOR).parent_path() / "vorbex-console").string();
+}
+
+// Another program saves data.clc (the console, with `assignment`) and hist.clh (the shell).
+void AnotherProgramSaves(const std::string& assignment) {
+    const auto console = test_support::RunShell("printf '" + assignment + "\\n' | " +
+                                                test_support::ShellQuote(ConsoleProgram()) + " -d data.clc -s");
+    ASSERT_EQ(console.exit, 0) << console.out;
+    ASSERT_EQ(test_support::RunShell("printf '/L\\r\\nother = 1\\r\\n//\\r\\n/C\\r\\nother\\r\\n//' > hist.clh").exit,
+              0);
+}
+
+bool Holds(const std::string& file, const std::string& text) {
+    std::string bytes;
+    return ReadWholeFile(file, bytes, kDataFileCap) == 0 && bytes.find(text) != std::string::npos;
+}
+
+const char kTheirHistory[] = "/L\r\nother = 1\r\n//\r\n/C\r\nother\r\n//";
+
+TEST_F(MainWindowTest, AnIdleRunLeavesWhatAnotherProgramSavedAlone) {
+    AnotherProgramSaves("aa=1");
+    const std::string data = ReadRaw("data.clc");
+    Calculate("2+2");  // changes the history
+    M().Clearhistory1->trigger();
+    EXPECT_EQ(RunUntilClosed([] { Form1->close(); }), 0);
+    EXPECT_EQ(seam.questions, std::vector<QString>{});
+    EXPECT_EQ(seam.messages, std::vector<QString>{});
+    EXPECT_EQ(ReadRaw("data.clc"), data);
+    EXPECT_EQ(ReadRaw(kHistoryFile), kTheirHistory);
+}
+
+// The console saves while the desktop runs: the desktop's exit replaces the
+// file only when the user says so, and after a log-out keeps it and says so.
+TEST_F(MainWindowTest, AFileAnotherProgramSavedMeanwhileIsReplacedOnlyWhenTheUserSaysSo) {
+    const struct {
+        const char* name;
+        std::optional<bool> replace;  // none: ended by the session
+        int exit;
+    } cases[] = {{"kept", false, 0}, {"replaced", true, 0}, {"logged out", std::nullopt, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StopQuietly();
+        for (const std::string& name : FolderEntries()) std::filesystem::remove(name);
+        seam.questions.clear();
+        seam.messages.clear();
+        StartUp();
+        Calculate("aa=1");
+        AnotherProgramSaves("cc=3");
+        seam.question = [&c](const QString&) { return c.replace.value_or(false); };
+        ::testing::internal::CaptureStderr();
+        int exit;
+        if (c.replace) {
+            exit = RunUntilClosed([] { Form1->close(); });
+        } else {
+            EndOnSessionSignals();
+            exit = RunUntilClosed([] { std::raise(SIGTERM); });
+        }
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(exit, c.exit);
+        EXPECT_EQ(seam.messages, std::vector<QString>{});
+        const bool replaced = c.replace.value_or(false);
+        EXPECT_EQ(Holds("data.clc", ">aa=1;"), replaced);
+        EXPECT_EQ(Holds("data.clc", ">cc=3;"), !replaced);
+        EXPECT_EQ(ReadRaw(kHistoryFile) == kTheirHistory, !replaced);
+        if (c.replace) {
+            ASSERT_EQ(seam.questions.size(), 2u);
+            EXPECT_TRUE(seam.questions[0].contains("'hist.clh'")) << seam.questions[0].toStdString();
+            EXPECT_TRUE(seam.questions[1].contains("'data.clc'")) << seam.questions[1].toStdString();
+            EXPECT_EQ(seam.buttons, (std::pair<QString, QString>{"&Replace", "&Keep"}));
+        } else {
+            EXPECT_EQ(seam.questions, std::vector<QString>{});
+            const std::string why = "was not saved: another program changed it since it was loaded or saved here\n";
+            EXPECT_NE(err.find("'hist.clh' " + why), std::string::npos) << err;
+            EXPECT_NE(err.find("'data.clc' " + why), std::string::npos) << err;
+        }
+    }
+}
+
+TEST_F(MainWindowTest, FileSaveAsksTooAndTheExitSaveThenComparesWithWhatItWrote) {
+    Calculate("aa=1");
+    AnotherProgramSaves("cc=3");
+    M().Save1->trigger();  // answered "Keep"
+    EXPECT_EQ(Status(), "'data.clc' was not saved: another program changed it since it was loaded or saved here");
+    EXPECT_TRUE(Holds("data.clc", ">cc=3;"));
+    M().Savehistory1->trigger();
+    EXPECT_EQ(Status(), "'hist.clh' was not saved: another program changed it since it was loaded or saved here");
+    EXPECT_EQ(ReadRaw(kHistoryFile), kTheirHistory);
+    EXPECT_EQ(seam.questions.size(), 2u);
+
+    seam.question = [](const QString&) { return true; };
+    M().Save1->trigger();
+    EXPECT_EQ(Status(), "OK");
+    EXPECT_TRUE(Holds("data.clc", ">aa=1;"));
+    EXPECT_FALSE(Holds("data.clc", ">cc=3;"));
+    EXPECT_EQ(seam.questions.size(), 3u);
+    M().Save1->trigger();  // nobody wrote it since
+    EXPECT_EQ(seam.questions.size(), 3u);
+
+    Calculate("bb=2");
+    S().autoSaveHistory = 0;
+    EXPECT_EQ(ShutDown(), 0);
+    EXPECT_EQ(seam.questions.size(), 3u);
+    EXPECT_TRUE(Holds("data.clc", ">bb=2;"));
+}
+
+// A real second desktop program in the folder: this one says so at start, and
+// once that program is gone, its claim on the folder is gone too.
+TEST_F(MainWindowTest, ARunStartedBesideAnotherOneIsToldSo) {
+    EXPECT_EQ(seam.messages, std::vector<QString>{});  // the fixture's run was alone
+    StopQuietly();
+    test_support::Child other;
+    other.pid = ::fork();
+    ASSERT_GE(other.pid, 0);
+    if (other.pid == 0) {
+        const int quiet = ::open("/dev/null", O_WRONLY);
+        ::dup2(quiet, STDERR_FILENO);
+        ::execl(VORBEX_CALCULATOR, VORBEX_CALCULATOR, static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    // Until it holds its claim (a guard against a hang, not a measurement).
+    FolderClaim probe;
+    ASSERT_TRUE(QTest::qWaitFor([&probe] { return probe.Take(); }, 20000)) << "the other program never started";
+    probe.Release();
+
+    StartUp();
+    WaitForSideWindows();
+    ASSERT_EQ(seam.messages.size(), 1u);
+    EXPECT_TRUE(seam.messages[0].startsWith("Another Vorbex Calculator is already working in this folder"))
+        << seam.messages[0].toStdString();
+    StopQuietly();
+
+    ::kill(other.pid, SIGTERM);
+    EXPECT_EQ(test_support::ExitStatusOf(other), 0);
+    StartUp();
+    WaitForSideWindows();
+    EXPECT_EQ(seam.messages.size(), 1u);
 }
 
 TEST_F(MainWindowTest, AResultCanBeCopiedAloneOrAsItsLine) {

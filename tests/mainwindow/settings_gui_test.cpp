@@ -147,6 +147,32 @@ TEST_F(SettingsTest, AFirstStartWritesA128ByteFileAtExit) {
     EXPECT_EQ(written.functions.columnWidths, atStart.layouts[2].columnWidths);
 }
 
+// So that a run which changed nothing never undoes what another instance saved.
+TEST_F(SettingsTest, ARunThatChangesNothingLeavesTheSettingsFileAsItFoundIt) {
+    StartUp();
+    ASSERT_TRUE(QTest::qWaitFor([] { return varform->isVisible() && funcform->isVisible(); }));
+    Stop();  // a first run: no file yet, so one is written
+    StartUp();
+    ASSERT_TRUE(QTest::qWaitFor([] { return varform->isVisible() && funcform->isVisible(); }));
+    // Another instance saves its own options in the meantime.
+    SettingsFileData theirs;
+    ASSERT_FALSE(LoadSettingsFile(kSettingsFile, SettingsSource::kSettingsFile, Screen(), theirs));
+    theirs.settings.decimalPlaces = 7;
+    ASSERT_FALSE(SaveSettingsFile(kSettingsFile, theirs));
+    const std::string theirBytes = EncodeSettingsFile(theirs);
+    Stop();
+    EXPECT_EQ(ReadRaw(kSettingsFile), theirBytes);
+
+    // A run that changes an option writes the file.
+    StartUp();
+    EXPECT_EQ(S().decimalPlaces, 7);
+    S().decimalPlaces = 9;
+    Stop();
+    SettingsFileData written;
+    ASSERT_FALSE(LoadSettingsFile(kSettingsFile, SettingsSource::kSettingsFile, Screen(), written));
+    EXPECT_EQ(written.settings.decimalPlaces, 9);
+}
+
 TEST_F(SettingsTest, EverythingSurvivesARestartInTheSameFolder) {
     StartUp();
     const Settings changed{.angleUnit = 2,

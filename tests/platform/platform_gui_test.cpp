@@ -21,6 +21,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -30,8 +31,10 @@
 #include <QStyleFactory>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/application.h"
@@ -820,6 +823,49 @@ TEST(PlatformErrorBox, TheSeamGetsTheTitleAndText) {
     ASSERT_EQ(seam.boxes.size(), 1u);
     EXPECT_EQ(seam.boxes[0].first, "Vorbex Calculator");
     EXPECT_EQ(seam.boxes[0].second, "Overflow.");
+}
+
+// The real box: its two answers, with the safe one the default and Escape's.
+TEST(PlatformQuestion, TheRealBoxGivesEachAnswerAndKeepsBySafeDefault) {
+    const struct {
+        const char* name;
+        std::function<void(QMessageBox&)> answer;
+        bool expected;
+    } cases[] = {
+        {"Escape", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }, false},
+        {"Enter", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); }, false},
+        {"the yes button", [](QMessageBox& box) { box.buttons().constFirst()->click(); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool inspected = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            inspected = true;
+            EXPECT_EQ(box->windowTitle(), "Vorbex Calculator");
+            EXPECT_EQ(box->text(), "Replace 'data.clc'?");
+            ASSERT_EQ(box->buttons().size(), 2);
+            EXPECT_EQ(box->buttons()[0]->text(), "&Replace");
+            EXPECT_EQ(box->defaultButton()->text(), "&Keep");
+            c.answer(*box);
+        });
+        EXPECT_EQ(AskQuestion(nullptr, "Replace 'data.clc'?", "&Replace", "&Keep"), c.expected);
+        EXPECT_TRUE(inspected);
+    }
+}
+
+TEST(PlatformQuestion, TheSeamGetsTheTextAndButtonsAndGivesTheAnswer) {
+    ScriptedSeam seam;
+    SeamInstalled installed(&seam);
+    for (const bool answer : {true, false}) {
+        seam.question = [answer](const QString&) { return answer; };
+        EXPECT_EQ(AskQuestion(nullptr, "Replace it?", "&Replace", "&Keep"), answer);
+    }
+    EXPECT_EQ(seam.questions, (std::vector<QString>{"Replace it?", "Replace it?"}));
+    EXPECT_EQ(seam.buttons, (std::pair<QString, QString>{"&Replace", "&Keep"}));
+    ShowNoticeBox(nullptr, "Another one works here.");
+    EXPECT_EQ(seam.boxes, (std::vector<std::pair<QString, QString>>{{"Vorbex Calculator", "Another one works here."}}));
 }
 
 // A command whose handler always fails, as a floating-point trap would make it.

@@ -7,9 +7,13 @@
 #include <string>
 #include <vector>
 
+#include <filesystem>
+#include <optional>
+
 #include "session/calccommand.h"
 #include "support/folder_fixture.h"
 #include "tables/datafile.h"
+#include "tables/filestamp.h"
 #include "tables/tables.h"
 
 namespace vorbex::testing {
@@ -148,6 +152,137 @@ TEST_F(FileCommandsTest, FailedSaveAsKeepsTheNewPath) {
     EXPECT_EQ(CurrentDataFile, "no-such-folder/new.clc");
     EXPECT_EQ(mainStatus.texts, (Lines{"OK", "Saving error!"}));
     EXPECT_EQ(FolderEntries(), Lines{});
+}
+
+// The save at the end of a run, after data.clc was loaded at its start.
+class ExitSaveTest : public FolderTest {
+protected:
+    void TearDown() override {
+        CurrentDataFile = kDefaultDataFile;
+        FolderTest::TearDown();
+    }
+    // A start-up: the tables as the file holds them.
+    static void Start(const std::optional<std::string>& bytes) {
+        std::filesystem::remove("data.clc");
+        if (bytes) WriteRaw("data.clc", *bytes);
+        CurrentDataFile = kDefaultDataFile;
+        ResetTables();
+        LoadDataFile();
+    }
+    static void Assign(const std::string& text) {
+        std::string line;
+        ASSERT_EQ(RunCalculation(text, 16, line).status, CommandStatus::Done) << text;
+    }
+    static bool Holds(const std::string& record) { return ReadRaw("data.clc").find(record) != std::string::npos; }
+};
+
+// Line ends of LF alone, so that any write of the program would change the bytes.
+const std::string kHandWritten = "//V\n>k=3; \"\"0\n//\n//F\n>sq(x)=x*x; \"\"0\n//\n";
+
+TEST_F(ExitSaveTest, ARunThatChangedNothingWritesNothing) {
+    const struct {
+        const char* name;
+        std::optional<std::string> file;
+        std::vector<std::string> commands;
+    } cases[] = {
+        {"calculations only", kHandWritten, {"k*2", "sq(k)"}},
+        {"a value set and set back", kHandWritten, {"k=4", "k=3"}},
+        {"no file, calculations only", std::nullopt, {"2+2"}},
+        {"no file, a variable made and deleted", std::nullopt, {"n=1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start(c.file);
+        for (const std::string& command : c.commands) Assign(command);
+        if (FindVariable("n") >= 0) DeleteVariable(FindVariable("n"));
+        EXPECT_EQ(SaveDataFileAtEnd(), "");
+        if (c.file)
+            EXPECT_EQ(ReadRaw("data.clc"), *c.file);
+        else
+            EXPECT_EQ(FolderEntries(), Lines{});
+    }
+    // A change is written.
+    Start(kHandWritten);
+    Assign("k=5");
+    EXPECT_EQ(SaveDataFileAtEnd(), "");
+    EXPECT_TRUE(Holds(">k=5; "));
+}
+
+TEST_F(ExitSaveTest, AFileAnotherProgramWroteIsReplacedOnlyWhenTheQuestionSaysSo) {
+    const std::string theirs = "//V\n>cc=3; \"\"0\n//\n//F\n//\n";
+    const std::string notSaved = "'data.clc' was not saved: " + std::string(kChangedOnDiskText);
+    const struct {
+        const char* name;
+        std::optional<std::string> atStart;
+        int answer;  // -1 nobody to ask, 0 keep, 1 replace
+        std::string returned;
+        bool replaced;
+    } cases[] = {
+        {"nobody to ask", kHandWritten, -1, notSaved, false},
+        {"kept", kHandWritten, 0, "", false},
+        {"replaced", kHandWritten, 1, "", true},
+        {"missing at start, nobody to ask", std::nullopt, -1, notSaved, false},
+        {"missing at start, replaced", std::nullopt, 1, "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start(c.atStart);
+        Assign("aa=1");
+        WriteRaw("data.clc", theirs);
+        mainStatus.texts.clear();
+        std::vector<std::string> asked;
+        OverwriteQuestion question;
+        if (c.answer >= 0) {
+            question = [&asked, &c](const std::string& path) {
+                asked.push_back(path);
+                return c.answer == 1;
+            };
+        }
+        EXPECT_EQ(SaveDataFileAtEnd(question), c.returned);
+        EXPECT_EQ(asked, c.answer >= 0 ? Lines{"data.clc"} : Lines{});
+        if (c.replaced) {
+            EXPECT_TRUE(Holds(">aa=1; "));
+            EXPECT_FALSE(Holds(">cc="));
+        } else {
+            EXPECT_EQ(ReadRaw("data.clc"), theirs);
+            EXPECT_EQ(mainStatus.Last(), notSaved);
+        }
+    }
+}
+
+TEST_F(ExitSaveTest, ExplicitSavesWriteAndAreWhatTheExitSaveComparesWith) {
+    const std::string theirs = "//V\n>cc=3; \"\"0\n//\n//F\n//\n";
+    Start(kHandWritten);
+    Assign("aa=1");
+    WriteRaw("data.clc", theirs);
+    EXPECT_TRUE(DataFileChangedOnDisk());
+    EXPECT_EQ(SaveCurrentDataFile(), 0);  // asked for, so written
+    EXPECT_FALSE(DataFileChangedOnDisk());
+    EXPECT_EQ(SaveDataFileAtEnd(), "");  // nothing changed since
+    Assign("bb=2");
+    EXPECT_EQ(SaveDataFileAtEnd(), "");
+    EXPECT_TRUE(Holds(">bb=2; "));
+
+    // Save As replaces the chosen file as the user asked, and the exit save follows it.
+    WriteRaw("other.clc", theirs);
+    EXPECT_EQ(SaveDataFileAs("other.clc"), 0);
+    Assign("dd=4");
+    EXPECT_EQ(SaveDataFileAtEnd(), "");
+    EXPECT_NE(ReadRaw("other.clc").find(">dd=4; "), std::string::npos);
+}
+
+TEST_F(ExitSaveTest, AMergeIntoTheTablesOwnRecordsIsAChange) {
+    WriteRaw("bc.clc", kFileBC);
+    Start(std::nullopt);
+    MergeDataFile("bc.clc");  // into tables without records of their own: as the file
+    EXPECT_EQ(SaveDataFileAtEnd(), "");
+    EXPECT_EQ(ReadRaw("bc.clc"), kFileBC);
+
+    Start(std::nullopt);
+    Assign("a=5");
+    MergeDataFile("bc.clc");
+    EXPECT_EQ(SaveDataFileAtEnd(), "");
+    EXPECT_NE(ReadRaw("bc.clc").find(">a=5; "), std::string::npos);
 }
 
 }  // namespace

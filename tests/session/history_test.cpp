@@ -15,6 +15,7 @@
 #include "session/calccommand.h"
 #include "session/history.h"
 #include "support/folder_fixture.h"
+#include "tables/filestamp.h"
 #include "tables/filestore.h"
 
 namespace vorbex::testing {
@@ -280,6 +281,60 @@ TEST_F(HistoryFileTest, TheExitSaveLeavesAFileThatDidNotLoadWholeAlone) {
                 EXPECT_EQ(SaveHistoryAtEnd(lists), "");
             }
         }
+    }
+}
+
+TEST_F(HistoryFileTest, TheExitSaveWritesOnlyAChangeAndNeverSilentlyOverAnotherProgramsFile) {
+    const std::string theirs = "/L\r\nother = 1\r\n//\r\n/C\r\nother\r\n//";
+    const std::string notSaved = "'hist.clh' was not saved: " + std::string(kChangedOnDiskText);
+    const struct {
+        const char* name;
+        bool loaded;      // else stamped as a run without the history autoload does
+        bool calculated;  // a line added since
+        bool otherWrote;
+        int answer;  // -1 nobody to ask, 0 keep, 1 replace
+        std::string returned;
+        bool written;
+    } cases[] = {
+        {"nothing changed", true, false, false, -1, "", false},
+        {"nothing changed, another program wrote", true, false, true, -1, "", false},
+        {"a change", true, true, false, -1, "", true},
+        {"a change over another's file, nobody to ask", true, true, true, -1, notSaved, false},
+        {"a change over another's file, kept", true, true, true, 0, "", false},
+        {"a change over another's file, replaced", true, true, true, 1, "", true},
+        {"not loaded, nothing changed", false, false, false, -1, "", false},
+        {"not loaded, a change", false, true, false, -1, "", true},
+        {"not loaded, a change over another's file", false, true, true, -1, notSaved, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteRaw(kWorkedExample);
+        HistoryLists lists;
+        if (c.loaded)
+            LoadHistoryFile(lists);
+        else
+            StampHistoryFile(lists);
+        if (c.calculated) RecordCalculation(lists, "1+1", "1+1 = 2", 20, 300);
+        if (c.otherWrote) WriteRaw(theirs);
+        const std::string before = ReadRaw();
+        int asked = 0;
+        OverwriteQuestion question;
+        if (c.answer >= 0) {
+            question = [&asked, &c](const std::string& path) {
+                EXPECT_EQ(path, kHistoryFile);
+                ++asked;
+                return c.answer == 1;
+            };
+        }
+        mainStatus.texts.clear();
+        EXPECT_EQ(SaveHistoryAtEnd(lists, question), c.returned);
+        EXPECT_EQ(asked, c.answer >= 0 ? 1 : 0);
+        if (c.written) {
+            EXPECT_EQ(ReadRaw(), BuildHistoryText(lists));
+        } else {
+            EXPECT_EQ(ReadRaw(), before);
+        }
+        if (!c.returned.empty() || c.answer == 0) EXPECT_EQ(mainStatus.Last(), notSaved);
     }
 }
 

@@ -1,6 +1,7 @@
 // The one test double for the program's dialogs: file dialogs take their
 // answers from a queue (cancelled once it is empty), modal dialogs are answered
-// by `modal` (rejected when unset), and every request and message box is kept.
+// by `modal` (rejected when unset), questions by `question` (no when unset),
+// and every request, message box and question is kept.
 #pragma once
 
 #include <QDialog>
@@ -34,11 +35,17 @@ public:
         boxes.emplace_back(title, text);
         messages.push_back(text);
     }
-    // File dialogs, modal dialogs and message boxes asked for, all together.
-    int AllRequests() const { return static_cast<int>(requests.size() + boxes.size()) + modals; }
+    bool AnswerQuestion(const QString& text, const QString& yes, const QString& no) override {
+        questions.push_back(text);
+        buttons = {yes, no};
+        return question ? question(text) : false;
+    }
+    // File dialogs, modal dialogs, message boxes and questions asked for, all together.
+    int AllRequests() const { return static_cast<int>(requests.size() + boxes.size() + questions.size()) + modals; }
 
     std::deque<std::optional<QString>> answers;
     std::function<int(QDialog&)> modal;
+    std::function<bool(const QString&)> question;  // the answer; "no" when unset
 
     std::vector<platform::FileDialogRequest> requests;
     int modals = 0;
@@ -46,6 +53,8 @@ public:
     QString modalTitle;
     std::vector<std::pair<QString, QString>> boxes;  // title and text
     std::vector<QString> messages;                   // the texts alone
+    std::vector<QString> questions;
+    std::pair<QString, QString> buttons;  // of the last question
 };
 
 // The seam in place for a scope, and the real dialogs again after it.

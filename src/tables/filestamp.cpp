@@ -1,0 +1,30 @@
+#include "tables/filestamp.h"
+
+#include <cerrno>
+
+#include "tables/filestore.h"
+
+namespace vorbex {
+
+FileStamp StampOf(int problem, std::string_view bytes) {
+    if (problem == ENOENT) return {};
+    if (problem) return {true, false, 0, 0};
+    std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+    for (const char c : bytes) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return {true, true, bytes.size(), hash};
+}
+
+FileStamp StampFile(const std::string& path, std::size_t cap) {
+    std::string bytes;
+    const int problem = ReadWholeFile(path, bytes, cap);
+    return StampOf(problem, bytes);
+}
+
+bool ChangedOnDisk(const std::string& path, std::size_t cap, const FileStamp& stamp) {
+    const FileStamp now = StampFile(path, cap);
+    if (!now.exists) return false;
+    if (!stamp.exists || now.read != stamp.read) return true;
+    return now.size != stamp.size || now.hash != stamp.hash;
+}
+
+}  // namespace vorbex
