@@ -196,11 +196,14 @@ TEST_F(ConsoleTerminalTest, StateFolderThatCannotBeMadeGivesOneLineAndNoHistory)
 TEST_F(ConsoleTerminalTest, WithoutTheTerminalProgramThePlainReaderCalculatesAndSaysWhy) {
     const std::string installed = VORBEX_LIBEXEC_DIR "/vorbex-console-terminal";
     if (::access(installed.c_str(), F_OK) == 0) GTEST_SKIP() << "an installed " << installed << " would be found";
-    // The program alone in a bin folder, so that no libexec folder is beside it,
-    // and a program of the same name on PATH that must not be run.
-    const std::string bin = folder + "/bin";
+    // The program alone in the bin folder of a prefix of its own, so that no
+    // libexec folder is beside it, and a program of the same name on PATH that
+    // must not be run. The message names the folders looked in, the prefix's
+    // libexec folder written plainly.
+    const std::string bin = std::filesystem::canonical(folder).string() + "/bin";
     const std::string onPath = folder + "/path";
     const std::string ran = folder + "/ran";
+    const std::string besideBin = std::filesystem::path(bin + "/" VORBEX_LIBEXEC_FROM_BIN).lexically_normal().string();
     std::filesystem::create_directories(bin);
     std::filesystem::create_directories(onPath);
     std::filesystem::copy_file(console, bin + "/vorbex-console");
@@ -215,7 +218,8 @@ TEST_F(ConsoleTerminalTest, WithoutTheTerminalProgramThePlainReaderCalculatesAnd
         std::string why;
     };
     const Case cases[] = {
-        {"missing", false, "vorbex-console-terminal is neither beside this program nor in '" VORBEX_LIBEXEC_DIR "'"},
+        {"missing", false,
+         "vorbex-console-terminal is in none of '" + bin + "', '" + besideBin + "', '" VORBEX_LIBEXEC_DIR "'"},
         {"not executable", true, "cannot run '" + bin + "/vorbex-console-terminal': Permission denied"},
     };
     for (const Case& c : cases) {
