@@ -669,6 +669,21 @@ TEST_F(ConsoleProgramTest, HelpAndVersion) {
     EXPECT_TRUE(version.out.starts_with("vorbex-console 1.")) << version.out;
 }
 
+// A full disk is /dev/full; each way the program writes says what failed, as bc
+// and python3 do, and fails the run.
+TEST_F(ConsoleProgramTest, OutputThatCannotBeWrittenIsSaidOnStandardError) {
+    if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full here";
+    const std::pair<const char*, const char*> rows[] = {
+        {"-e 1+1", ""}, {"-t -e 1+1 -e 2+2", ""}, {"", "1+1\n"}, {"-", "1+1\n"}, {"--version", ""}, {"--help", ""},
+    };
+    for (const auto& [args, input] : rows) {
+        SCOPED_TRACE(args);
+        const Run run = Start(std::string(args) + " >/dev/full", input);
+        EXPECT_EQ(run.err, "vorbex-console: cannot write to standard output: No space left on device\n");
+        EXPECT_EQ(run.exit, 1);
+    }
+}
+
 // What a script does with the program: a value taken by $(...), standard input
 // as "-" among the files.
 TEST_F(ConsoleProgramTest, TerseValueNeedsNothingElse) {
@@ -748,6 +763,14 @@ TEST_F(ConsoleProgramDataTest, ScriptWithAnInterpreterLineRunsByItself) {
                                                                 " && PATH=\"$PWD/bin:$PATH\" ./interest.vx 2>&1");
     EXPECT_EQ(run.out, "rate = 0.035\n1250*(1+rate) = 1293.75\n");
     EXPECT_EQ(run.exit, 0);
+}
+
+TEST_F(ConsoleProgramDataTest, OutputThatCannotBeWrittenStillSaves) {
+    if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full here";
+    const Run run = Start("-d my.clc -s >/dev/full", "a=5\nb=a+1\n", folder);
+    EXPECT_EQ(run.err, "vorbex-console: cannot write to standard output: No space left on device\n");
+    EXPECT_EQ(run.exit, 1);
+    EXPECT_NE(Read("my.clc").find(">a=5; \" no comments \"0\r\n>b=6; "), std::string::npos) << Read("my.clc");
 }
 
 TEST_F(ConsoleProgramDataTest, FailedSaveGivesExitStatusOne) {
