@@ -640,6 +640,13 @@ TEST_F(ConsoleProgramTest, ReadsPipedInputWithoutPrompt) {
     EXPECT_EQ(run.exit, 1);
 }
 
+// Only a terminal takes them as the end: in a script they are names like any other.
+TEST_F(ConsoleProgramTest, QuitAndExitFromAPipeAreNames) {
+    const Run run = Start("", "quit\nexit=3\nexit\n1+1\n");
+    EXPECT_EQ(run.out, "error: unknown variable: quit\nexit = 3\nexit = 3\n1+1 = 2\n");
+    EXPECT_EQ(run.exit, 1);
+}
+
 TEST_F(ConsoleProgramTest, BadOptionGivesOneLineOnStandardError) {
     for (const char* args : {"-p 5", "-u turns", "-q", "-e", "-s", "-s -e 1", "-d"}) {
         SCOPED_TRACE(args);
