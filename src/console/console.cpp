@@ -36,7 +36,7 @@ constexpr std::string_view kUsage = VORBEX_SYNOPSIS
     "whose first non-blank character is # is a comment.\n"
     "  -t, --terse          print only the value of each line; errors go to\n"
     "                       standard error as \"FILE:LINE: error: ...\"\n"
-    "  -u, --unit UNIT      angle unit: rad (default), deg or grad\n"
+    "  -u, --unit UNIT      angle unit: rad (default), deg or grad, in any case\n"
     "  -p, --digits DIGITS  significant digits of results, 6 to 16 (default 16)\n"
     "  -d, --data FILE      load the variables and functions of data file FILE\n"
     "                       first (a missing FILE is a new one); a loading problem\n"
@@ -48,9 +48,10 @@ constexpr std::string_view kUsage = VORBEX_SYNOPSIS
     "  -V, --version        show the version and exit\n"
     "  --                   ends the options: every argument after it is a FILE\n"
     "Without -d no data file is read or written. On a terminal Tab completes names,\n"
-    "the lines typed are kept in $XDG_STATE_HOME/vorbex-calculator/history, and\n"
-    "Ctrl+C drops the line being typed; SIGINT from a pipe, SIGTERM and SIGHUP stop\n"
-    "after the -s save.\n"
+    "the lines typed are kept in $XDG_STATE_HOME/vorbex-calculator/history, Ctrl+C\n"
+    "drops the line being typed, and Ctrl+D or a line \"quit\" or \"exit\" ends the\n"
+    "session. SIGINT from a pipe, SIGTERM, SIGHUP and output that cannot be written\n"
+    "(a closed pipe, a full disk) stop after the -s save.\n"
     "Exit status: 0 when every line succeeded, 1 when any failed, a FILE could not\n"
     "be read, the output could not be written or the data file could not be loaded\n"
     "whole or saved, 2 for bad arguments; 129 for SIGHUP, 130 for SIGINT and\n"
@@ -68,12 +69,18 @@ std::string UsageError(std::string_view what) {
     return e;
 }
 
+// The unit in any case, so the window's "Deg" is taken as well as "deg".
 bool ParseUnit(std::string_view v, AngleUnit& unit) {
-    if (v == "rad")
+    const auto is = [v](std::string_view name) {
+        return v.size() == name.size() && std::equal(v.begin(), v.end(), name.begin(), [](char a, char b) {
+                   return (a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a) == b;
+               });
+    };
+    if (is("rad"))
         unit = kRad;
-    else if (v == "deg")
+    else if (is("deg"))
         unit = kDeg;
-    else if (v == "grad")
+    else if (is("grad"))
         unit = kGrad;
     else
         return false;
@@ -302,10 +309,20 @@ bool Session::Run(std::string_view text, std::string_view source, long number) {
 }
 
 bool Session::Flush() {
-    if (!output.empty() && std::fwrite(output.data(), 1, output.size(), out) != output.size()) writeFailed = true;
+    // After a failure nothing more is written, so no later line lands out of order.
+    if (writeFailed) {
+        output.clear();
+        return false;
+    }
+    int problem = 0;
+    if (!output.empty() && std::fwrite(output.data(), 1, output.size(), out) != output.size()) problem = errno;
     output.clear();
-    if (std::fflush(out) != 0) writeFailed = true;
-    return !writeFailed;
+    if (std::fflush(out) != 0 && problem == 0) problem = errno;
+    if (std::ferror(out) && problem == 0) problem = EIO;
+    if (problem == 0) return true;
+    writeFailed = true;
+    Message(std::string("vorbex-console: cannot write to standard output: ") + std::strerror(problem));
+    return false;
 }
 
 void Session::Message(std::string_view text) {
@@ -330,22 +347,21 @@ namespace {
 
 volatile std::sig_atomic_t stopSignal = 0;
 
-bool Stopped() { return stopSignal != 0; }
+// A signal, or output that cannot be written: nobody would see the next results.
+bool Stopped(const Session& session) { return stopSignal != 0 || session.OutputFailed(); }
 
-}  // namespace
-
-void RequestStop(int signal) { stopSignal = signal; }
-
-int StopSignal() { return stopSignal; }
-
-int RunStream(std::FILE* in, Session& session, std::string_view source) {
+// RunStream, with why the input could not be read (an errno value) in `readError`, else 0.
+int ReadStream(std::FILE* in, Session& session, std::string_view source, int& readError) {
     std::string pending;  // a line cut by the end of a block
     pending.reserve(256);
     char block[kInBlock];
     bool allGood = true;
     long number = 0;
-    std::size_t n;
-    while (!Stopped() && (n = std::fread(block, 1, sizeof block, in)) > 0) {
+    readError = 0;
+    while (!Stopped(session)) {
+        const std::size_t n = std::fread(block, 1, sizeof block, in);
+        // Taken at once: the lines below may change errno.
+        if (std::ferror(in)) readError = errno != 0 ? errno : EIO;
         const char* p = block;
         const char* const end = block + n;
         // Lines that arrived whole before a stop are still calculated.
@@ -362,19 +378,33 @@ int RunStream(std::FILE* in, Session& session, std::string_view source) {
             pending.clear();
             p = nl + 1;
         }
-        if (!Stopped()) pending.append(p, end);
+        if (!Stopped(session)) pending.append(p, end);
+        if (n < sizeof block && (readError != 0 || std::feof(in))) break;
     }
+    // A read that a stop's signal broke off is the stop, not a failure of the input.
+    if (readError == EINTR && stopSignal != 0) readError = 0;
     // A stop drops the line it cut short; what was calculated is still written.
-    if (!pending.empty() && !Stopped()) allGood &= session.Run(pending, source, ++number);
+    if (!pending.empty() && !Stopped(session)) allGood &= session.Run(pending, source, ++number);
     const bool writeOk = session.Flush();
-    return allGood && writeOk && !std::ferror(in) ? kExitOk : kExitFailed;
+    return allGood && writeOk && readError == 0 ? kExitOk : kExitFailed;
+}
+
+}  // namespace
+
+void RequestStop(int signal) { stopSignal = signal; }
+
+int StopSignal() { return stopSignal; }
+
+int RunStream(std::FILE* in, Session& session, std::string_view source) {
+    int readError;
+    return ReadStream(in, session, source, readError);
 }
 
 int RunTexts(const std::vector<std::string>& texts, Session& session) {
     bool allGood = true;
     long number = 0;
     for (const std::string& text : texts) {
-        if (Stopped()) break;
+        if (Stopped(session)) break;
         allGood &= session.Run(text, "-e", ++number);
     }
     const bool writeOk = session.Flush();
@@ -384,7 +414,7 @@ int RunTexts(const std::vector<std::string>& texts, Session& session) {
 int RunFiles(const std::vector<std::string>& files, Session& session) {
     int status = kExitOk;
     for (const std::string& name : files) {
-        if (Stopped()) break;
+        if (Stopped(session)) break;
         if (name == "-") {
             if (RunStream(stdin, session) != kExitOk) status = kExitFailed;
             continue;
@@ -395,10 +425,11 @@ int RunFiles(const std::vector<std::string>& files, Session& session) {
             status = kExitFailed;
             continue;
         }
-        if (RunStream(file, session, name) != kExitOk) status = kExitFailed;
+        int readError;
+        if (ReadStream(file, session, name, readError) != kExitOk) status = kExitFailed;
         // A folder opens but cannot be read.
-        if (std::ferror(file))
-            session.Message("vorbex-console: cannot read '" + Shown(name) + "': " + std::strerror(errno));
+        if (readError != 0)
+            session.Message("vorbex-console: cannot read '" + Shown(name) + "': " + std::strerror(readError));
         std::fclose(file);
     }
     return status;

@@ -76,8 +76,13 @@ public:
     // to `messages` as "SOURCE:NUMBER: error: MESSAGE". False when it failed.
     bool Run(std::string_view text, std::string_view source = kStandardInputName, long number = 0);
 
-    // Writes what is buffered. False once any write of the run failed.
+    // Writes what is buffered. False once any write of the run failed; the
+    // first failure is said on the messages stream, and nothing more is
+    // written to `out` after it.
     bool Flush();
+
+    // Whether a write to `out` failed: the runs below then stop as at a signal.
+    bool OutputFailed() const { return writeFailed; }
 
     // A line for the messages stream, after what is buffered for `out`.
     void Message(std::string_view text);
@@ -108,8 +113,9 @@ private:
 void RequestStop(int signal);
 int StopSignal();
 
-// Calculates every line of `in`, named `source` in messages. Returns kExitOk
-// when every line succeeded, else kExitFailed.
+// Calculates every line of `in`, named `source` in messages, until its end, a
+// stop or a failed write of the output. Returns kExitOk when every line
+// succeeded, else kExitFailed.
 int RunStream(std::FILE* in, Session& session, std::string_view source = kStandardInputName);
 
 // The same for the -e texts, numbered from 1 in messages.

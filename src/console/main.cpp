@@ -1,7 +1,9 @@
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "console/console.h"
@@ -29,11 +31,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", parsed.error.c_str());
         return kExitUsage;
     }
+    // A reader that went away (`| head -1`) is a failed write like a full disk,
+    // which the run reports and survives to save with -s, not a death.
+    ::signal(SIGPIPE, SIG_IGN);
     const Options& options = parsed.options;
     if (options.help || options.version) {
         const std::string_view text = options.help ? UsageText() : VersionText();
         std::fwrite(text.data(), 1, text.size(), stdout);
-        return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
+        if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return kExitOk;
+        std::fprintf(stderr, "vorbex-console: cannot write to standard output: %s\n", std::strerror(errno));
+        return kExitFailed;
     }
     const bool sources = !options.texts.empty() || !options.files.empty();
     const bool terminal = !sources && isatty(STDIN_FILENO);
@@ -44,17 +51,17 @@ int main(int argc, char** argv) {
     Catch(SIGINT, terminal ? DropTypedLine : OnStop);
     Catch(SIGTERM, OnStop);
     Catch(SIGHUP, OnStop);
+    // A stop still saves with -s; the exit status then says which signal it was.
     int status;
     if (sources) {
         status = RunTexts(options.texts, session);
         if (RunFiles(options.files, session) != kExitOk) status = kExitFailed;
+        status = session.Finish(status);
     } else if (terminal) {
         status = RunTerminal(session, whyNoEditor);
     } else {
-        status = RunStream(stdin, session);
+        status = session.Finish(RunStream(stdin, session));
     }
-    // A stop still saves with -s; the exit status then says which signal it was.
-    status = session.Finish(status);
     if (const int signal = StopSignal()) return 128 + signal;
     return status;
 }

@@ -6,18 +6,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #ifdef VORBEX_LINE_EDITOR
 #include <editline/readline.h>
 #endif
 
 #include "tables/filestore.h"
+#include "tables/tables.h"
 
 namespace vorbex::console {
 
@@ -53,9 +56,8 @@ int ReadKey(std::FILE* in) {
 #ifdef VORBEX_LINE_EDITOR
 constexpr bool kLineEditor = true;
 
-// Tab's candidates, worked out on its first call for a word. The editor
-// quotes a "(" inside a completion, so a function's "(" comes as the
-// character it appends to a single match.
+// Tab's candidates for a word that is not yet unique, worked out on the
+// editor's first call for it.
 std::vector<std::string> offered;
 std::size_t nextOffered = 0;
 
@@ -63,7 +65,6 @@ char* OfferName(const char* prefix, int state) {
     if (state == 0) {
         offered = CompletionsOf(prefix);
         nextOffered = 0;
-        rl_completion_append_character = offered.size() == 1 && offered[0].ends_with('(') ? '(' : '\0';
     }
     if (nextOffered == offered.size()) return nullptr;
     std::string_view name = offered[nextOffered++];
@@ -72,10 +73,25 @@ char* OfferName(const char* prefix, int state) {
     return ::strndup(name.data(), name.size());
 }
 
+// Tab on a word with one completion: the rest of the name, and a function's
+// "(", come as if typed. This editor rings the bell after every completion it
+// makes itself, a unique one too, so it makes only those that are not yet
+// unique. It queues at most 10 keys; a name's rest and "(" are at most 9.
+char** CompleteUniqueName(const char* word, int, int) {
+    const std::vector<std::string> names = CompletionsOf(word);
+    if (names.size() != 1) return nullptr;
+    const std::string_view rest = std::string_view(names[0]).substr(std::strlen(word));
+    if (rest.size() >= static_cast<std::size_t>(kNameSize)) return nullptr;
+    rl_attempted_completion_over = 1;
+    for (const char key : rest) ::rl_insert(1, static_cast<unsigned char>(key));
+    return nullptr;
+}
+
 void SetUpLineEditor(const std::vector<std::string>& history) {
     rl_catch_signals = 0;
     rl_getc_function = ReadKey;
     // Names, not file names; a function's "(" comes with its name.
+    rl_attempted_completion_function = CompleteUniqueName;
     rl_completion_entry_function = OfferName;
     rl_basic_word_break_characters = " \t\n+-*/^()=";
     for (const std::string& line : history) ::add_history(line.c_str());
@@ -108,10 +124,13 @@ std::string ProgramFolder() {
 }
 #endif
 
-// A line typed without the line editor: the terminal's own editing, Ctrl-C as with the editor.
+// A line typed without the line editor: the terminal's own editing, Ctrl-C as
+// with the editor, and like it no prompt in an output that is not a terminal.
 bool ReadPlainLine(std::string& typed) {
-    std::fputs(kPrompt, stdout);
-    std::fflush(stdout);
+    if (::isatty(STDOUT_FILENO)) {
+        std::fputs(kPrompt, stdout);
+        std::fflush(stdout);
+    }
     typed.clear();
     for (;;) {
         const int key = ReadKey(stdin);
@@ -156,16 +175,29 @@ std::vector<std::string> ReadHistory(const std::string& path) {
 }
 
 // Writes the newest kHistoryLines lines; the file is made private first, and
-// the atomic writer keeps that mode.
+// the atomic writer keeps that mode. A FIFO or a device in its place is
+// refused without waiting for a reader.
 int WriteHistory(const std::string& path, const std::vector<std::string>& lines) {
     std::string bytes;
     const std::size_t first = lines.size() > kHistoryLines ? lines.size() - kHistoryLines : 0;
     for (std::size_t i = first; i < lines.size(); ++i) bytes.append(lines[i]).push_back('\n');
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) return errno;
-    const bool private_ = ::fchmod(fd, 0600) == 0;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0600);
+    // A FIFO without a reader, or a device that is not there.
+    if (fd < 0) return errno == ENXIO ? kNotRegularFile : errno;
+    struct stat info {};
+    int problem = ::fstat(fd, &info) != 0 ? errno : S_ISREG(info.st_mode) ? 0 : kNotRegularFile;
+    if (problem == 0 && ::fchmod(fd, 0600) != 0) problem = errno;
     ::close(fd);
-    return private_ ? WriteFileAtomically(path, bytes) : errno;
+    return problem != 0 ? problem : WriteFileAtomically(path, bytes);
+}
+
+// "quit" or "exit" alone on a line, as other terminal calculators take them,
+// unless a variable of that name makes it a calculation.
+bool EndsTheSession(std::string_view typed) {
+    const std::size_t first = typed.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return false;
+    const std::string word(typed.substr(first, typed.find_last_not_of(" \t") + 1 - first));
+    return (word == "quit" || word == "exit") && FindVariable(word.c_str()) < 0;
 }
 
 }  // namespace
@@ -186,14 +218,21 @@ std::string StartLineEditorProgram(char** argv) {
     }
     folders.emplace_back(VORBEX_LIBEXEC_DIR);
     std::string why;
-    for (const std::string& folder : folders) {
+    std::vector<std::string> searched;  // as the message names them: "bin/../libexec" written plainly, each once
+    for (const std::string& place : folders) {
+        std::string folder = std::filesystem::path(place).lexically_normal().string();
+        if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+        if (std::find(searched.begin(), searched.end(), folder) != searched.end()) continue;
+        searched.push_back(folder);
         const std::string program = folder + "/" + std::string(kProgram);
         ::execv(program.c_str(), argv);
         if (why.empty() && errno != ENOENT && errno != ENOTDIR)
             why = "cannot run '" + Shown(program) + "': " + std::strerror(errno);
     }
-    if (why.empty())
-        why = std::string(kProgram) + " is neither beside this program nor in '" + Shown(VORBEX_LIBEXEC_DIR) + "'";
+    if (!why.empty()) return why;
+    why.assign(kProgram).append(" is in none of ");
+    for (std::size_t i = 0; i < searched.size(); ++i)
+        why.append(i == 0 ? "'" : ", '").append(Shown(searched[i])).push_back('\'');
     return why;
 #endif
 }
@@ -231,33 +270,47 @@ int RunTerminal(Session& session, std::string_view whyNoEditor) {
 
     SetUpLineEditor(history);
 
+    // What only the terminal should show: no prompt, line or hint goes into an output file.
+    const bool shown = ::isatty(STDOUT_FILENO);
+    if (shown) {
+        std::fputs("Type quit or exit, or press Ctrl+D, to leave.\n", stdout);
+        std::fflush(stdout);
+    }
     std::string typed;
     bool allGood = true;
+    bool quit = false;
     long number = 0;
     for (;;) {
         interrupted = 0;
         const bool got = kLineEditor ? ReadEditedLine(typed) : ReadPlainLine(typed);
         if (StopSignal()) break;
         if (interrupted) {
-            std::fputc('\n', stdout);
+            if (shown) std::fputc('\n', stdout);
             continue;
         }
         if (!got) break;
+        if ((quit = EndsTheSession(typed))) break;
         if (!typed.empty() && (history.empty() || history.back() != typed)) {
             history.push_back(typed);
             AddEditedLine(typed);
         }
         allGood &= session.Run(typed, kStandardInputName, ++number);
-        session.Flush();
+        if (!session.Flush()) break;
     }
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+    // Ctrl+D or a signal leaves the cursor after the prompt: the shell's prompt
+    // then starts on a line of its own. After quit, Enter has moved it already.
+    if (shown && !quit) {
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+    }
+    // The data file first: the history is a convenience and must never hold up the save.
+    const int status = session.Finish(allGood ? kExitOk : kExitFailed);
     if (!historyFile.empty()) {
         if (const int problem = WriteHistory(historyFile, history))
             session.Message("vorbex-console: history not saved: '" + Shown(historyFile) +
                             "': " + FileProblemText(problem));
     }
-    return allGood ? kExitOk : kExitFailed;
+    return status;
 }
 
 }  // namespace vorbex::console

@@ -94,6 +94,11 @@ TEST_F(ConsoleTest, ParsesGoodArguments) {
         {"unit deg", {"-u", "deg"}, kDeg, 16, {}, {}, false, false, false},
         {"unit grad joined", {"-ugrad"}, kGrad, 16, {}, {}, false, false, false},
         {"unit rad after deg", {"-u", "deg", "-u", "rad"}, kRad, 16, {}, {}, false, false, false},
+        // The unit in any case: the window spells it "Deg".
+        {"unit as the window spells it", {"-u", "Deg"}, kDeg, 16, {}, {}, false, false, false},
+        {"unit in capitals", {"-u", "DEG"}, kDeg, 16, {}, {}, false, false, false},
+        {"unit rad capitalised after deg", {"-udeg", "--unit=Rad"}, kRad, 16, {}, {}, false, false, false},
+        {"unit grad mixed", {"--unit", "gRaD"}, kGrad, 16, {}, {}, false, false, false},
         {"digits lowest", {"-p", "6"}, kRad, 6, {}, {}, false, false, false},
         {"digits highest joined", {"-p16"}, kRad, 16, {}, {}, false, false, false},
         {"texts in order",
@@ -201,7 +206,8 @@ TEST_F(ConsoleTest, RefusesBadArgumentsWithOneLine) {
         {"--verbose"},
         {"-u"},
         {"-u", "degrees"},
-        {"-u", "DEG"},
+        {"-u", "DEGR"},
+        {"-u", "Ra"},
         {"-u", ""},
         {"-p"},
         {"-p", "5"},
@@ -635,6 +641,13 @@ TEST_F(ConsoleProgramTest, ReadsPipedInputWithoutPrompt) {
     EXPECT_EQ(run.exit, 1);
 }
 
+// Only a terminal takes them as the end: in a script they are names like any other.
+TEST_F(ConsoleProgramTest, QuitAndExitFromAPipeAreNames) {
+    const Run run = Start("", "quit\nexit=3\nexit\n1+1\n");
+    EXPECT_EQ(run.out, "error: unknown variable: quit\nexit = 3\nexit = 3\n1+1 = 2\n");
+    EXPECT_EQ(run.exit, 1);
+}
+
 TEST_F(ConsoleProgramTest, BadOptionGivesOneLineOnStandardError) {
     for (const char* args : {"-p 5", "-u turns", "-q", "-e", "-s", "-s -e 1", "-d"}) {
         SCOPED_TRACE(args);
@@ -662,6 +675,21 @@ TEST_F(ConsoleProgramTest, HelpAndVersion) {
     EXPECT_EQ(version.exit, 0);
     EXPECT_EQ(version.out, std::string(VersionText()));
     EXPECT_TRUE(version.out.starts_with("vorbex-console 1.")) << version.out;
+}
+
+// A full disk is /dev/full; each way the program writes says what failed, as bc
+// and python3 do, and fails the run.
+TEST_F(ConsoleProgramTest, OutputThatCannotBeWrittenIsSaidOnStandardError) {
+    if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full here";
+    const std::pair<const char*, const char*> rows[] = {
+        {"-e 1+1", ""}, {"-t -e 1+1 -e 2+2", ""}, {"", "1+1\n"}, {"-", "1+1\n"}, {"--version", ""}, {"--help", ""},
+    };
+    for (const auto& [args, input] : rows) {
+        SCOPED_TRACE(args);
+        const Run run = Start(std::string(args) + " >/dev/full", input);
+        EXPECT_EQ(run.err, "vorbex-console: cannot write to standard output: No space left on device\n");
+        EXPECT_EQ(run.exit, 1);
+    }
 }
 
 // What a script does with the program: a value taken by $(...), standard input
@@ -743,6 +771,14 @@ TEST_F(ConsoleProgramDataTest, ScriptWithAnInterpreterLineRunsByItself) {
                                                                 " && PATH=\"$PWD/bin:$PATH\" ./interest.vx 2>&1");
     EXPECT_EQ(run.out, "rate = 0.035\n1250*(1+rate) = 1293.75\n");
     EXPECT_EQ(run.exit, 0);
+}
+
+TEST_F(ConsoleProgramDataTest, OutputThatCannotBeWrittenStillSaves) {
+    if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full here";
+    const Run run = Start("-d my.clc -s >/dev/full", "a=5\nb=a+1\n", folder);
+    EXPECT_EQ(run.err, "vorbex-console: cannot write to standard output: No space left on device\n");
+    EXPECT_EQ(run.exit, 1);
+    EXPECT_NE(Read("my.clc").find(">a=5; \" no comments \"0\r\n>b=6; "), std::string::npos) << Read("my.clc");
 }
 
 TEST_F(ConsoleProgramDataTest, FailedSaveGivesExitStatusOne) {

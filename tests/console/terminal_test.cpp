@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <elf.h>
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -46,6 +48,10 @@ protected:
         argv.insert(argv.end(), args.begin(), args.end());
         master = test_support::StartAtTerminal(child, argv, [this] {
             if (::chdir(folder.c_str()) != 0) ::_exit(126);
+            if (!outputFile.empty()) {
+                const int out = ::open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+                if (out < 0 || ::dup2(out, STDOUT_FILENO) < 0) ::_exit(126);
+            }
             ::setenv("XDG_STATE_HOME", stateHome.c_str(), 1);
             ::setenv("TERM", "xterm", 1);
             if (!path.empty()) ::setenv("PATH", path.c_str(), 1);
@@ -65,6 +71,19 @@ protected:
             ::usleep(10000);
         }
         return !lineEditor;
+    }
+
+    // Like ReadUntil, but every byte that came stays in `all`.
+    bool ReadKeeping(std::string& all, const std::string& wanted) {
+        while (all.find(wanted) == std::string::npos) {
+            pollfd ready{master, POLLIN, 0};
+            if (::poll(&ready, 1, 10000) <= 0) return false;
+            char buffer[512];
+            const ssize_t n = ::read(master, buffer, sizeof buffer);
+            if (n <= 0) return false;
+            all.append(buffer, static_cast<std::size_t>(n));
+        }
+        return true;
     }
 
     void Type(const std::string& keys) {
@@ -88,6 +107,7 @@ protected:
     std::string stateHome;
     std::string historyFile;
     std::string path;        // PATH for the program; empty to keep the test's
+    std::string outputFile;  // the program's standard output; empty for the terminal
     bool lineEditor = true;  // false where the plain reader is expected
     int master = -1;
 };
@@ -104,18 +124,24 @@ TEST_F(ConsoleTerminalTest, TabCompletesNamesOfTheEngineAndNoFileNames) {
     struct Case {
         const char* typed;  // Tab in the middle, the rest after it
         const char* result;
+        bool bell;  // a Tab on a word that is not yet unique rings it; a completion does not
     };
     const Case cases[] = {
-        {"fac\tt\t3)\r", "fact(3) = 6"},    // "fac" and "fact" are both built-in names
-        {"flo\t2.5)\r", "floor(2.5) = 2"},  // a built-in function gets its "("
-        {"cu\t2)\r", "cube(2) = 8"},        // a user function from the data file
-        {"2*rat\t\r", "2*rate = 10"},       // a variable after an operator
-        {"VPar\t+1\r", "VParam1+1 = 1"},    // a system variable
+        {"fac\tt\t3)\r", "fact(3) = 6", true},                 // "fac" and "fact" are both built-in names
+        {"flo\t2.5)\r", "floor(2.5) = 2", false},              // a built-in function gets its "("
+        {"sinh\t1)\r", "sinh(1) = 1.175201193643801", false},  // a whole name gets its "(" alone
+        {"cu\t2)\r", "cube(2) = 8", false},                    // a user function from the data file
+        {"2*rat\t\r", "2*rate = 10", false},                   // a variable after an operator
+        {"VPar\t+1\r", "VParam1+1 = 1", false},                // a system variable
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         Type(c.typed);
-        ASSERT_TRUE(ReadUntil(master, seen, std::string("\n") + c.result)) << seen;
+        std::string all = seen;
+        const std::string result = std::string("\n") + c.result;
+        ASSERT_TRUE(ReadKeeping(all, result)) << all;
+        EXPECT_EQ(all.find('\a') != std::string::npos, c.bell) << all;
+        seen = all.substr(all.find(result) + result.size());
         ASSERT_TRUE(AtPrompt(seen)) << seen;
     }
     Type("\x04");
@@ -196,11 +222,14 @@ TEST_F(ConsoleTerminalTest, StateFolderThatCannotBeMadeGivesOneLineAndNoHistory)
 TEST_F(ConsoleTerminalTest, WithoutTheTerminalProgramThePlainReaderCalculatesAndSaysWhy) {
     const std::string installed = VORBEX_LIBEXEC_DIR "/vorbex-console-terminal";
     if (::access(installed.c_str(), F_OK) == 0) GTEST_SKIP() << "an installed " << installed << " would be found";
-    // The program alone in a bin folder, so that no libexec folder is beside it,
-    // and a program of the same name on PATH that must not be run.
-    const std::string bin = folder + "/bin";
+    // The program alone in the bin folder of a prefix of its own, so that no
+    // libexec folder is beside it, and a program of the same name on PATH that
+    // must not be run. The message names the folders looked in, the prefix's
+    // libexec folder written plainly.
+    const std::string bin = std::filesystem::canonical(folder).string() + "/bin";
     const std::string onPath = folder + "/path";
     const std::string ran = folder + "/ran";
+    const std::string besideBin = std::filesystem::path(bin + "/" VORBEX_LIBEXEC_FROM_BIN).lexically_normal().string();
     std::filesystem::create_directories(bin);
     std::filesystem::create_directories(onPath);
     std::filesystem::copy_file(console, bin + "/vorbex-console");
@@ -215,7 +244,8 @@ TEST_F(ConsoleTerminalTest, WithoutTheTerminalProgramThePlainReaderCalculatesAnd
         std::string why;
     };
     const Case cases[] = {
-        {"missing", false, "vorbex-console-terminal is neither beside this program nor in '" VORBEX_LIBEXEC_DIR "'"},
+        {"missing", false,
+         "vorbex-console-terminal is in none of '" + bin + "', '" + besideBin + "', '" VORBEX_LIBEXEC_DIR "'"},
         {"not executable", true, "cannot run '" + bin + "/vorbex-console-terminal': Permission denied"},
     };
     for (const Case& c : cases) {
@@ -231,6 +261,109 @@ TEST_F(ConsoleTerminalTest, WithoutTheTerminalProgramThePlainReaderCalculatesAnd
         EXPECT_EQ(ExitStatusOf(child), 0);
     }
     EXPECT_FALSE(std::filesystem::exists(ran)) << "the program on PATH was run";
+}
+
+TEST_F(ConsoleTerminalTest, QuitAndExitEndTheSessionUnlessAVariableHasTheName) {
+    for (const char* word : {"quit", "exit", "  quit "}) {
+        SCOPED_TRACE(word);
+        Child child;
+        if (!Start(child)) GTEST_SKIP() << "no pseudo-terminal here";
+        std::string seen;
+        // Said once, before the first prompt.
+        ASSERT_TRUE(ReadUntil(master, seen, "Type quit or exit, or press Ctrl+D, to leave.\r\n")) << seen;
+        ASSERT_TRUE(AtPrompt(seen)) << seen;
+        ASSERT_NO_FATAL_FAILURE(Calculate(seen, "6*7", "6*7 = 42"));
+        Type(std::string(word) + "\r");
+        std::string rest;
+        ReadUntil(master, rest, std::string(1, '\0'));
+        EXPECT_EQ(ExitStatusOf(child), 0);
+        EXPECT_EQ(rest.find("Type quit"), std::string::npos) << rest;
+        EXPECT_EQ(rest.find("error"), std::string::npos) << rest;
+        // The word left no line of its own in the history.
+        EXPECT_EQ(History(), "6*7\n");
+        std::filesystem::remove(historyFile);
+    }
+    // A variable of the name is calculated; the other word still ends the session, after the save.
+    Child child;
+    ASSERT_TRUE(Start(child, {"-d", "f.clc", "-s"}));
+    std::string seen;
+    ASSERT_TRUE(AtPrompt(seen)) << seen;
+    ASSERT_NO_FATAL_FAILURE(Calculate(seen, "exit=2", "exit = 2"));
+    ASSERT_NO_FATAL_FAILURE(Calculate(seen, "exit", "\nexit = 2"));
+    Type("quit\r");
+    EXPECT_EQ(ExitStatusOf(child), 0);
+    std::ifstream saved(folder + "/f.clc");
+    std::stringstream bytes;
+    bytes << saved.rdbuf();
+    EXPECT_NE(bytes.str().find(">exit=2; "), std::string::npos) << bytes.str();
+}
+
+TEST_F(ConsoleTerminalTest, AnOutputFileGetsTheResultsAloneWithEitherReader) {
+    outputFile = folder + "/out.txt";
+    const auto outputSoFar = [this] {
+        std::ifstream file(outputFile, std::ios::binary);
+        std::stringstream bytes;
+        bytes << file.rdbuf();
+        return bytes.str();
+    };
+    for (const bool editor : {true, false}) {
+        SCOPED_TRACE(editor ? "line editor" : "plain reader");
+        if (!editor) {
+            // The program alone in a folder: no terminal program beside it.
+            const std::string installed = VORBEX_LIBEXEC_DIR "/vorbex-console-terminal";
+            if (::access(installed.c_str(), F_OK) == 0)
+                GTEST_SKIP() << "an installed " << installed << " would be found";
+            std::filesystem::create_directories(folder + "/bin");
+            std::filesystem::copy_file(console, folder + "/bin/vorbex-console");
+            console = folder + "/bin/vorbex-console";
+        }
+        Child child;
+        if (!Start(child)) GTEST_SKIP() << "no pseudo-terminal here";
+        Type("1+1\r");
+        // A guard, not a measurement: the result is in the file before the end of input is typed.
+        for (int wait = 0; wait < 1000 && outputSoFar().empty(); ++wait) ::usleep(10000);
+        EXPECT_EQ(outputSoFar(), "1+1 = 2\n");
+        Type("\x04");
+        EXPECT_EQ(ExitStatusOf(child), 0);
+        // No prompt, hint or line for the end of the input in the file.
+        EXPECT_EQ(outputSoFar(), "1+1 = 2\n");
+    }
+}
+
+TEST_F(ConsoleTerminalTest, AFifoInTheHistoryPlaceHoldsUpNeitherTheSaveNorTheExit) {
+    std::filesystem::create_directories(stateHome + "/vorbex-calculator");
+    ASSERT_EQ(::mkfifo(historyFile.c_str(), 0600), 0);
+    const std::string dataFile = folder + "/f.clc";
+    for (const bool reader : {false, true}) {
+        SCOPED_TRACE(reader ? "with a reader" : "without a reader");
+        std::filesystem::remove(dataFile);
+        // A reader lets an open for writing through at once; without one it would wait.
+        const int fifo = reader ? ::open(historyFile.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+        Child child;
+        if (!Start(child, {"-d", "f.clc", "-s"})) GTEST_SKIP() << "no pseudo-terminal here";
+        std::string seen;
+        ASSERT_TRUE(AtPrompt(seen)) << seen;
+        ASSERT_NO_FATAL_FAILURE(Calculate(seen, "rate=5", "rate = 5"));
+        Type("\x04");
+        EXPECT_TRUE(
+            ReadUntil(master, seen, "vorbex-console: history not saved: '" + historyFile + "': not a regular file\r\n"))
+            << seen;
+        // -2 when it hangs at the end.
+        EXPECT_EQ(ExitStatusOf(child), 0);
+        std::ifstream saved(dataFile);
+        std::stringstream bytes;
+        bytes << saved.rdbuf();
+        EXPECT_NE(bytes.str().find(">rate=5; "), std::string::npos) << bytes.str();
+        // The FIFO is still there, and nothing was written into it.
+        struct stat info {};
+        ASSERT_EQ(::lstat(historyFile.c_str(), &info), 0);
+        EXPECT_TRUE(S_ISFIFO(info.st_mode));
+        if (fifo >= 0) {
+            char byte;
+            EXPECT_LE(::read(fifo, &byte, 1), 0);
+            ::close(fifo);
+        }
+    }
 }
 
 // Whether the program names a dynamic loader (a PT_INTERP program header).
