@@ -1,6 +1,6 @@
+#include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
+#include <limits>
 
 #include "engine/faults.h"
 #include "engine/whole.h"
@@ -35,6 +35,36 @@ Pair Multiply(const Pair& x, const Pair& y) {
     return {hi, lo - (hi - p.hi)};
 }
 
+// A power as (hi + lo) * 2^scale with |hi| in [1, 2): the pair products then
+// stay exact however far the power itself lies towards the ends of the range.
+struct ScaledPair {
+    Pair p;
+    long long scale;
+};
+
+ScaledPair Normalized(const Pair& p, long long scale) {
+    const int e = std::ilogb(p.hi);
+    return {{std::ldexp(p.hi, -e), std::ldexp(p.lo, -e)}, scale + e};
+}
+
+// (hi + lo) * 2^scale rounded once. A normal result is hi + lo scaled exactly;
+// scaling to a subnormal rounds again, which goes wrong only where the sum lay
+// exactly halfway between two subnormals and its low part says to which side.
+long double RoundScaled(const ScaledPair& v) {
+    const long double s = v.p.hi + v.p.lo;
+    const long double l = v.p.lo - (s - v.p.hi);
+    constexpr long long kFarOut = 1 << 20;  // beyond the range either way, and an int
+    const int scale = static_cast<int>(std::clamp(v.scale, -kFarOut, kFarOut));
+    const long double t = std::ldexp(s, scale);
+    if (l == 0 || std::ilogb(s) + v.scale >= std::numeric_limits<long double>::min_exponent - 1) return t;
+    const long double d = s - std::ldexp(t, -scale);  // exact: what the scaling rounded off
+    const long double half = std::ldexp(std::numeric_limits<long double>::denorm_min(), -scale - 1);
+    constexpr long double kInf = std::numeric_limits<long double>::infinity();
+    if (d == half && l > 0) return std::nextafter(t, kInf);
+    if (d == -half && l < 0) return std::nextafter(t, -kInf);
+    return t;
+}
+
 // Integer powers by squaring with twice the precision, so they round once:
 // the library's powl is both slower and less exact for them.
 constexpr long double kLargestSquaredExponent = 1024;
@@ -42,28 +72,20 @@ constexpr long double kLargestSquaredExponent = 1024;
 long double IntegerPower(long double base, long long n) {
     const bool reciprocal = n < 0;
     unsigned long long left = static_cast<unsigned long long>(reciprocal ? -n : n);
-    Pair result{1, 0};
-    Pair square{base, 0};
+    ScaledPair result{{1, 0}, 0};
+    ScaledPair square = Normalized({base, 0}, 0);
     while (left) {
-        if (left & 1) result = Multiply(result, square);
+        if (left & 1) result = Normalized(Multiply(result.p, square.p), result.scale + square.scale);
         left >>= 1;
-        if (left) square = Multiply(square, square);
+        if (left) square = Normalized(Multiply(square.p, square.p), 2 * square.scale);
     }
-    if (!reciprocal) return result.hi + result.lo;
+    if (!reciprocal) return RoundScaled(result);
     // One Newton step on 1 / (hi + lo), with r * hi taken exactly.
-    const long double r = 1 / result.hi;
-    const Pair rh = TwoProduct(r, result.hi);
-    const long double t = ((1 - rh.hi) - rh.lo) - r * result.lo;
-    return r + r * t;
-}
-
-// ilogb, read from the bits for normal numbers.
-int BinaryExponent(long double v) {
-    std::uint16_t signAndExponent = 0;
-    std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&v) + 8, sizeof signAndExponent);
-    const int biased = signAndExponent & 0x7fff;
-    if (biased == 0 || biased == 0x7fff) return std::ilogb(v);
-    return biased - 16383;
+    const long double r = 1 / result.p.hi;
+    const Pair rh = TwoProduct(r, result.p.hi);
+    const long double c = r * (((1 - rh.hi) - rh.lo) - r * result.p.lo);
+    const long double hi = r + c;
+    return RoundScaled(Normalized({hi, c - (hi - r)}, -result.scale));
 }
 
 }  // namespace
@@ -73,9 +95,7 @@ long double CheckedPower(long double base, long double exponent) {
         report.errorCode = kFloatDivideByZero;
         return 0;
     }
-    // The pair products stay exact while no intermediate leaves the range.
-    if (std::fabs(exponent) <= kLargestSquaredExponent && IsWhole(exponent) && base != 0 &&
-        std::fabs(exponent * BinaryExponent(base)) < 16000) {
+    if (std::fabs(exponent) <= kLargestSquaredExponent && IsWhole(exponent) && base != 0) {
         return Checked(IntegerPower(base, WholeOf(exponent)));
     }
     return Checked(std::pow(base, exponent));
