@@ -1,5 +1,8 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include "engine/faults.h"
@@ -42,9 +45,44 @@ struct ScaledPair {
     long long scale;
 };
 
+constexpr int kMinExponent = std::numeric_limits<long double>::min_exponent - 1;  // of the smallest normal
+constexpr int kMaxExponent = std::numeric_limits<long double>::max_exponent - 1;
+
+// ilogb, read from the bits for normal numbers.
+int BinaryExponent(long double v) {
+    std::uint16_t signAndExponent = 0;
+    std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&v) + 8, sizeof signAndExponent);
+    const int biased = signAndExponent & 0x7fff;
+    if (biased == 0 || biased == 0x7fff) return std::ilogb(v);
+    return biased - 16383;
+}
+
+// 2^e for a normal exponent, made from its bits: the library's ldexp is slow.
+long double PowerOfTwo(int e) {
+    long double v = 0;
+    const std::uint64_t mantissa = std::uint64_t{1} << 63;
+    const auto biased = static_cast<std::uint16_t>(e + 16383);
+    std::memcpy(&v, &mantissa, sizeof mantissa);
+    std::memcpy(reinterpret_cast<char*>(&v) + 8, &biased, sizeof biased);
+    return v;
+}
+
 ScaledPair Normalized(const Pair& p, long long scale) {
-    const int e = std::ilogb(p.hi);
-    return {{std::ldexp(p.hi, -e), std::ldexp(p.lo, -e)}, scale + e};
+    const int e = BinaryExponent(p.hi);
+    if (-e < kMinExponent || -e > kMaxExponent) return {{std::ldexp(p.hi, -e), std::ldexp(p.lo, -e)}, scale + e};
+    const long double f = PowerOfTwo(-e);
+    return {{p.hi * f, p.lo * f}, scale + e};
+}
+
+// The product of two pairs. Scaled, both are normalized, so it lies below 4 in
+// magnitude and is brought back under 2.
+template <bool kScaled>
+ScaledPair Product(const ScaledPair& x, const ScaledPair& y) {
+    const Pair p = Multiply(x.p, y.p);
+    if (!kScaled) return {p, 0};
+    const long long scale = x.scale + y.scale;
+    if (std::fabs(p.hi) < 2) return {p, scale};
+    return {{p.hi * 0.5L, p.lo * 0.5L}, scale + 1};
 }
 
 // (hi + lo) * 2^scale rounded once. A normal result is hi + lo scaled exactly;
@@ -53,10 +91,13 @@ ScaledPair Normalized(const Pair& p, long long scale) {
 long double RoundScaled(const ScaledPair& v) {
     const long double s = v.p.hi + v.p.lo;
     const long double l = v.p.lo - (s - v.p.hi);
+    const bool normal = BinaryExponent(s) + v.scale >= kMinExponent;
+    // Exact for a normal result, an infinity past the largest.
+    if (normal && v.scale >= kMinExponent && v.scale <= kMaxExponent) return s * PowerOfTwo(static_cast<int>(v.scale));
     constexpr long long kFarOut = 1 << 20;  // beyond the range either way, and an int
     const int scale = static_cast<int>(std::clamp(v.scale, -kFarOut, kFarOut));
     const long double t = std::ldexp(s, scale);
-    if (l == 0 || std::ilogb(s) + v.scale >= std::numeric_limits<long double>::min_exponent - 1) return t;
+    if (normal || l == 0) return t;
     const long double d = s - std::ldexp(t, -scale);  // exact: what the scaling rounded off
     const long double half = std::ldexp(std::numeric_limits<long double>::denorm_min(), -scale - 1);
     constexpr long double kInf = std::numeric_limits<long double>::infinity();
@@ -66,26 +107,39 @@ long double RoundScaled(const ScaledPair& v) {
 }
 
 // Integer powers by squaring with twice the precision, so they round once:
-// the library's powl is both slower and less exact for them.
+// the library's powl is both slower and less exact for them. Far inside the
+// range the pairs need no scale of their own, which saves its cost there.
 constexpr long double kLargestSquaredExponent = 1024;
+constexpr long long kUnscaledLimit = 16000;  // binary magnitudes the pairs reach unscaled
+
+template <bool kScaled>
+long double IntegerPower(long double base, unsigned long long n, bool reciprocal) {
+    ScaledPair result{{1, 0}, 0};
+    ScaledPair square = kScaled ? Normalized({base, 0}, 0) : ScaledPair{{base, 0}, 0};
+    for (unsigned long long left = n; left;) {
+        if (left & 1) result = Product<kScaled>(result, square);
+        left >>= 1;
+        if (left) square = Product<kScaled>(square, square);
+    }
+    Pair p = result.p;
+    if (reciprocal) {
+        // One Newton step on 1 / (hi + lo), with r * hi taken exactly.
+        const long double r = 1 / p.hi;
+        const Pair rh = TwoProduct(r, p.hi);
+        const long double c = r * (((1 - rh.hi) - rh.lo) - r * p.lo);
+        const long double hi = r + c;
+        p = {hi, c - (hi - r)};
+    }
+    if (!kScaled) return p.hi + p.lo;
+    return RoundScaled(reciprocal ? Normalized(p, -result.scale) : ScaledPair{p, result.scale});
+}
 
 long double IntegerPower(long double base, long long n) {
-    const bool reciprocal = n < 0;
-    unsigned long long left = static_cast<unsigned long long>(reciprocal ? -n : n);
-    ScaledPair result{{1, 0}, 0};
-    ScaledPair square = Normalized({base, 0}, 0);
-    while (left) {
-        if (left & 1) result = Normalized(Multiply(result.p, square.p), result.scale + square.scale);
-        left >>= 1;
-        if (left) square = Normalized(Multiply(square.p, square.p), 2 * square.scale);
-    }
-    if (!reciprocal) return RoundScaled(result);
-    // One Newton step on 1 / (hi + lo), with r * hi taken exactly.
-    const long double r = 1 / result.p.hi;
-    const Pair rh = TwoProduct(r, result.p.hi);
-    const long double c = r * (((1 - rh.hi) - rh.lo) - r * result.p.lo);
-    const long double hi = r + c;
-    return RoundScaled(Normalized({hi, c - (hi - r)}, -result.scale));
+    const unsigned long long m = static_cast<unsigned long long>(n < 0 ? -n : n);
+    const long long magnitude =
+        (std::abs(static_cast<long long>(BinaryExponent(base))) + 1) * static_cast<long long>(m);
+    if (magnitude < kUnscaledLimit) return IntegerPower<false>(base, m, n < 0);
+    return IntegerPower<true>(base, m, n < 0);
 }
 
 }  // namespace
