@@ -38,7 +38,7 @@ Pair Multiply(const Pair& x, const Pair& y) {
     return {hi, lo - (hi - p.hi)};
 }
 
-// A power as (hi + lo) * 2^scale with |hi| in [1, 2): the pair products then
+// A power as (hi + lo) * 2^scale with |hi| from 1 to 2: the pair products then
 // stay exact however far the power itself lies towards the ends of the range.
 struct ScaledPair {
     Pair p;
