@@ -1,7 +1,11 @@
 // How well the listed 16-digit results agree with the true values: every
 // built-in function and "^", in every angle unit that matters, on random
 // arguments the engine holds and reads exactly, against the values one
-// `bc -l` run computes with far more digits. It reports; it does not fail.
+// `bc -l` run computes with far more digits. Rows of their own look within
+// 2^-10 of +-1, where the inverse functions and logarithms hang on the last
+// bits of the argument, and at the ends of the range, where results come
+// within a factor 2^200 of the largest or the smallest normal value. It
+// reports; it does not fail.
 //
 // Usage: accuracy [-n CASES] [-s SEED]
 //   -n CASES  arguments per function and unit (default 2000)
@@ -39,6 +43,7 @@ constexpr const char* kUnitNames[] = {"rad", "deg", "grad"};
 struct Args {
     long double x = 0;
     long double y = 0;  // the exponent of "^"
+    int scale = 0;      // the argument is x * 2^scale, typed so, where x alone would not fit a command
 };
 
 long long IntIn(Rng& rng, long long lo, long long hi) { return std::uniform_int_distribution<long long>(lo, hi)(rng); }
@@ -53,6 +58,17 @@ long double Dyadic(Rng& rng, long double lo, long double hi, int maxK) {
         IntIn(rng, static_cast<long long>(std::ceil(lo * s)), static_cast<long long>(std::floor(hi * s)));
     return std::ldexp(static_cast<long double>(n), -k);
 }
+
+// d in (0, 2^-10]: a random binade from 2^-11 down to 2^-62 and a random
+// number of bits in it, the last no finer than 2^-63, so 1 + d and 1 - d are exact.
+long double NearOneOffset(Rng& rng) {
+    const int top = static_cast<int>(IntIn(rng, 11, 62));  // d in [2^-top, 2^(1-top))
+    const int bits = static_cast<int>(IntIn(rng, 1, 64 - top));
+    const long long n = IntIn(rng, 1LL << (bits - 1), (1LL << bits) - 1);
+    return std::ldexp(static_cast<long double>(n), -(top + bits - 1));
+}
+
+long double RandomSign(Rng& rng, long double x) { return Chance(rng, 0.5) ? x : -x; }
 
 // Radians near the origin; in Deg and Grad also exact quarter turns and huge angles.
 Args Angle(Rng& rng, int unit) {
@@ -111,11 +127,31 @@ Args Acth(Rng& rng, int) {
     }
 }
 
+// Within 2^-10 of +-1: inside [-1, 1] (asin, acos, ath), outside (acth),
+// above 1 (acosh) and on both sides of 1 (ln, lg).
+Args InsideOne(Rng& rng, int) { return {RandomSign(rng, 1 - NearOneOffset(rng))}; }
+Args OutsideOne(Rng& rng, int) { return {RandomSign(rng, 1 + NearOneOffset(rng))}; }
+Args AboveOne(Rng& rng, int) { return {1 + NearOneOffset(rng)}; }
+Args AroundOne(Rng& rng, int) { return {1 + RandomSign(rng, NearOneOffset(rng))}; }
+
+// Bases near 1 to whole powers, which are squared in twice the precision.
+Args PowerNearOne(Rng& rng, int) {
+    return {1 + RandomSign(rng, NearOneOffset(rng)), RandomSign(rng, IntIn(rng, 2, 1024))};
+}
+
 Args Exp(Rng& rng, int) {
     if (Chance(rng, 0.4)) return {Dyadic(rng, -20, 20, 10)};
     if (Chance(rng, 0.5)) return {Dyadic(rng, -700, 700, 10)};
     return {Dyadic(rng, -11000, 11000, 6)};
 }
+
+// exp up to its overflow near 11356.52 and down to the smallest normal result near -11355.1.
+Args ExpEnds(Rng& rng, int) {
+    return {Chance(rng, 0.5) ? Dyadic(rng, 11300, 11356.5L, 10) : Dyadic(rng, -11355, -11300, 10)};
+}
+
+// sinh and cosh up to their overflow near 11357.21.
+Args HyperbolicEnds(Rng& rng, int) { return {RandomSign(rng, Dyadic(rng, 11300, 11357.2L, 10))}; }
 
 // ln, lg and sqrt over many magnitudes: m * 2^j stays within the 100-byte
 // command (2^-80 has 80 decimals, 2^260 has 79 digits).
@@ -129,9 +165,20 @@ Args Positive(Rng& rng, int) {
     return {static_cast<long double>(IntIn(rng, 1, 1000000000000000))};
 }
 
+// m * 2^k near the top and the bottom of the normal range, m odd below 2^20.
+Args PositiveEnds(Rng& rng, int) {
+    const long double m = static_cast<long double>(2 * IntIn(rng, 0, (1 << 19) - 1) + 1);
+    return {m, 0, static_cast<int>(Chance(rng, 0.5) ? IntIn(rng, 16300, 16363) : IntIn(rng, -16382, -16320))};
+}
+
 Args Factorial(Rng& rng, int) { return {static_cast<long double>(IntIn(rng, 0, 1754))}; }
 
 Args Pow10(Rng& rng, int) { return {static_cast<long double>(IntIn(rng, -4900, 4900))}; }
+
+// 10^4932 is the largest and 10^-4931 the smallest normal power of ten.
+Args Pow10Ends(Rng& rng, int) {
+    return {static_cast<long double>(Chance(rng, 0.5) ? IntIn(rng, 4900, 4932) : IntIn(rng, -4931, -4900))};
+}
 
 // Base and exponent with few fraction bits and |x^y| within 1e-4900 to 1e4900;
 // a negative base takes integer exponents only.
@@ -147,43 +194,78 @@ Args Power(Rng& rng, int) {
     return {x, Dyadic(rng, -limit, limit, maxK)};
 }
 
+// Whole powers whose results lie within a factor 2^200 of the largest value or
+// of the smallest normal one: a base above 1 of 40 significant bits, so that it
+// is exact and short, to a power of 256 to 1024 of either sign; a negative base
+// sometimes.
+Args PowerEnds(Rng& rng, int) {
+    const long long n = IntIn(rng, 256, 1024);
+    const bool large = Chance(rng, 0.5);
+    const long double target = std::uniform_real_distribution<long double>(16184, large ? 16383.999L : 16381.999L)(rng);
+    const long double b = std::exp2(target / static_cast<long double>(n));
+    const int e = std::ilogb(b);
+    const long double base = std::ldexp(std::nearbyint(std::ldexp(b, 39 - e)), e - 39);
+    return {Chance(rng, 0.25) ? -base : base, static_cast<long double>(large ? n : -n)};
+}
+
 // ---- The functions ---------------------------------------------------------
 
 using Generator = Args (*)(Rng&, int unit);
 
 struct Function {
-    const char* name;  // as typed; "^" is the power operator
-    bool angleUnits;   // checked in Rad, Deg and Grad
+    const char* name;   // as typed; "^" is the power operator
+    const char* where;  // the row's range of arguments, when it is a special one
+    bool angleUnits;    // checked in Rad, Deg and Grad
     Generator generate;
-    const char* reference;  // bc statement printing the true value; {x} {y} {u} are filled in
+    // bc statement printing the true value; {x} {y} {u} are filled in, and {m} {k}
+    // with the argument as x * 2^scale
+    const char* reference;
 };
 
 constexpr Function kFunctions[] = {
-    {"sin", true, Angle, "pv(sn({x},{u}))"},
-    {"cos", true, Angle, "pv(cs({x},{u}))"},
-    {"tan", true, Angle, "pv(sn({x},{u})/cs({x},{u}))"},
-    {"ctg", true, Angle, "pv(cs({x},{u})/sn({x},{u}))"},
-    {"sec", true, Angle, "pv(1/cs({x},{u}))"},
-    {"csc", true, Angle, "pv(1/sn({x},{u}))"},
-    {"asin", true, UnitInterval, "pv(ag(as({x}),{u}))"},
-    {"acos", true, UnitInterval, "pv(ag(pi/2-as({x}),{u}))"},
-    {"atan", true, Atan, "pv(ag(a({x}),{u}))"},
-    {"arcctg", true, Atan, "pv(ag(pi/2-a({x}),{u}))"},
-    {"sinh", false, Hyperbolic, "sh({x})"},
-    {"cosh", false, Hyperbolic, "ch({x})"},
-    {"tanh", false, Tanh, "pv(th({x}))"},
-    {"ctgh", false, Tanh, "pv(1/th({x}))"},
-    {"asinh", false, Asinh, "pv(ash({x}))"},
-    {"acosh", false, Acosh, "pv(l({x}+sqrt({x}^2-1)))"},
-    {"ath", false, OpenUnitInterval, "pv(l((1+{x})/(1-{x}))/2)"},
-    {"acth", false, Acth, "pv(l(({x}+1)/({x}-1))/2)"},
-    {"exp", false, Exp, "pl({x},1)"},
-    {"ln", false, Positive, "pv(l({x}))"},
-    {"lg", false, Positive, "pv(l({x})/l10)"},
-    {"sqrt", false, Positive, "pv(sqrt({x}))"},
-    {"fact", false, Factorial, "pv(fa({x}))"},
-    {"pow10", false, Pow10, "pe(1,{x})"},
-    {"^", false, Power, "pw({x},{y})"},
+    {"sin", "", true, Angle, "pv(sn({x},{u}))"},
+    {"cos", "", true, Angle, "pv(cs({x},{u}))"},
+    {"tan", "", true, Angle, "pv(sn({x},{u})/cs({x},{u}))"},
+    {"ctg", "", true, Angle, "pv(cs({x},{u})/sn({x},{u}))"},
+    {"sec", "", true, Angle, "pv(1/cs({x},{u}))"},
+    {"csc", "", true, Angle, "pv(1/sn({x},{u}))"},
+    {"asin", "", true, UnitInterval, "pv(ag(as({x}),{u}))"},
+    {"acos", "", true, UnitInterval, "pv(ag(pi/2-as({x}),{u}))"},
+    {"atan", "", true, Atan, "pv(ag(a({x}),{u}))"},
+    {"arcctg", "", true, Atan, "pv(ag(pi/2-a({x}),{u}))"},
+    {"sinh", "", false, Hyperbolic, "sh({x})"},
+    {"cosh", "", false, Hyperbolic, "ch({x})"},
+    {"tanh", "", false, Tanh, "pv(th({x}))"},
+    {"ctgh", "", false, Tanh, "pv(1/th({x}))"},
+    {"asinh", "", false, Asinh, "pv(ash({x}))"},
+    {"acosh", "", false, Acosh, "pv(l({x}+sqrt({x}^2-1)))"},
+    {"ath", "", false, OpenUnitInterval, "pv(l((1+{x})/(1-{x}))/2)"},
+    {"acth", "", false, Acth, "pv(l(({x}+1)/({x}-1))/2)"},
+    {"exp", "", false, Exp, "pl({x},1)"},
+    {"ln", "", false, Positive, "pv(l({x}))"},
+    {"lg", "", false, Positive, "pv(l({x})/l10)"},
+    {"sqrt", "", false, Positive, "pv(sqrt({x}))"},
+    {"fact", "", false, Factorial, "pv(fa({x}))"},
+    {"pow10", "", false, Pow10, "pe(1,{x})"},
+    {"^", "", false, Power, "pw({x},{y})"},
+    // within 2^-10 of +-1
+    {"asin", "near 1", true, InsideOne, "pv(ag(as({x}),{u}))"},
+    {"acos", "near 1", true, InsideOne, "pv(ag(pi/2-as({x}),{u}))"},
+    {"acosh", "near 1", false, AboveOne, "pv(l({x}+sqrt({x}^2-1)))"},
+    {"ath", "near 1", false, InsideOne, "pv(l((1+{x})/(1-{x}))/2)"},
+    {"acth", "near 1", false, OutsideOne, "pv(l(({x}+1)/({x}-1))/2)"},
+    {"ln", "near 1", false, AroundOne, "pv(l({x}))"},
+    {"lg", "near 1", false, AroundOne, "pv(l({x})/l10)"},
+    {"^", "near 1", false, PowerNearOne, "pw({x},{y})"},
+    // at the ends of the range
+    {"sinh", "ends", false, HyperbolicEnds, "sh({x})"},
+    {"cosh", "ends", false, HyperbolicEnds, "ch({x})"},
+    {"exp", "ends", false, ExpEnds, "pl({x},1)"},
+    {"ln", "ends", false, PositiveEnds, "pv(l({m})+({k})*l2)"},
+    {"lg", "ends", false, PositiveEnds, "pv((l({m})+({k})*l2)/l10)"},
+    {"sqrt", "ends", false, PositiveEnds, "pl((l({m})+({k})*l2)/2,1)"},
+    {"pow10", "ends", false, Pow10Ends, "pe(1,{x})"},
+    {"^", "ends", false, PowerEnds, "pw({x},{y})"},
 };
 
 // The true values, each printed as "case mantissa exponent" on a line of its
@@ -192,6 +274,7 @@ constexpr Function kFunctions[] = {
 // turns give exact zeros and huge angles lose nothing.
 constexpr const char* kBcLibrary = R"(scale=70
 pi=4*a(1)
+l2=l(2)
 l10=l(10)
 fn=0
 fv=1
@@ -438,7 +521,8 @@ std::string Substitute(std::string pattern, std::string_view key, const std::str
 
 std::string CommandOf(const Function& f, const Args& a) {
     if (std::strcmp(f.name, "^") == 0) return Operand(a.x) + "^" + Operand(a.y);
-    return std::string(f.name) + "(" + ExactDecimal(a.x) + ")";
+    const std::string argument = ExactDecimal(a.x) + (a.scale ? "*2^" + std::to_string(a.scale) : "");
+    return std::string(f.name) + "(" + argument + ")";
 }
 
 bool HaveBc() {
@@ -510,6 +594,7 @@ std::string FormatUnits(long double u) {
 std::string RowName(const Row& row) {
     std::string name = row.function->name;
     if (name == "^") name = "x^y";
+    if (*row.function->where) name += std::string(" ") + row.function->where;
     if (row.unit >= 0) name += std::string(" ") + kUnitNames[row.unit];
     return name;
 }
@@ -598,6 +683,8 @@ int main(int argc, char** argv) {
             c.reference = references++;
             std::string statement = Substitute(row.function->reference, "{x}", Operand(c.args.x));
             statement = Substitute(statement, "{y}", Operand(c.args.y));
+            statement = Substitute(statement, "{m}", Operand(c.args.x));
+            statement = Substitute(statement, "{k}", std::to_string(c.args.scale));
             statement = Substitute(statement, "{u}", std::to_string(unit));
             script += "n=" + std::to_string(c.reference) + "; z=" + statement + "\n";
         }
@@ -611,7 +698,7 @@ int main(int argc, char** argv) {
     std::printf("Listed %d-digit results against bc -l, %llu random exact arguments per row, seed %llu.\n", kDigits,
                 count, seed);
     std::printf("Error in units of the 16th significant digit of the true value; correct = correctly rounded.\n\n");
-    std::printf("%-12s %7s %7s %9s %10s  %s\n", "function", "cases", "errors", "correct", "worst", "at");
+    std::printf("%-16s %7s %7s %9s %10s  %s\n", "function", "cases", "errors", "correct", "worst", "at");
 
     long long totalCases = 0, totalCorrect = 0, totalErrors = 0, totalMissing = 0;
     long double totalWorst = -1;
@@ -643,7 +730,7 @@ int main(int argc, char** argv) {
         }
         const std::string name = RowName(row);
         const double share = cases ? 100.0 * static_cast<double>(correct) / static_cast<double>(cases) : 0;
-        std::printf("%-12s %7lld %7lld %8.2f%% %10s  %s\n", name.c_str(), cases, errors, share,
+        std::printf("%-16s %7lld %7lld %8.2f%% %10s  %s\n", name.c_str(), cases, errors, share,
                     worstCase ? FormatUnits(worst).c_str() : "-", worstCase ? worstCase->text.c_str() : "");
         if (worstCase && worst > 0.5L) {
             details.push_back(name + ": " + worstCase->text + " lists " + worstCase->listed + ", true " +
@@ -659,7 +746,7 @@ int main(int argc, char** argv) {
         }
     }
     const double share = totalCases ? 100.0 * static_cast<double>(totalCorrect) / static_cast<double>(totalCases) : 0;
-    std::printf("%-12s %7lld %7lld %8.2f%% %10s  %s\n", "overall", totalCases, totalErrors, share,
+    std::printf("%-16s %7lld %7lld %8.2f%% %10s  %s\n", "overall", totalCases, totalErrors, share,
                 totalWorst >= 0 ? FormatUnits(totalWorst).c_str() : "-", totalWorstAt.c_str());
     if (totalMissing) std::printf("\n%lld cases had no true value from bc and were left out.\n", totalMissing);
     if (!details.empty()) {

@@ -16,7 +16,10 @@ __extension__ typedef unsigned __int128 U128;  // GCC and Clang on 64-bit target
 
 static_assert(std::numeric_limits<long double>::digits == 64, "the x87 extended format");
 
-constexpr int kMaxDigits = 19;
+// 21 digits tell every extended value apart; the exact path works up to 19,
+// the digits a 64-bit integer holds.
+constexpr int kMaxDigits = 21;
+constexpr int kMaxExactDigits = 19;
 
 constexpr auto& kPow10 = kPowersOfTen;
 
@@ -226,7 +229,7 @@ int FormatNumber(long double value, int digits, char* out) {
     const long double a = std::fabs(value);
     char text[kMaxDigits];
     int k = 0;
-    if (!ExactDigits(a, digits, text, k)) LibraryDigits(a, digits, text, k);
+    if (digits > kMaxExactDigits || !ExactDigits(a, digits, text, k)) LibraryDigits(a, digits, text, k);
     return static_cast<int>(Shape(text, digits, k, p) - out);
 }
 

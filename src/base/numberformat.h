@@ -4,11 +4,11 @@
 
 namespace vorbex {
 
-// Room for any %.19g of an extended value, with sign and a four-digit exponent.
+// Room for any %.21g of an extended value, with sign and a four-digit exponent.
 constexpr int kFormatBufferSize = 32;
 
 // The extended value correctly rounded to `digits` significant digits (1 to
-// 19) and written like %.*g in the C locale; zero of either sign is "0".
+// 21) and written like %.*g in the C locale; zero of either sign is "0".
 // Returns the length, or -1 for an infinity or a NaN.
 int FormatNumber(long double value, int digits, char* out);
 

@@ -242,6 +242,15 @@ long double Trigonometric(int id, long double a) {
     }
 }
 
+// acth x = ath 1/x, but near +-1 rounding 1/x loses the digits that matter:
+// there 0.5 ln(1 + 2/(|x| - 1)) keeps them, as |x| - 1 is exact below 2.
+long double ArcCoth(long double a) {
+    const long double m = std::fabs(a);
+    if (m >= 2) return std::atanh(1 / a);
+    const long double r = 0.5L * std::log1p(2 / (m - 1));
+    return a < 0 ? -r : r;
+}
+
 long double Hyperbolic(int id, long double a) {
     switch (id) {
         case kSinh: return Checked(std::sinh(a));
@@ -251,7 +260,7 @@ long double Hyperbolic(int id, long double a) {
         case kArcSinh: return Checked(std::asinh(a));
         case kArcCosh: return a < 1 ? Refuse(kArcCoshDomain) : Checked(std::acosh(a));
         case kArcTanh: return a <= -1 || a >= 1 ? Refuse(kArcTanhDomain) : Checked(std::atanh(a));
-        default: return a >= -1 && a <= 1 ? Refuse(kArcCothDomain) : Checked(std::atanh(1 / a));
+        default: return a >= -1 && a <= 1 ? Refuse(kArcCothDomain) : Checked(ArcCoth(a));
     }
 }
 

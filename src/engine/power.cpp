@@ -1,6 +1,9 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "engine/faults.h"
 #include "engine/whole.h"
@@ -35,27 +38,15 @@ Pair Multiply(const Pair& x, const Pair& y) {
     return {hi, lo - (hi - p.hi)};
 }
 
-// Integer powers by squaring with twice the precision, so they round once:
-// the library's powl is both slower and less exact for them.
-constexpr long double kLargestSquaredExponent = 1024;
+// A power as (hi + lo) * 2^scale with |hi| from 1 to 2: the pair products then
+// stay exact however far the power itself lies towards the ends of the range.
+struct ScaledPair {
+    Pair p;
+    long long scale;
+};
 
-long double IntegerPower(long double base, long long n) {
-    const bool reciprocal = n < 0;
-    unsigned long long left = static_cast<unsigned long long>(reciprocal ? -n : n);
-    Pair result{1, 0};
-    Pair square{base, 0};
-    while (left) {
-        if (left & 1) result = Multiply(result, square);
-        left >>= 1;
-        if (left) square = Multiply(square, square);
-    }
-    if (!reciprocal) return result.hi + result.lo;
-    // One Newton step on 1 / (hi + lo), with r * hi taken exactly.
-    const long double r = 1 / result.hi;
-    const Pair rh = TwoProduct(r, result.hi);
-    const long double t = ((1 - rh.hi) - rh.lo) - r * result.lo;
-    return r + r * t;
-}
+constexpr int kMinExponent = std::numeric_limits<long double>::min_exponent - 1;  // of the smallest normal
+constexpr int kMaxExponent = std::numeric_limits<long double>::max_exponent - 1;
 
 // ilogb, read from the bits for normal numbers.
 int BinaryExponent(long double v) {
@@ -66,6 +57,91 @@ int BinaryExponent(long double v) {
     return biased - 16383;
 }
 
+// 2^e for a normal exponent, made from its bits: the library's ldexp is slow.
+long double PowerOfTwo(int e) {
+    long double v = 0;
+    const std::uint64_t mantissa = std::uint64_t{1} << 63;
+    const auto biased = static_cast<std::uint16_t>(e + 16383);
+    std::memcpy(&v, &mantissa, sizeof mantissa);
+    std::memcpy(reinterpret_cast<char*>(&v) + 8, &biased, sizeof biased);
+    return v;
+}
+
+ScaledPair Normalized(const Pair& p, long long scale) {
+    const int e = BinaryExponent(p.hi);
+    if (-e < kMinExponent || -e > kMaxExponent) return {{std::ldexp(p.hi, -e), std::ldexp(p.lo, -e)}, scale + e};
+    const long double f = PowerOfTwo(-e);
+    return {{p.hi * f, p.lo * f}, scale + e};
+}
+
+// The product of two pairs. Scaled, both are normalized, so it lies below 4 in
+// magnitude and is brought back under 2.
+template <bool kScaled>
+ScaledPair Product(const ScaledPair& x, const ScaledPair& y) {
+    const Pair p = Multiply(x.p, y.p);
+    if (!kScaled) return {p, 0};
+    const long long scale = x.scale + y.scale;
+    if (std::fabs(p.hi) < 2) return {p, scale};
+    return {{p.hi * 0.5L, p.lo * 0.5L}, scale + 1};
+}
+
+// (hi + lo) * 2^scale rounded once. A normal result is hi + lo scaled exactly;
+// scaling to a subnormal rounds again, which goes wrong only where the sum lay
+// exactly halfway between two subnormals and its low part says to which side.
+long double RoundScaled(const ScaledPair& v) {
+    const long double s = v.p.hi + v.p.lo;
+    const long double l = v.p.lo - (s - v.p.hi);
+    const bool normal = BinaryExponent(s) + v.scale >= kMinExponent;
+    // Exact for a normal result, an infinity past the largest.
+    if (normal && v.scale >= kMinExponent && v.scale <= kMaxExponent) return s * PowerOfTwo(static_cast<int>(v.scale));
+    constexpr long long kFarOut = 1 << 20;  // beyond the range either way, and an int
+    const int scale = static_cast<int>(std::clamp(v.scale, -kFarOut, kFarOut));
+    const long double t = std::ldexp(s, scale);
+    if (normal || l == 0) return t;
+    const long double d = s - std::ldexp(t, -scale);  // exact: what the scaling rounded off
+    const long double half = std::ldexp(std::numeric_limits<long double>::denorm_min(), -scale - 1);
+    constexpr long double kInf = std::numeric_limits<long double>::infinity();
+    if (d == half && l > 0) return std::nextafter(t, kInf);
+    if (d == -half && l < 0) return std::nextafter(t, -kInf);
+    return t;
+}
+
+// Integer powers by squaring with twice the precision, so they round once:
+// the library's powl is both slower and less exact for them. Far inside the
+// range the pairs need no scale of their own, which saves its cost there.
+constexpr long double kLargestSquaredExponent = 1024;
+constexpr long long kUnscaledLimit = 16000;  // binary magnitudes the pairs reach unscaled
+
+template <bool kScaled>
+long double IntegerPower(long double base, unsigned long long n, bool reciprocal) {
+    ScaledPair result{{1, 0}, 0};
+    ScaledPair square = kScaled ? Normalized({base, 0}, 0) : ScaledPair{{base, 0}, 0};
+    for (unsigned long long left = n; left;) {
+        if (left & 1) result = Product<kScaled>(result, square);
+        left >>= 1;
+        if (left) square = Product<kScaled>(square, square);
+    }
+    Pair p = result.p;
+    if (reciprocal) {
+        // One Newton step on 1 / (hi + lo), with r * hi taken exactly.
+        const long double r = 1 / p.hi;
+        const Pair rh = TwoProduct(r, p.hi);
+        const long double c = r * (((1 - rh.hi) - rh.lo) - r * p.lo);
+        const long double hi = r + c;
+        p = {hi, c - (hi - r)};
+    }
+    if (!kScaled) return p.hi + p.lo;
+    return RoundScaled(reciprocal ? Normalized(p, -result.scale) : ScaledPair{p, result.scale});
+}
+
+long double IntegerPower(long double base, long long n) {
+    const unsigned long long m = static_cast<unsigned long long>(n < 0 ? -n : n);
+    const long long magnitude =
+        (std::abs(static_cast<long long>(BinaryExponent(base))) + 1) * static_cast<long long>(m);
+    if (magnitude < kUnscaledLimit) return IntegerPower<false>(base, m, n < 0);
+    return IntegerPower<true>(base, m, n < 0);
+}
+
 }  // namespace
 
 long double CheckedPower(long double base, long double exponent) {
@@ -73,9 +149,7 @@ long double CheckedPower(long double base, long double exponent) {
         report.errorCode = kFloatDivideByZero;
         return 0;
     }
-    // The pair products stay exact while no intermediate leaves the range.
-    if (std::fabs(exponent) <= kLargestSquaredExponent && IsWhole(exponent) && base != 0 &&
-        std::fabs(exponent * BinaryExponent(base)) < 16000) {
+    if (std::fabs(exponent) <= kLargestSquaredExponent && IsWhole(exponent) && base != 0) {
         return Checked(IntegerPower(base, WholeOf(exponent)));
     }
     return Checked(std::pow(base, exponent));

@@ -28,12 +28,21 @@ constexpr int kFormulaLimit = kFormulaSize - 1;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The value text: FormatNumber at 16 digits. The very largest extended values
-// round up past the range at 16 digits but not at 15, so those get 15.
+// The value text: the shortest that reads back to the same extended value.
+// Values of up to 16 digits keep their 16-digit text; no value needs more than
+// 21 digits, well inside the reader's field.
+constexpr int kListedDigits = 16;
+constexpr int kDistinctDigits = 21;
+static_assert(kFormatBufferSize <= kValueTextLimit, "every value text fits the reader's field");
+
 void AppendValue(std::string& out, long double value) {
     char buffer[kFormatBufferSize];
-    int n = FormatNumber(value, 16, buffer);
-    if (ParseStoredNumber({buffer, static_cast<std::size_t>(n)}).damaged) n = FormatNumber(value, 15, buffer);
+    int n = 0;
+    for (int digits = kListedDigits; digits <= kDistinctDigits; ++digits) {
+        n = FormatNumber(value, digits, buffer);
+        const StoredNumber back = ParseStoredNumber({buffer, static_cast<std::size_t>(n)});
+        if (!back.damaged && back.value == value) break;
+    }
     out.append(buffer, static_cast<std::size_t>(n));
 }
 

@@ -63,6 +63,15 @@ INSTANTIATE_TEST_SUITE_P(SixDigits, FormatNumberTest,
                                            FormatCase{999999.5L, 6, "1e+06"},  // the exponent after rounding decides
                                            FormatCase{-0.000012345L, 6, "-1.2345e-05"}, FormatCase{2.5L, 6, "2.5"},
                                            FormatCase{-0.0L, 6, "0"}));
+// Up to 21 digits, enough to tell every extended value apart (Python's fractions
+// of the exact binary values); more are taken as 21.
+INSTANTIATE_TEST_SUITE_P(AllDigits, FormatNumberTest,
+                         ::testing::Values(FormatCase{1.0L / 3, 20, "0.33333333333333333334"},
+                                           FormatCase{2.0L / 3, 19, "0.6666666666666666667"},
+                                           FormatCase{LDBL_MAX, 21, "1.18973149535723176502e+4932"},
+                                           FormatCase{-LDBL_MIN, 21, "-3.36210314311209350626e-4932"},
+                                           FormatCase{18446744073709551615.0L, 20, "18446744073709551615"},
+                                           FormatCase{0xf.fffffffffffffffp-4L, 25, "0.999999999999999999946"}));
 // Exact halves round to the even digit, as printf does.
 INSTANTIATE_TEST_SUITE_P(Ties, FormatNumberTest,
                          ::testing::Values(FormatCase{0.125L, 2, "0.12"}, FormatCase{0.375L, 2, "0.38"},
@@ -95,7 +104,7 @@ TEST(FormatNumberRangeTest, RandomValuesAgreeWithPrintf) {
         long double value = std::ldexp(static_cast<long double>(mantissa), exponent - 63);
         if (random() % 2) value = -value;
         if (!std::isfinite(value) || value == 0) continue;
-        const int digits = 1 + static_cast<int>(random() % 19);
+        const int digits = 1 + static_cast<int>(random() % 21);
         std::snprintf(expected, sizeof expected, "%.*Lg", digits, value);
         const int n = FormatNumber(value, digits, buf);
         ASSERT_EQ(std::string(buf, static_cast<std::size_t>(n)), expected) << digits << " digits";

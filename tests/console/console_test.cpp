@@ -743,6 +743,18 @@ TEST_F(ConsoleProgramDataTest, AssignmentsTypedInComeBackInTheNextRun) {
     EXPECT_NE(Read("my.clc").find(">b=1; "), std::string::npos);
 }
 
+// The -s save keeps every bit: the next run computes as the first would have.
+// b*b-2 at the extended root of 2, exactly in Python's fractions: -1.084202172485504434e-19.
+TEST_F(ConsoleProgramDataTest, SavedValuesComeBackBitForBit) {
+    const Run first = Start("-d my.clc -s", "a=1/3\nb=2^0.5\n", folder);
+    EXPECT_EQ(first.exit, 0);
+    EXPECT_NE(Read("my.clc").find(">a=0.33333333333333333334; "), std::string::npos) << Read("my.clc");
+    const Run second = Start("-d my.clc -e 'a*3' -e 'b*b-2'", "", folder);
+    EXPECT_EQ(second.out, "a*3 = 1\nb*b-2 = -1.084202172485504e-19\n");
+    EXPECT_EQ(second.err, "");
+    EXPECT_EQ(second.exit, 0);
+}
+
 TEST_F(ConsoleProgramDataTest, HandEditedFunctionIsCallable) {
     Write("hand.clc", "//V\n>k=3; \"offset\"0\n//\n//F\n>sq(x)=x^2+k; \"square plus k\"0\n//\n");
     const Run run = Start("-d hand.clc -e 'sq(4)' -e 'k'", "", folder);

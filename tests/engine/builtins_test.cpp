@@ -184,6 +184,22 @@ INSTANTIATE_TEST_SUITE_P(PowersAndLogs, ValueTest,
                                            ValueCase{"sqrt(0)", "0"}, ValueCase{"Sqrt(4)", "2"},
                                            ValueCase{"recip(4)", "0.25"}, ValueCase{"recip(-0.5)", "-2"}));
 
+// Near +-1 the argument's last bits decide the digits. The true values for the
+// 80-bit arguments, written out exactly, by bc -l at scale=90
+// (l((x+1)/(x-1))/2), rounded to 16 digits.
+INSTANTIATE_TEST_SUITE_P(ArcCothNearOne, ValueTest,
+                         ::testing::Values(ValueCase{"acth(1.0000001)", "8.405621440759391"},
+                                           ValueCase{"acth(-1.000000001)", "-10.70820650899531"},
+                                           ValueCase{"acth(1+2^-63)", "22.18070977791825"},
+                                           ValueCase{"acth(-1-2^-40)", "-14.20951720147911"},
+                                           ValueCase{"acth(1+3*2^-33)", "11.23419592527233"},
+                                           ValueCase{"acth(1+2^-10)", "3.81255357411945"},
+                                           ValueCase{"acth(1.00001)", "6.103038822758836"},
+                                           ValueCase{"acth(-1.0000099)", "-6.108063965685714"},
+                                           ValueCase{"acth(1.9999)", "0.5493394798897709"},
+                                           ValueCase{"acth(-1.5)", "-0.8047189562170502"},
+                                           ValueCase{"acth(1e10)", "1e-10"}));
+
 struct DomainCase {
     const char* text;
     ErrorCode code;

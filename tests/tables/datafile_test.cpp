@@ -6,10 +6,12 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <random>
 #include <string>
@@ -168,27 +170,44 @@ struct ValueCase {
     const char* name;
     long double value;
     const char* text;
-    bool exact;  // read back bit for bit; else to 14 digits
 };
 
-// Each value is written as its text and read back.
-TEST_F(DataFileTest, ValuesRoundTripThroughTheirTexts) {
+// Each value is written as the shortest text that reads back to it bit for bit,
+// 16 digits when they do. The expected texts are the exact binary values
+// rounded to 16 to 21 digits (Python's integers and fractions), the fewest
+// digits whose nearest extended value is the value again.
+TEST_F(DataFileTest, ValuesComeBackBitForBitFromTheShortestText) {
     const ValueCase rows[] = {
-        {"small in exponent form", 0.00001L, "1e-05", true},
-        {"large in exponent form", 1.5e20L, "1.5e+20", true},
-        {"negative", -2.5L, "-2.5", true},
-        {"sixteen digits", -10.0L / 3, "-3.333333333333333", false},
-        {"sixteen typed digits", 73.40000000000001L, "73.40000000000001", true},
-        {"fraction", 0.000125L, "0.000125", true},
-        {"zero", 0, "0", true},
-        {"negative zero", -0.0L, "0", true},
-        {"eighteen digits rounded", 123456789012345678.0L, "1.234567890123457e+17", false},
-        {"smallest double exponent", 2.5e-300L, "2.5e-300", true},
-        {"beyond double range", 1e400L, "1e+400", true},
-        {"beyond double range negative", -1e400L, "-1e+400", true},
-        {"beyond double range, sixteen digits", 7.886578673647905e374L, "7.886578673647905e+374", true},
-        {"below double range", 1.25e-4000L, "1.25e-4000", true},
-        {"largest extended value, fifteen digits", -LDBL_MAX, "-1.18973149535723e+4932", false},
+        // 16 digits or fewer: as always
+        {"small in exponent form", 0.00001L, "1e-05"},
+        {"large in exponent form", 1.5e20L, "1.5e+20"},
+        {"negative", -2.5L, "-2.5"},
+        {"sixteen typed digits", 73.40000000000001L, "73.40000000000001"},
+        {"fraction", 0.000125L, "0.000125"},
+        {"zero", 0, "0"},
+        {"negative zero", -0.0L, "0"},
+        {"smallest double exponent", 2.5e-300L, "2.5e-300"},
+        {"beyond double range", 1e400L, "1e+400"},
+        {"beyond double range negative", -1e400L, "-1e+400"},
+        {"beyond double range, sixteen digits", 7.886578673647905e374L, "7.886578673647905e+374"},
+        {"below double range", 1.25e-4000L, "1.25e-4000"},
+        {"2^53 + 1", 9007199254740993.0L, "9007199254740993"},
+        {"deep subnormal", 0x1p-16400L, "1.282540566677892e-4937"},
+        {"smallest subnormal", LDBL_TRUE_MIN, "3.645199531882475e-4951"},
+        // more digits where 16 lose bits
+        {"a third", 1.0L / 3, "0.33333333333333333334"},
+        {"two thirds", 2.0L / 3, "0.6666666666666666667"},
+        {"square root of 2", 0xb.504f333f9de6484p-3L, "1.4142135623730950488"},
+        {"minus ten thirds", -10.0L / 3, "-3.3333333333333333333"},
+        {"eighteen digits", 123456789012345678.0L, "123456789012345678"},
+        {"2^64 - 1", 18446744073709551615.0L, "18446744073709551615"},
+        {"next above 1", 0x8.000000000000001p-3L, "1.0000000000000000001"},
+        {"next below 1", 0xf.fffffffffffffffp-4L, "0.99999999999999999995"},
+        {"largest extended value", LDBL_MAX, "1.189731495357231765e+4932"},
+        {"largest extended value negative", -LDBL_MAX, "-1.189731495357231765e+4932"},
+        {"next below the largest, 21 digits", 0xf.ffffffffffffffep+16380L, "1.18973149535723176496e+4932"},
+        {"smallest normal", LDBL_MIN, "3.3621031431120935063e-4932"},
+        {"largest subnormal", LDBL_MIN - LDBL_TRUE_MIN, "3.362103143112093506e-4932"},
     };
     for (const ValueCase& row : rows) {
         SCOPED_TRACE(row.name);
@@ -198,16 +217,54 @@ TEST_F(DataFileTest, ValuesRoundTripThroughTheirTexts) {
         EXPECT_NE(text.find(">v="s + row.text + "; \" no comments \"0\r\n"), std::string::npos) << text;
         mainStatus.texts.clear();
         ResetTables();
-        ParseDataFile(text);
+        EXPECT_EQ(ParseDataFile(text), DataLoad::kWhole);
         EXPECT_EQ(mainStatus.texts, Lines{});
         ASSERT_EQ(FindVariable("v"), 5);
-        const long double back = VariableValue(5);
-        if (row.exact) {
-            EXPECT_EQ(back, row.value);
-        } else {
-            EXPECT_LT(std::fabs(back / row.value - 1), 1e-14L);
-        }
+        EXPECT_EQ(VariableValue(5), row.value);
     }
+}
+
+// Random bit patterns over the whole range, subnormals included: each text
+// reads back to the same bits and stays well inside the reader's field.
+TEST_F(DataFileTest, EveryExtendedValueComesBackBitForBit) {
+    std::mt19937_64 random(20270103);
+    for (int i = 0; i < 20000; ++i) {
+        std::uint64_t bits = random();
+        auto exponent = static_cast<std::uint16_t>(random() % 0x7fff);  // never the infinities' exponent
+        if (i % 10 == 0) exponent = static_cast<std::uint16_t>(i % 20 == 0 ? 0 : 0x7ffe);  // the two ends
+        if (exponent == 0)
+            bits &= ~(std::uint64_t{1} << 63);
+        else
+            bits |= std::uint64_t{1} << 63;
+        if (random() % 2) exponent |= 0x8000;
+        long double value = 0;
+        std::memcpy(&value, &bits, sizeof bits);
+        std::memcpy(reinterpret_cast<char*>(&value) + sizeof bits, &exponent, sizeof exponent);
+        ResetTables();
+        DefineVariable("v", value);
+        const std::string text = DataFileText();
+        const std::size_t start = text.find(">v=") + 3;
+        const std::string written = text.substr(start, text.find(';', start) - start);
+        const std::string mantissa = written.substr(0, written.find('e'));
+        const std::size_t first = mantissa.find_first_of("123456789");
+        const auto digits = std::count_if(mantissa.begin() + static_cast<std::ptrdiff_t>(first), mantissa.end(),
+                                          [](char c) { return c >= '0' && c <= '9'; });
+        EXPECT_LE(digits, 21) << written;
+        ResetTables();
+        ASSERT_EQ(ParseDataFile(text), DataLoad::kWhole) << written;
+        EXPECT_EQ(VariableValue(5), value) << written;
+    }
+}
+
+// Files written with 16 digits, and the largest values with 15, still load as
+// the nearest extended values to their texts (the compiler's literals).
+TEST_F(DataFileTest, SixteenDigitFilesStillLoad) {
+    const std::string file = Join({"//V", ">third=0.3333333333333333; \"\"0", ">root=1.414213562373095; \"\"0",
+                                   ">top=-1.18973149535723e+4932; \"\"0", "//", "//F", "//"});
+    EXPECT_EQ(ParseDataFile(file), DataLoad::kWhole);
+    EXPECT_EQ(VariableValue(FindVariable("third")), 0.3333333333333333L);
+    EXPECT_EQ(VariableValue(FindVariable("root")), 1.414213562373095L);
+    EXPECT_EQ(VariableValue(FindVariable("top")), -1.18973149535723e+4932L);
 }
 
 // The significant digits and the exponent of a decimal text, without leading
