@@ -16,9 +16,15 @@ namespace vorbex::platform {
 Form::Form(QWidget* parent) : QMainWindow(parent) {}
 
 void Form::AskForFrame() {
-    frameQueriesLeft_ = 4;
+    askedForFrame_ = true;
     winId();  // the request names the native window
-    RequestFrameExtents(windowHandle());
+    RequestFrameExtents(windowHandle(), [this] { FrameAnnounced(AnnouncedFrameExtents(windowHandle())); });
+}
+
+void Form::FrameAnnounced(std::optional<QMargins> frame) {
+    if (FrameKnown() || !frame) return;
+    announcedFrame_ = frame;
+    FollowFrameChange();
 }
 
 QRect Form::OuterBounds() const {
@@ -26,18 +32,13 @@ QRect Form::OuterBounds() const {
     return frameGeometry();
 }
 
+bool Form::FrameKnown() const {
+    if (!frameKnown_ && frameGeometry() != geometry()) frameKnown_ = true;
+    return frameKnown_;
+}
+
 std::optional<QMargins> Form::AnnouncedFrame() const {
-    // Nothing asked, or no answer to the questions asked.
-    if (frameKnown_ || (!announcedFrame_ && frameQueriesLeft_ == 0)) return std::nullopt;
-    if (frameGeometry() != geometry()) {
-        frameKnown_ = true;
-        return std::nullopt;
-    }
-    // Asked again a few times while the window manager may still be answering.
-    if (!announcedFrame_) {
-        --frameQueriesLeft_;
-        announcedFrame_ = AnnouncedFrameExtents(windowHandle());
-    }
+    if (!announcedFrame_ || FrameKnown()) return std::nullopt;
     return announcedFrame_;
 }
 
@@ -107,6 +108,11 @@ bool Form::event(QEvent* e) {
             // Sent before the window is mapped, while the owner can still be told.
             if (owner_ && owner_->windowHandle() && windowHandle())
                 windowHandle()->setTransientParent(owner_->windowHandle());
+            // Mapped right after this: with the frame still unannounced it would appear at one size
+            // and change at once.
+            if (askedForFrame_ && !announcedFrame_ && !FrameKnown()) {
+                if (const std::optional<QMargins> frame = AwaitFrameExtents(windowHandle())) announcedFrame_ = frame;
+            }
             if (pendingOuterBounds_) WatchForFrame();
             FollowFrameChange();
             break;
@@ -126,7 +132,8 @@ void Form::FollowFrameChange() {
     // Bounds given with an announced frame stand once the frame comes as announced.
     if (pendingOuterBounds_ && isVisible() && !extra.isNull() && extra == boundsFrameExtra_ && !announced)
         pendingOuterBounds_.reset();
-    if (pendingOuterBounds_ && isVisible() && extra != boundsFrameExtra_) {
+    // Also while hidden when the frame was just announced: the window is resized before it is mapped.
+    if (pendingOuterBounds_ && extra != boundsFrameExtra_ && (isVisible() || announced)) {
         const QRect bounds = *pendingOuterBounds_;
         pendingOuterBounds_.reset();
         SetOuterBounds(bounds);
