@@ -9,6 +9,7 @@
 #include <QWindow>
 #include <utility>
 
+#include "platform/signals.h"
 #include "platform/windowframe.h"
 
 namespace vorbex::platform {
@@ -28,6 +29,8 @@ void Form::FrameAnnounced(std::optional<QMargins> frame) {
 }
 
 QRect Form::OuterBounds() const {
+    // Nothing more can be learnt once the display is gone.
+    if (DisplayLost() && knownOuterBounds_) return *knownOuterBounds_;
     if (const std::optional<QMargins> frame = AnnouncedFrame()) return geometry().marginsAdded(*frame);
     return frameGeometry();
 }
@@ -66,6 +69,7 @@ void Form::SetOuterBounds(int left, int top, int width, int height) {
         boundsFrameExtra_ = extra;
         if (isVisible()) WatchForFrame();
     }
+    knownOuterBounds_ = OuterBounds();
 }
 
 void Form::WatchForFrame() {
@@ -118,6 +122,14 @@ bool Form::event(QEvent* e) {
             break;
         case QEvent::Move:
         case QEvent::Resize: FollowFrameChange(); break;
+        default: break;
+    }
+    switch (e->type()) {
+        case QEvent::WindowActivate:
+        case QEvent::WindowDeactivate:
+        case QEvent::Show:
+        case QEvent::Move:
+        case QEvent::Resize: knownOuterBounds_ = OuterBounds(); break;
         default: break;
     }
     return handled;

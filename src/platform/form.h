@@ -24,6 +24,7 @@ public:
     // Makes the native window: window flags must be set before.
     void AskForFrame();
 
+    // Once the display is lost, the bounds last seen.
     QRect OuterBounds() const;
     void SetOuterBounds(int left, int top, int width, int height);
     void SetOuterBounds(const QRect& bounds) {
@@ -81,6 +82,8 @@ private:
     bool askedForFrame_ = false;
     mutable bool frameKnown_ = false;
     std::optional<QMargins> announcedFrame_;
+    // The outer bounds last seen, for when the display is gone.
+    std::optional<QRect> knownOuterBounds_;
     QSize outerMinimum_;
     QSize outerMaximum_;
     QSize appliedFrameExtra_;
