@@ -42,7 +42,7 @@ bool ConnectionBroken() {
 // on the GUI thread; the work left is done between the two.
 void OnMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (earlierHandler) earlierHandler(type, context, text);
-    if (!lastWork || displayLost || QThread::currentThread() != QCoreApplication::instance()->thread()) return;
+    if (!lastWork || displayLost || !qApp || QThread::currentThread() != qApp->thread()) return;
     if (!ConnectionBroken()) return;
     displayLost = true;
     const std::function<void()> work = std::exchange(lastWork, nullptr);
