@@ -191,11 +191,18 @@ void EndOnSessionSignals() {
     };
     platform::DeliverSignals({SIGTERM, SIGHUP, SIGINT}, [end](int) { end(); });
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp, end, Qt::DirectConnection);
+    // The toolkit ends the program when the display goes; File > Exit's saves come first,
+    // with the windows' places as last seen and nobody to answer.
+    platform::WhenDisplayLost([] {
+        endedBySession = true;
+        if (Form1) std::fputs(Form1->FormDestroy().c_str(), stderr);
+    });
 }
 
 bool EndedBySession() { return endedBySession; }
 
 int ShutDown() {
+    platform::WhenDisplayLost(nullptr);  // the saves are made here from now on
     if (!Form1) return 0;
     const std::string unsaved = Form1->FormDestroy();
     if (!unsaved.empty()) {

@@ -9,6 +9,7 @@
 #include <QWindow>
 #include <utility>
 
+#include "platform/signals.h"
 #include "platform/windowframe.h"
 
 namespace vorbex::platform {
@@ -16,28 +17,31 @@ namespace vorbex::platform {
 Form::Form(QWidget* parent) : QMainWindow(parent) {}
 
 void Form::AskForFrame() {
-    frameQueriesLeft_ = 4;
+    askedForFrame_ = true;
     winId();  // the request names the native window
-    RequestFrameExtents(windowHandle());
+    RequestFrameExtents(windowHandle(), [this] { FrameAnnounced(AnnouncedFrameExtents(windowHandle())); });
+}
+
+void Form::FrameAnnounced(std::optional<QMargins> frame) {
+    if (FrameKnown() || !frame) return;
+    announcedFrame_ = frame;
+    FollowFrameChange();
 }
 
 QRect Form::OuterBounds() const {
+    // Nothing more can be learnt once the display is gone.
+    if (DisplayLost() && knownOuterBounds_) return *knownOuterBounds_;
     if (const std::optional<QMargins> frame = AnnouncedFrame()) return geometry().marginsAdded(*frame);
     return frameGeometry();
 }
 
+bool Form::FrameKnown() const {
+    if (!frameKnown_ && frameGeometry() != geometry()) frameKnown_ = true;
+    return frameKnown_;
+}
+
 std::optional<QMargins> Form::AnnouncedFrame() const {
-    // Nothing asked, or no answer to the questions asked.
-    if (frameKnown_ || (!announcedFrame_ && frameQueriesLeft_ == 0)) return std::nullopt;
-    if (frameGeometry() != geometry()) {
-        frameKnown_ = true;
-        return std::nullopt;
-    }
-    // Asked again a few times while the window manager may still be answering.
-    if (!announcedFrame_) {
-        --frameQueriesLeft_;
-        announcedFrame_ = AnnouncedFrameExtents(windowHandle());
-    }
+    if (!announcedFrame_ || FrameKnown()) return std::nullopt;
     return announcedFrame_;
 }
 
@@ -65,6 +69,7 @@ void Form::SetOuterBounds(int left, int top, int width, int height) {
         boundsFrameExtra_ = extra;
         if (isVisible()) WatchForFrame();
     }
+    knownOuterBounds_ = OuterBounds();
 }
 
 void Form::WatchForFrame() {
@@ -107,11 +112,24 @@ bool Form::event(QEvent* e) {
             // Sent before the window is mapped, while the owner can still be told.
             if (owner_ && owner_->windowHandle() && windowHandle())
                 windowHandle()->setTransientParent(owner_->windowHandle());
+            // Mapped right after this: with the frame still unannounced it would appear at one size
+            // and change at once.
+            if (askedForFrame_ && !announcedFrame_ && !FrameKnown()) {
+                if (const std::optional<QMargins> frame = AwaitFrameExtents(windowHandle())) announcedFrame_ = frame;
+            }
             if (pendingOuterBounds_) WatchForFrame();
             FollowFrameChange();
             break;
         case QEvent::Move:
         case QEvent::Resize: FollowFrameChange(); break;
+        default: break;
+    }
+    switch (e->type()) {
+        case QEvent::WindowActivate:
+        case QEvent::WindowDeactivate:
+        case QEvent::Show:
+        case QEvent::Move:
+        case QEvent::Resize: knownOuterBounds_ = OuterBounds(); break;
         default: break;
     }
     return handled;
@@ -126,7 +144,8 @@ void Form::FollowFrameChange() {
     // Bounds given with an announced frame stand once the frame comes as announced.
     if (pendingOuterBounds_ && isVisible() && !extra.isNull() && extra == boundsFrameExtra_ && !announced)
         pendingOuterBounds_.reset();
-    if (pendingOuterBounds_ && isVisible() && extra != boundsFrameExtra_) {
+    // Also while hidden when the frame was just announced: the window is resized before it is mapped.
+    if (pendingOuterBounds_ && extra != boundsFrameExtra_ && (isVisible() || announced)) {
         const QRect bounds = *pendingOuterBounds_;
         pendingOuterBounds_.reset();
         SetOuterBounds(bounds);

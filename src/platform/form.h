@@ -24,6 +24,7 @@ public:
     // Makes the native window: window flags must be set before.
     void AskForFrame();
 
+    // Once the display is lost, the bounds last seen.
     QRect OuterBounds() const;
     void SetOuterBounds(int left, int top, int width, int height);
     void SetOuterBounds(const QRect& bounds) {
@@ -61,6 +62,10 @@ private:
     QSize FrameExtra(const std::optional<QMargins>& announced) const;
     // The frame the window manager announced, while Qt does not know the real one yet.
     std::optional<QMargins> AnnouncedFrame() const;
+    // Whether Qt knows the window's frame; stays true once it does.
+    bool FrameKnown() const;
+    // The window manager's answer to AskForFrame, whenever it comes.
+    void FrameAnnounced(std::optional<QMargins> frame);
     void ApplyOuterSizeLimits(QSize extra);
     void FollowFrameChange();
     // The frame may become known without any event for the window; look again
@@ -73,11 +78,12 @@ private:
     QSize boundsFrameExtra_;
     QTimer* frameTimer_ = nullptr;  // see WatchForFrame
     int frameChecksLeft_ = 0;
-    // The frame the window manager announced, until Qt knows the real one; the
-    // questions left are set by AskForFrame.
+    // The frame the window manager announced, until Qt knows the real one.
+    bool askedForFrame_ = false;
     mutable bool frameKnown_ = false;
-    mutable int frameQueriesLeft_ = 0;
-    mutable std::optional<QMargins> announcedFrame_;
+    std::optional<QMargins> announcedFrame_;
+    // The outer bounds last seen, for when the display is gone.
+    std::optional<QRect> knownOuterBounds_;
     QSize outerMinimum_;
     QSize outerMaximum_;
     QSize appliedFrameExtra_;

@@ -4,10 +4,15 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <xcb/xcb.h>
+
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QSocketNotifier>
+#include <QThread>
 #include <cerrno>
 #include <csignal>
+#include <utility>
 
 namespace vorbex::platform {
 
@@ -23,7 +28,39 @@ void OnSignal(int number) {
     errno = saved;
 }
 
+std::function<void()> lastWork;
+bool displayLost = false;
+QtMessageHandler earlierHandler = nullptr;
+
+bool ConnectionBroken() {
+    auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    return c && xcb_connection_has_error(c) != 0;
+}
+
+// The toolkit says why it ends the program ("The X11 connection broke") and exits
+// on the GUI thread; the work left is done between the two.
+void OnMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (earlierHandler) earlierHandler(type, context, text);
+    if (!lastWork || displayLost || !qApp || QThread::currentThread() != qApp->thread()) return;
+    if (!ConnectionBroken()) return;
+    displayLost = true;
+    const std::function<void()> work = std::exchange(lastWork, nullptr);
+    work();
+}
+
 }  // namespace
+
+void WhenDisplayLost(std::function<void()> last) {
+    static const bool installed = [] {
+        earlierHandler = qInstallMessageHandler(OnMessage);
+        return true;
+    }();
+    (void)installed;
+    lastWork = std::move(last);
+}
+
+bool DisplayLost() { return displayLost; }
 
 void DeliverSignals(std::initializer_list<int> numbers, std::function<void(int)> handler) {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, wakeSockets) != 0) return;

@@ -4,10 +4,17 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QWindow>
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
+#include <unordered_map>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace vorbex::platform {
 
@@ -21,27 +28,42 @@ xcb_connection_t* Connection() {
 struct Atoms {
     xcb_atom_t request = XCB_ATOM_NONE;
     xcb_atom_t extents = XCB_ATOM_NONE;
+    xcb_atom_t supported = XCB_ATOM_NONE;
+    xcb_atom_t check = XCB_ATOM_NONE;
 };
 
-// Both at one round trip, once per run.
+// All at one round trip, once per run.
 const Atoms& FrameAtoms(xcb_connection_t* c) {
     static const Atoms atoms = [c] {
-        constexpr const char* kRequest = "_NET_REQUEST_FRAME_EXTENTS";
-        constexpr const char* kExtents = "_NET_FRAME_EXTENTS";
-        const auto request = xcb_intern_atom(c, 0, std::strlen(kRequest), kRequest);
-        const auto extents = xcb_intern_atom(c, 0, std::strlen(kExtents), kExtents);
-        Atoms found;
-        if (auto* reply = xcb_intern_atom_reply(c, request, nullptr)) {
-            found.request = reply->atom;
-            std::free(reply);
+        const auto intern = [c](const char* name) { return xcb_intern_atom(c, 0, std::strlen(name), name); };
+        const xcb_intern_atom_cookie_t cookies[] = {intern("_NET_REQUEST_FRAME_EXTENTS"), intern("_NET_FRAME_EXTENTS"),
+                                                    intern("_NET_SUPPORTED"), intern("_NET_SUPPORTING_WM_CHECK")};
+        xcb_atom_t found[4] = {XCB_ATOM_NONE, XCB_ATOM_NONE, XCB_ATOM_NONE, XCB_ATOM_NONE};
+        for (int i = 0; i < 4; ++i) {
+            if (auto* reply = xcb_intern_atom_reply(c, cookies[i], nullptr)) {
+                found[i] = reply->atom;
+                std::free(reply);
+            }
         }
-        if (auto* reply = xcb_intern_atom_reply(c, extents, nullptr)) {
-            found.extents = reply->atom;
-            std::free(reply);
-        }
-        return found;
+        return Atoms{found[0], found[1], found[2], found[3]};
     }();
     return atoms;
+}
+
+// The 32-bit values of a property, at one round trip; empty when it is missing.
+std::vector<uint32_t> PropertyValues(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property, xcb_atom_t type,
+                                     uint32_t most) {
+    std::vector<uint32_t> values;
+    if (property == XCB_ATOM_NONE) return values;
+    xcb_get_property_reply_t* reply =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, type, 0, most), nullptr);
+    if (!reply) return values;
+    if (reply->format == 32) {
+        const auto* data = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+        values.assign(data, data + xcb_get_property_value_length(reply) / 4);
+    }
+    std::free(reply);
+    return values;
 }
 
 // The root window of the connection's first screen, where the window manager listens.
@@ -51,18 +73,36 @@ xcb_window_t Root(xcb_connection_t* c) {
     return screens.data->root;
 }
 
-// The window manager answers with a made-up ConfigureNotify that gives the
+// Whether a running window manager says it announces frames: its check window
+// names itself (a window manager that died leaves the root's properties behind).
+bool WindowManagerAnnouncesFrames(xcb_connection_t* c, const Atoms& atoms) {
+    const xcb_window_t root = Root(c);
+    const std::vector<uint32_t> check = PropertyValues(c, root, atoms.check, XCB_ATOM_WINDOW, 1);
+    if (check.size() != 1 || PropertyValues(c, check[0], atoms.check, XCB_ATOM_WINDOW, 1) != check) return false;
+    const std::vector<uint32_t> supported = PropertyValues(c, root, atoms.supported, XCB_ATOM_ATOM, 4096);
+    return std::find(supported.begin(), supported.end(), atoms.request) != supported.end();
+}
+
+// Passes each frame announced on to the window that asked. The window manager
+// also answers with a made-up ConfigureNotify that gives the
 // geometry the window had when it asked; Qt would take it for the window's
 // own, undoing any size set since. Until the window is framed (reparented,
 // or mapped by a window manager that does not frame), none of its own
 // geometry comes that way.
 class FrameAnswers : public QAbstractNativeEventFilter {
 public:
+    explicit FrameAnswers(xcb_atom_t extents) : extentsAtom_(extents) {}
+
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type != "xcb_generic_event_t") return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
         const bool madeUp = (event->response_type & 0x80) != 0;
         switch (event->response_type & 0x7f) {
+            case XCB_PROPERTY_NOTIFY: {
+                const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+                if (change->atom == extentsAtom_) Answered(change->window);
+                return false;
+            }
             case XCB_CONFIGURE_NOTIFY:
                 return madeUp && asking_.contains(reinterpret_cast<const xcb_configure_notify_event_t*>(event)->window);
             case XCB_REPARENT_NOTIFY:
@@ -71,21 +111,45 @@ public:
             case XCB_MAP_NOTIFY:
                 asking_.erase(reinterpret_cast<const xcb_map_notify_event_t*>(event)->window);
                 return false;
-            case XCB_DESTROY_NOTIFY:
-                asking_.erase(reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window);
+            case XCB_DESTROY_NOTIFY: {
+                const xcb_window_t window = reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window;
+                asking_.erase(window);
+                listeners_.erase(window);
                 return false;
+            }
             default: return false;
         }
     }
-    void Asking(xcb_window_t window) { asking_.insert(window); }
+    void Asking(xcb_window_t id, QWindow* window, std::function<void()> answered) {
+        asking_.insert(id);
+        listeners_[id] = {window, std::move(answered)};
+    }
 
 private:
+    void Answered(xcb_window_t id) {
+        const auto found = listeners_.find(id);
+        if (found == listeners_.end()) return;
+        QWindow* window = found->second.window;
+        if (!window) {
+            listeners_.erase(found);
+            return;
+        }
+        // Not from inside the event filter; dropped if the window dies first.
+        QMetaObject::invokeMethod(window, found->second.answered, Qt::QueuedConnection);
+    }
+
+    struct Listener {
+        QPointer<QWindow> window;
+        std::function<void()> answered;
+    };
+    xcb_atom_t extentsAtom_;
     std::unordered_set<xcb_window_t> asking_;
+    std::unordered_map<xcb_window_t, Listener> listeners_;
 };
 
-FrameAnswers& Answers() {
-    static FrameAnswers* answers = [] {
-        auto* filter = new FrameAnswers;  // lives as long as the application
+FrameAnswers& Answers(xcb_atom_t extents) {
+    static FrameAnswers* answers = [extents] {
+        auto* filter = new FrameAnswers(extents);  // lives as long as the application
         qApp->installNativeEventFilter(filter);
         return filter;
     }();
@@ -94,13 +158,13 @@ FrameAnswers& Answers() {
 
 }  // namespace
 
-void RequestFrameExtents(QWindow* window) {
+void RequestFrameExtents(QWindow* window, std::function<void()> answered) {
     xcb_connection_t* c = Connection();
     if (!c || !window) return;
     const Atoms& atoms = FrameAtoms(c);
     const xcb_window_t root = Root(c);
     if (atoms.request == XCB_ATOM_NONE || root == XCB_WINDOW_NONE) return;
-    Answers().Asking(static_cast<xcb_window_t>(window->winId()));
+    Answers(atoms.extents).Asking(static_cast<xcb_window_t>(window->winId()), window, std::move(answered));
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
@@ -114,21 +178,28 @@ void RequestFrameExtents(QWindow* window) {
 std::optional<QMargins> AnnouncedFrameExtents(QWindow* window) {
     xcb_connection_t* c = Connection();
     if (!c || !window) return std::nullopt;
-    const Atoms& atoms = FrameAtoms(c);
-    if (atoms.extents == XCB_ATOM_NONE) return std::nullopt;
-    const auto cookie =
-        xcb_get_property(c, 0, static_cast<xcb_window_t>(window->winId()), atoms.extents, XCB_ATOM_CARDINAL, 0, 4);
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr);
-    if (!reply) return std::nullopt;
-    std::optional<QMargins> frame;
+    const std::vector<uint32_t> sides =
+        PropertyValues(c, static_cast<xcb_window_t>(window->winId()), FrameAtoms(c).extents, XCB_ATOM_CARDINAL, 4);
+    if (sides.size() != 4) return std::nullopt;
     // Left, right, top, bottom.
-    if (reply->format == 32 && xcb_get_property_value_length(reply) == 16) {
-        const auto* sides = static_cast<const uint32_t*>(xcb_get_property_value(reply));
-        frame = QMargins(static_cast<int>(sides[0]), static_cast<int>(sides[2]), static_cast<int>(sides[1]),
-                         static_cast<int>(sides[3]));
+    return QMargins(static_cast<int>(sides[0]), static_cast<int>(sides[2]), static_cast<int>(sides[1]),
+                    static_cast<int>(sides[3]));
+}
+
+std::optional<QMargins> AwaitFrameExtents(QWindow* window) {
+    static bool unanswered = false;
+    xcb_connection_t* c = Connection();
+    if (!c || !window) return std::nullopt;
+    if (std::optional<QMargins> frame = AnnouncedFrameExtents(window)) return frame;
+    if (unanswered || !WindowManagerAnnouncesFrames(c, FrameAtoms(c))) return std::nullopt;
+    // The answer comes as a property change, but Qt's reader takes every event; look again.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (std::optional<QMargins> frame = AnnouncedFrameExtents(window)) return frame;
     }
-    std::free(reply);
-    return frame;
+    unanswered = true;
+    return std::nullopt;
 }
 
 }  // namespace vorbex::platform

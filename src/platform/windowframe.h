@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QMargins>
+#include <functional>
 #include <optional>
 
 class QWindow;
@@ -12,11 +13,19 @@ class QWindow;
 namespace vorbex::platform {
 
 // Asks the window manager to announce the frame it will give `window`, whose
-// native window must exist. Does nothing off X11.
-void RequestFrameExtents(QWindow* window);
+// native window must exist. `answered` runs from the event loop, while `window`
+// lives, each time the window manager sets the frame it announces. Does nothing
+// off X11.
+void RequestFrameExtents(QWindow* window, std::function<void()> answered);
 
-// The frame announced for `window`; nothing before the window manager answers,
-// off X11, or without a window manager that answers.
+// The frame announced for `window`, at one round trip to the X server; nothing
+// before the window manager answers, off X11, or without a window manager that answers.
 std::optional<QMargins> AnnouncedFrameExtents(QWindow* window);
+
+// The frame announced for `window`, waiting for the answer while a running window
+// manager says it answers such requests: at most a second, and not at all once a
+// wait of this run went unanswered. Blocks the event loop; for the moment before
+// the window is mapped, which must not be at a size the frame then changes.
+std::optional<QMargins> AwaitFrameExtents(QWindow* window);
 
 }  // namespace vorbex::platform

@@ -4,7 +4,7 @@
 # puts it back where a first start puts it. The side windows belong to the main
 # window: transient for it, tool windows, asking for no minimise or maximise box, so a
 # taskbar lists the program once. The windows are mapped at their final sizes, not
-# resized once framed. Skips (77) without Xvfb, openbox, xdotool and xprop.
+# resized once framed, also when the window manager answers late. Skips (77) without Xvfb, openbox, xdotool and xprop.
 set -euo pipefail
 
 program="$(realpath "$1")"
@@ -33,7 +33,8 @@ pids+=("$!")
 read -r -t 10 number <&"$fd" || { echo "Xvfb did not start"; exit 1; }
 export DISPLAY=":$number"
 openbox >/dev/null 2>&1 &
-pids+=("$!")
+wm=$!
+pids+=("$wm")
 sleep 0.5
 
 window() { xdotool search --sync --name "^$1\$" | head -1; }
@@ -91,6 +92,12 @@ sizes() {
 }
 sizes_main="$(sizes "Vorbex Calculator   v1.1" main)"
 sizes_side="$(sizes Functions side)"
+# A window manager that answers late: stopped while the program builds and shows its main window.
+kill -STOP "$wm"
+(sleep 0.5 && kill -CONT "$wm") &
+resume=$!
+sizes_late="$(sizes "Vorbex Calculator   v1.1" late)"
+wait "$resume"
 
 first="$(session owned)"
 moved="$(session move)"
@@ -100,6 +107,7 @@ restored="$(session original_size)"
 failed=0
 [[ "$sizes_main" == "499x307 " ]] || { echo "the main window's sizes from its mapping: $sizes_main"; failed=1; }
 [[ "$sizes_side" == "309x127 " ]] || { echo "the Functions window's sizes from its mapping: $sizes_side"; failed=1; }
+[[ "$sizes_late" == "499x307 " ]] || { echo "the main window's sizes from its mapping, answered late: $sizes_late"; failed=1; }
 [[ ! -s owned ]] || { cat owned; failed=1; }
 [[ "$moved" == "$again" && "$again" == "$third" ]] || { echo "crept: $moved / $again / $third"; failed=1; }
 [[ "$moved" != "$first" ]] || { echo "the move did not take: $moved"; failed=1; }

@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# In a real X display: the X server dies while the calculator runs. The program
+# ends with status 1 and leaves data.clc, hist.clh and the settings file exactly as
+# File > Exit leaves them after the same steps, also while a modal box is open.
+# Skips (77) without Xvfb, openbox and xdotool.
+set -euo pipefail
+
+program="$(realpath "$1")"
+for tool in Xvfb openbox xdotool; do
+    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+done
+
+work="$(mktemp -d)"
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A display of its own, which the test kills.
+server=
+display() {
+    local fd number
+    exec {fd}<> <(:)
+    Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    server=$!
+    pids+=("$server")
+    read -r -t 10 number <&"$fd" || { echo "Xvfb did not start"; exit 1; }
+    export DISPLAY=":$number"
+    openbox >/dev/null 2>&1 &
+    pids+=("$!")
+    sleep 0.5
+}
+
+window() { xdotool search --sync --onlyvisible --name "^$1\$" | head -1; }
+
+# Starts the program in folder $1, makes changes to every file and leaves it
+# running in $pid: an assignment (data, results, command history) and a moved
+# Functions window (settings).
+pid=
+changes() {
+    mkdir "$work/$1"
+    (cd "$work/$1" && exec "$program" 2>"$work/$1.err") &
+    pid=$!
+    pids+=("$pid")
+    local main
+    main="$(window "Vorbex Calculator   v1.1")"
+    window Functions >/dev/null
+    xdotool windowmove "$(window Functions)" 640 500
+    xdotool windowactivate --sync "$main"
+    xdotool type "aa=1/3"
+    xdotool key Return
+    # The About box opens only after the keys before it were handled.
+    xdotool key alt+h a
+    xdotool windowactivate --sync "$(window About)"
+    xdotool key Return
+    local tries=100
+    while xdotool search --onlyvisible --name "^About\$" >/dev/null; do
+        ((--tries)) || { echo "the About box stayed open"; exit 1; }
+        sleep 0.1
+    done
+    xdotool windowactivate --sync "$main"
+}
+
+# Kills the X server under the program and puts the program's exit status in ${1}_status.
+lose() {
+    kill -KILL "$server"
+    wait "$server" 2>/dev/null || true
+    local status=0
+    wait "$pid" || status=$?
+    printf -v "${1}_status" '%s' "$status"
+}
+
+display
+changes exit
+xdotool key ctrl+q
+exit_status=0
+wait "$pid" || exit_status=$?
+changes lost
+lose lost
+# Again while a modal box runs its own loop.
+display
+changes modal
+xdotool key alt+h a
+window About >/dev/null
+lose modal
+
+failed=0
+[[ "$exit_status" == 0 ]] || { echo "File > Exit ended with status $exit_status"; failed=1; }
+grep -q "^>aa=0.333" "$work/exit/data.clc" || { echo "File > Exit saved no aa"; failed=1; }
+for run in lost modal; do
+    status="${run}_status"
+    [[ "${!status}" == 1 ]] || { echo "$run: the lost display ended the program with status ${!status}"; failed=1; }
+    for file in data.clc hist.clh "Vorbex Calculator.ini"; do
+        cmp -s "$work/exit/$file" "$work/$run/$file" || { echo "$run: $file is not as File > Exit leaves it"; failed=1; }
+    done
+    grep -v -e "^QStandardPaths:" -e "^The X11 connection broke" "$work/$run.err" && { echo "($run, on stderr)"; failed=1; }
+done
+exit "$failed"
