@@ -1135,6 +1135,8 @@ TEST_F(MainWindowTest, ARunStartedBesideAnotherOneIsToldSo) {
         << seam.messages[0].toStdString();
     StopQuietly();
 
+    // A signal before its handler is set would end it the default way.
+    ASSERT_TRUE(QTest::qWaitFor([&other] { return test_support::Catches(other.pid, SIGTERM); }, 20000));
     ::kill(other.pid, SIGTERM);
     EXPECT_EQ(test_support::ExitStatusOf(other), 0);
     StartUp();

@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -46,6 +47,17 @@ struct Child {
         ::waitpid(pid, nullptr, 0);
     }
 };
+
+// Whether `pid` has a handler of its own for `signal` (the SigCgt mask of its
+// status), so that the signal sent now is the program's to handle.
+inline bool Catches(pid_t pid, int signal) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("SigCgt:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1;
+    }
+    return false;
+}
 
 // The exit status, or -1 when it did not exit normally; -2 when it was still
 // running after `patienceMs` (a guard, not a measurement).
