@@ -2,6 +2,7 @@
 // angle-unit group and the menus; and the program's start-up and shutdown.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string_view>
 
@@ -143,6 +144,10 @@ private:
     // built take their places when AttachSideWindows runs.
     void ApplyWindowLayout(const SettingsFileData& layout);
     void ApplySideWindowLayout(const SettingsFileData& layout);
+    // Moves a window whose bounds were just given onto its screen's free area, and
+    // remembers the bounds as stored (else as given), which are saved while it stays there.
+    void FitOnScreen(platform::Form& window, std::optional<WindowBounds> stored = std::nullopt);
+    WindowBounds SavedBounds(const platform::Form& window, const WindowBounds& now) const;
     // The 38 stored numbers' sources: the side windows' recorded layouts, with the
     // live places of the windows that do not record their own.
     SettingsFileData StoredLayout() const;
@@ -155,6 +160,7 @@ private:
     MenuItems menu_;
     // The side windows' stored places, from the settings file until the side windows exist.
     std::optional<SettingsFileData> startupLayout_;
+    std::map<const platform::Form*, FittedPlace> fittedPlaces_;
     // The status bar exists only once the controls are built.
     std::optional<platform::StatusBarLine> statusLine_;
     std::optional<StatusRedirect> mainStatus_;

@@ -211,4 +211,10 @@ QSize ScreenSize() {
     return screen ? screen->size() : QSize();
 }
 
+QRect AvailableArea(const QRect& bounds) {
+    const QScreen* screen = QGuiApplication::screenAt(bounds.center());
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
 }  // namespace vorbex::platform

@@ -92,5 +92,8 @@ private:
 
 // The screen's size in pixels.
 QSize ScreenSize();
+// The part of the screen holding the centre of `bounds` (else of the first screen) that
+// windows may cover, without its panels; empty when there is no screen.
+QRect AvailableArea(const QRect& bounds);
 
 }  // namespace vorbex::platform
