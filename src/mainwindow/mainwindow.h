@@ -144,9 +144,10 @@ private:
     // built take their places when AttachSideWindows runs.
     void ApplyWindowLayout(const SettingsFileData& layout);
     void ApplySideWindowLayout(const SettingsFileData& layout);
-    // Moves a window whose bounds were just given onto its screen's free area, and
-    // remembers the bounds as stored (else as given), which are saved while it stays there.
-    void FitOnScreen(platform::Form& window, std::optional<WindowBounds> stored = std::nullopt);
+    // The bounds `given` moved onto their screen's free area, for `window`, which keeps
+    // the bounds `stored` in the file while it stays there; or its current bounds moved in.
+    WindowBounds FitOnScreen(const platform::Form& window, const WindowBounds& given, const WindowBounds& stored);
+    void FitOnScreen(platform::Form& window);
     WindowBounds SavedBounds(const platform::Form& window, const WindowBounds& now) const;
     // The 38 stored numbers' sources: the side windows' recorded layouts, with the
     // live places of the windows that do not record their own.

@@ -120,12 +120,18 @@ SettingsFileData MainForm::StoredLayout() const {
     return data;
 }
 
-void MainForm::FitOnScreen(platform::Form& window, std::optional<WindowBounds> stored) {
-    const WindowBounds given = BoundsOf(window);
+WindowBounds MainForm::FitOnScreen(const platform::Form& window, const WindowBounds& given,
+                                   const WindowBounds& stored) {
     const QRect area = platform::AvailableArea(QRect(given.left, given.top, given.width, given.height));
     const WindowBounds fitted = vorbex::FitOnScreen(given, {area.x(), area.y(), area.width(), area.height()});
+    fittedPlaces_[&window] = {stored, fitted};
+    return fitted;
+}
+
+void MainForm::FitOnScreen(platform::Form& window) {
+    const WindowBounds given = BoundsOf(window);
+    const WindowBounds fitted = FitOnScreen(window, given, given);
     if (fitted != given) window.SetOuterBounds(fitted.left, fitted.top, fitted.width, fitted.height);
-    fittedPlaces_[&window] = {stored.value_or(given), fitted};
 }
 
 WindowBounds MainForm::SavedBounds(const platform::Form& window, const WindowBounds& now) const {
@@ -135,8 +141,8 @@ WindowBounds MainForm::SavedBounds(const platform::Form& window, const WindowBou
 
 void MainForm::ApplyWindowLayout(const SettingsFileData& layout) {
     const WindowBounds& main = layout.mainWindow;
-    SetOuterBounds(main.left, main.top, main.width, main.height);
-    FitOnScreen(*this);
+    const WindowBounds fitted = FitOnScreen(*this, main, main);
+    SetOuterBounds(fitted.left, fitted.top, fitted.width, fitted.height);
     if (varform) {
         ApplySideWindowLayout(layout);
     } else {
@@ -149,10 +155,11 @@ void MainForm::ApplySideWindowLayout(const SettingsFileData& layout) {
     for (auto [window, side] : {std::pair{static_cast<SideWindow*>(varform), layout.variables},
                                 std::pair{static_cast<SideWindow*>(sysvarform), layout.systemVariables},
                                 std::pair{static_cast<SideWindow*>(funcform), layout.functions}}) {
+        // The Variables window records the bounds it is given: they are its place until the user moves it.
         const WindowBounds stored = side.bounds;
         CheckSideWindowBounds(side.bounds, screen);
+        side.bounds = FitOnScreen(*window, side.bounds, stored);
         window->ApplyLayout(side);
-        FitOnScreen(*window, stored);
     }
 }
 
