@@ -48,18 +48,12 @@ failed=0
 mkdir "$work/x" && cd "$work/x"
 "$program" >/dev/null 2>&1 &
 pid=$!
+pids+=("$pid")
 timeout 20 xdotool search --sync --name '^Functions$' >/dev/null || { echo "no X window with both displays set"; failed=1; }
 kill -TERM "$pid"
 wait "$pid" || true
 
-# Natively on Wayland, with the stored layout after the banner of the file the first run wrote.
-mkdir "$work/native" && cd "$work/native"
-banner="$(grep -abo '>' "$work/x/Vorbex Calculator.ini" | head -1 | cut -d: -f1)"
-{ head -c "$banner" "$work/x/Vorbex Calculator.ini" && stored; } >"$work/stored.ini"
-cp "$work/stored.ini" "Vorbex Calculator.ini"
-WAYLAND_DEBUG=1 QT_QPA_PLATFORM=wayland "$program" >/dev/null 2>protocol &
-pid=$!
-# Each window's title and the sizes it gave the compositor, once the three side windows are drawn.
+# Each window's title and the sizes it gave the compositor, as the protocol log says.
 sizes() {
     sed -n -E \
         -e 's/.*xdg_surface@([0-9]+)\.get_toplevel\(new id xdg_toplevel@([0-9]+)\).*/T \1 \2/p' \
@@ -79,23 +73,44 @@ sizes() {
                 }
             }' | sort
 }
-for _ in $(seq 100); do [[ "$(sizes | grep -c -e '^Variables:' -e '^System Variables:' -e '^Functions:')" == 3 ]] && break; sleep 0.1; done
-sleep 0.5
-kill -TERM "$pid"
-wait "$pid" || true
-report="$(sizes)"
+
+# Natively on Wayland, with the stored layout after the banner of the file the first run wrote.
+banner="$(grep -abo '>' "$work/x/Vorbex Calculator.ini" | head -1 | cut -d: -f1)"
+{ head -c "$banner" "$work/x/Vorbex Calculator.ini" && stored; } >"$work/stored.ini"
 expected="Functions: 330x190
 System Variables: 240x160
 Variables: 230x170
 Vorbex Calculator   v1.1 max 1240x974
 Vorbex Calculator   v1.1 min 200xMIN
 Vorbex Calculator   v1.1: 520x350"
-# The lowest height has room for the menu bar, whose height the style sets.
-min="$(sed -n 's/^Vorbex Calculator   v1.1 min 200x\([0-9]*\)$/\1/p' <<<"$report")"
-if [[ -z "$min" ]] || ((min < 186 || min > 186 + 40)) || [[ "$report" != "${expected/MIN/$min}" ]]; then
-    echo "natively on Wayland, the compositor was told:"
-    echo "$report"
-    failed=1
-fi
-cmp -s "$work/stored.ini" "Vorbex Calculator.ini" || { echo "natively on Wayland, the stored layout changed"; failed=1; }
+# Runs the program with the given environment in a folder of its own, ends it once
+# the three side windows are drawn, and checks what the compositor was told.
+native() {
+    local how=$1 pid report min
+    shift
+    mkdir "$work/$how" && cd "$work/$how"
+    cp "$work/stored.ini" "Vorbex Calculator.ini"
+    env "$@" WAYLAND_DEBUG=1 "$program" >/dev/null 2>protocol &
+    pid=$!
+    pids+=("$pid")
+    for _ in $(seq 100); do
+        [[ "$(sizes | grep -c -e '^Variables:' -e '^System Variables:' -e '^Functions:')" == 3 ]] && break
+        sleep 0.1
+    done
+    sleep 0.5
+    kill -TERM "$pid"
+    wait "$pid" || true
+    report="$(sizes)"
+    # The lowest height has room for the menu bar, whose height the style sets.
+    min="$(sed -n 's/^Vorbex Calculator   v1.1 min 200x\([0-9]*\)$/\1/p' <<<"$report")"
+    if [[ -z "$min" ]] || ((min < 186 || min > 186 + 40)) || [[ "$report" != "${expected/MIN/$min}" ]]; then
+        echo "natively on Wayland ($how), the compositor was told:"
+        echo "$report"
+        failed=1
+    fi
+    cmp -s "$work/stored.ini" "Vorbex Calculator.ini" || { echo "natively on Wayland ($how), the stored layout changed"; failed=1; }
+}
+# Asked for while X is there too, and where only Wayland is there.
+native asked QT_QPA_PLATFORM=wayland
+native only -u DISPLAY
 exit "$failed"
