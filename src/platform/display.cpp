@@ -92,20 +92,22 @@ void Choose(const char* platform) {
 }  // namespace
 
 std::string ChooseDisplay(int argc, char** argv) {
-    const std::string x =
-        QtOption(argc, argv, "display").empty() ? Environment("DISPLAY") : QtOption(argc, argv, "display");
+    const std::string option = QtOption(argc, argv, "display");
+    const std::string x = option.empty() ? Environment("DISPLAY") : option;
     const bool wayland = !Environment("WAYLAND_DISPLAY").empty();
     std::string platform = QtOption(argc, argv, "platform");
     if (platform.empty()) platform = Environment("QT_QPA_PLATFORM");
     if (platform.empty()) {
         if (!wayland && x.empty()) return "cannot open display: neither DISPLAY nor WAYLAND_DISPLAY is set";
-        platform = x.empty() ? "wayland" : "xcb";
-        if (wayland && !x.empty()) Choose("xcb");
-        // Qt would try X first, which is not there.
-        if (x.empty()) {
-            if (!WaylandPluginInstalled()) return "cannot open Wayland display: Qt's wayland platform is not installed";
-            Choose("wayland");
+        if (!x.empty()) {
+            if (wayland) Choose("xcb");
+            return OpenX(x);
         }
+        // Only Wayland: Qt would try X first, which is not there.
+        if (std::string problem = OpenWayland(); !problem.empty()) return problem;
+        if (!WaylandPluginInstalled()) return "cannot open Wayland display: Qt's wayland platform is not installed";
+        Choose("wayland");
+        return "";
     }
     // Qt takes the first plugin that starts, so the first display that opens is the one used.
     std::string first;
