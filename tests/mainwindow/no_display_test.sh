@@ -47,7 +47,8 @@ expect 1 "vorbex-calculator: cannot open display ':$number'" DISPLAY=":$number" 
 expect 1 "vorbex-calculator: cannot open Wayland display 'wayland-$number'" DISPLAY=":$number" \
     WAYLAND_DISPLAY="wayland-$number" QT_QPA_PLATFORM=wayland
 # No start, so no files either.
-[[ -z "$(ls -A | grep -v -e '^runtime$' -e '^out$' -e '^err$')" ]] || { echo "files were written:"; ls -A; failed=1; }
+written="$(find . -mindepth 1 -maxdepth 1 ! -name runtime ! -name out ! -name err)"
+[[ -z "$written" ]] || { echo "files were written: $written"; failed=1; }
 
 for option in --help --version; do
     status=0
