@@ -2,10 +2,12 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <string>
 
 #include "mainwindow/mainwindow.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
+#include "platform/display.h"
 
 #ifndef VORBEX_VERSION
 #define VORBEX_VERSION "0.0.0"
@@ -39,7 +41,12 @@ bool AnsweredWithoutDisplay(int argc, char** argv, int& status) {
 
 int main(int argc, char** argv) {
     if (int status = 0; AnsweredWithoutDisplay(argc, argv, status)) return status;
+    if (const std::string problem = vorbex::platform::ChooseDisplay(argc, argv); !problem.empty()) {
+        std::fprintf(stderr, "vorbex-calculator: %s\n", problem.c_str());
+        return 1;
+    }
     vorbex::platform::Application app(argc, argv);
+    vorbex::platform::ForgetChosenPlatform();
     try {
         vorbex::StartUp();
     } catch (const std::exception& fault) {

@@ -202,7 +202,12 @@ void MainForm::AttachSideWindows() {
     connect(varform, &SideWindow::Hidden, this, [this] { menu_.Variables1->setChecked(false); });
     connect(funcform, &SideWindow::Hidden, this, [this] { menu_.Functions1->setChecked(false); });
     connect(sysvarform, &SideWindow::Hidden, this, [this] { menu_.SystemVars1->setChecked(false); });
-    if (startupLayout_) ApplySideWindowLayout(*startupLayout_);
+    if (startupLayout_) {
+        ApplySideWindowLayout(*startupLayout_);
+    } else {
+        for (platform::Form* side : std::initializer_list<platform::Form*>{varform, funcform, sysvarform})
+            FitOnScreen(*side);
+    }
     startupLayout_.reset();
     ApplyFontStyle();
 }

@@ -2,6 +2,7 @@
 // angle-unit group and the menus; and the program's start-up and shutdown.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string_view>
 
@@ -143,6 +144,11 @@ private:
     // built take their places when AttachSideWindows runs.
     void ApplyWindowLayout(const SettingsFileData& layout);
     void ApplySideWindowLayout(const SettingsFileData& layout);
+    // The bounds `given` moved onto their screen's free area, for `window`, which keeps
+    // the bounds `stored` in the file while it stays there; or its current bounds moved in.
+    WindowBounds FitOnScreen(const platform::Form& window, const WindowBounds& given, const WindowBounds& stored);
+    void FitOnScreen(platform::Form& window);
+    WindowBounds SavedBounds(const platform::Form& window, const WindowBounds& now) const;
     // The 38 stored numbers' sources: the side windows' recorded layouts, with the
     // live places of the windows that do not record their own.
     SettingsFileData StoredLayout() const;
@@ -155,6 +161,7 @@ private:
     MenuItems menu_;
     // The side windows' stored places, from the settings file until the side windows exist.
     std::optional<SettingsFileData> startupLayout_;
+    std::map<const platform::Form*, FittedPlace> fittedPlaces_;
     // The status bar exists only once the controls are built.
     std::optional<platform::StatusBarLine> statusLine_;
     std::optional<StatusRedirect> mainStatus_;

@@ -58,6 +58,8 @@ void MainForm::ApplyStartupSettings() {
         ApplyWindowLayout(stored);
         settings_ = stored.settings;
         settingsAtStart_ = std::move(bytes);
+    } else {
+        FitOnScreen(*this);
     }
     // Before the checks: a damaged bold-font value leaves the fonts as they are.
     ApplyFontStyle();
@@ -108,18 +110,39 @@ int MainForm::SaveSettingsFile() {
 
 SettingsFileData MainForm::StoredLayout() const {
     SettingsFileData data;
-    data.mainWindow = BoundsOf(*this);
+    data.mainWindow = SavedBounds(*this, BoundsOf(*this));
     data.variables = varform->WindowLayout();
+    data.variables.bounds = SavedBounds(*varform, data.variables.bounds);
     data.systemVariables = sysvarform->WindowLayout();
-    data.systemVariables.bounds = BoundsOf(*sysvarform);
+    data.systemVariables.bounds = SavedBounds(*sysvarform, BoundsOf(*sysvarform));
     data.functions = funcform->WindowLayout();
-    data.functions.bounds = BoundsOf(*funcform);
+    data.functions.bounds = SavedBounds(*funcform, BoundsOf(*funcform));
     return data;
+}
+
+WindowBounds MainForm::FitOnScreen(const platform::Form& window, const WindowBounds& given,
+                                   const WindowBounds& stored) {
+    const QRect area = platform::AvailableArea(QRect(given.left, given.top, given.width, given.height));
+    const WindowBounds fitted = vorbex::FitOnScreen(given, {area.x(), area.y(), area.width(), area.height()});
+    fittedPlaces_[&window] = {stored, fitted};
+    return fitted;
+}
+
+void MainForm::FitOnScreen(platform::Form& window) {
+    const WindowBounds given = BoundsOf(window);
+    const WindowBounds fitted = FitOnScreen(window, given, given);
+    if (fitted != given) window.SetOuterBounds(fitted.left, fitted.top, fitted.width, fitted.height);
+}
+
+WindowBounds MainForm::SavedBounds(const platform::Form& window, const WindowBounds& now) const {
+    const auto place = fittedPlaces_.find(&window);
+    return place == fittedPlaces_.end() ? now : BoundsToSave(place->second, now);
 }
 
 void MainForm::ApplyWindowLayout(const SettingsFileData& layout) {
     const WindowBounds& main = layout.mainWindow;
-    SetOuterBounds(main.left, main.top, main.width, main.height);
+    const WindowBounds fitted = FitOnScreen(*this, main, main);
+    SetOuterBounds(fitted.left, fitted.top, fitted.width, fitted.height);
     if (varform) {
         ApplySideWindowLayout(layout);
     } else {
@@ -132,7 +155,10 @@ void MainForm::ApplySideWindowLayout(const SettingsFileData& layout) {
     for (auto [window, side] : {std::pair{static_cast<SideWindow*>(varform), layout.variables},
                                 std::pair{static_cast<SideWindow*>(sysvarform), layout.systemVariables},
                                 std::pair{static_cast<SideWindow*>(funcform), layout.functions}}) {
+        // The Variables window records the bounds it is given: they are its place until the user moves it.
+        const WindowBounds stored = side.bounds;
         CheckSideWindowBounds(side.bounds, screen);
+        side.bounds = FitOnScreen(*window, side.bounds, stored);
         window->ApplyLayout(side);
     }
 }

@@ -3,9 +3,11 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHideEvent>
+#include <QLibraryInfo>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QTimer>
+#include <QVersionNumber>
 #include <QWindow>
 #include <utility>
 
@@ -95,6 +97,9 @@ void Form::SetOuterSizeLimits(QSize minimum, QSize maximum) {
 
 void Form::ApplyOuterSizeLimits(QSize extra) {
     appliedFrameExtra_ = extra;
+    // Qt 6.4 hands the compositor the client's limits, while the compositor applies them
+    // to the window with its frame; later versions add the frame themselves.
+    if (OnWayland() && QLibraryInfo::version() < QVersionNumber(6, 5)) extra = QSize(0, 0);
     const auto client = [&extra](QSize outer) {
         return QSize(qBound(0, outer.width() - extra.width(), QWIDGETSIZE_MAX),
                      qBound(0, outer.height() - extra.height(), QWIDGETSIZE_MAX));
@@ -158,6 +163,11 @@ void Form::hideEvent(QHideEvent* e) {
     if (!e->spontaneous()) FormHide();
 }
 
+void Form::setVisible(bool visible) {
+    QMainWindow::setVisible(visible);
+    if (visible) FollowFrameChange();
+}
+
 void Form::resizeEvent(QResizeEvent* e) {
     QMainWindow::resizeEvent(e);
     FormResize();
@@ -209,6 +219,15 @@ void Form::WhenOnScreen(std::function<void()> then) {
 QSize ScreenSize() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->size() : QSize();
+}
+
+bool OnWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+
+QRect AvailableArea(const QRect& bounds) {
+    if (OnWayland()) return QRect();
+    const QScreen* screen = QGuiApplication::screenAt(bounds.center());
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
 }
 
 }  // namespace vorbex::platform

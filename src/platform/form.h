@@ -44,6 +44,10 @@ public:
     // see yet need not keep the window from appearing.
     void WhenOnScreen(std::function<void()> then);
 
+    // Where the toolkit draws the frame itself (Wayland), it is known as soon as the window
+    // is shown, before its first frame: bounds given before are applied in outer pixels at once.
+    void setVisible(bool visible) override;
+
 protected:
     virtual void FormActivate() {}
     virtual void FormDeactivate() {}
@@ -92,5 +96,12 @@ private:
 
 // The screen's size in pixels.
 QSize ScreenSize();
+// The part of the screen holding the centre of `bounds` (else of the first screen) that
+// windows may cover, without its panels; empty when there is no screen, or where the
+// compositor places every window itself (Wayland).
+QRect AvailableArea(const QRect& bounds);
+// Whether windows are shown on Wayland, where the compositor places them and the
+// program cannot learn their places.
+bool OnWayland();
 
 }  // namespace vorbex::platform

@@ -159,6 +159,24 @@ void CheckSideWindowBounds(WindowBounds& bounds, ScreenSize screen) {
     bounds.top = clamp(bounds.top, -30, std::int64_t{screen.height} - 50);
 }
 
+WindowBounds FitOnScreen(WindowBounds bounds, ScreenArea area) {
+    // No screen known, nothing to fit into. In 64 bits, so that no area can make the sums overflow.
+    if (area.width <= 0 || area.height <= 0) return bounds;
+    const std::int64_t width = area.width;
+    const std::int64_t height = area.height;
+    bounds.width = static_cast<std::int32_t>(std::min<std::int64_t>(bounds.width, width));
+    bounds.height = static_cast<std::int32_t>(std::min<std::int64_t>(bounds.height, height));
+    bounds.left = static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(bounds.left, area.left, std::int64_t{area.left} + width - bounds.width));
+    bounds.top = static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(bounds.top, area.top, std::int64_t{area.top} + height - bounds.height));
+    return bounds;
+}
+
+WindowBounds BoundsToSave(const FittedPlace& place, const WindowBounds& now) {
+    return now == place.fitted ? place.stored : now;
+}
+
 void CheckStartupSettings(Settings& settings) {
     if (settings.angleUnit < 0 || settings.angleUnit > 2) settings.angleUnit = 0;
     if (settings.decimalPlaces < 5 || settings.decimalPlaces > 16) settings.decimalPlaces = 16;

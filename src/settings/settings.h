@@ -106,6 +106,31 @@ void CheckMainWindowBounds(WindowBounds& bounds, ScreenSize screen);
 // must not make a window larger than the screen, nor put it out of reach.
 void CheckSideWindowBounds(WindowBounds& bounds, ScreenSize screen);
 
+// The part of a screen that windows may cover (without its panels), in screen pixels.
+struct ScreenArea {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+};
+
+// After the checks above, a window's outer bounds are moved onto the area so that the
+// whole window, title bar and close box included, can be reached; only a window
+// wider or higher than the area is made smaller, to the area's width or height.
+// An empty area (no screen known) leaves the bounds as they are.
+WindowBounds FitOnScreen(WindowBounds bounds, ScreenArea area);
+
+// Where a window was put at start: its bounds as stored and as given after FitOnScreen.
+struct FittedPlace {
+    WindowBounds stored;
+    WindowBounds fitted;
+};
+
+// What is saved of a window that is now at `now`: a window still where the program
+// put it keeps its stored bounds, so that a start on a smaller screen does not lose
+// the places made on a larger one; once the user moves or sizes it, its new bounds.
+WindowBounds BoundsToSave(const FittedPlace& place, const WindowBounds& now);
+
 // The range checks of start-up, in their order, after the load and after the
 // font style has been applied: an angle unit outside 0..2 becomes 0, decimal
 // places outside 5..16 become 16, a bold-font value other than 0 or 1 marks

@@ -275,7 +275,8 @@ TEST_F(SettingsTest, AMainWindowOffTheScreenGetsItsDesignPlace) {
         QRect expected;
     } cases[] = {
         {{-500, 100, 400, 300}, {48, 100, 400, 300}},
-        {{screen.width - 40, screen.height - 50, 400, 300}, {screen.width - 40, screen.height - 50, 400, 300}},
+        // kept by the checks, then moved in so that the whole window is on the screen
+        {{screen.width - 40, screen.height - 50, 400, 300}, {screen.width - 400, screen.height - 300, 400, 300}},
         {{screen.width - 39, screen.height - 49, 400, 300}, {48, 180, 400, 300}},
         {{100, 100, 10, screen.height + 1}, {100, 100, 501, 332}},
         // taken, then held by the size limits (the lowest height has room for the menu bar; 0 stands for it)
@@ -311,12 +312,48 @@ TEST_F(SettingsTest, SideWindowsFromADamagedFileStayOnTheScreen) {
     for (const SideWindow* window :
          {static_cast<const SideWindow*>(varform), static_cast<const SideWindow*>(sysvarform)}) {
         const QRect bounds = window->OuterBounds();
-        EXPECT_LE(bounds.width(), screen.width) << window->windowTitle().toStdString();
-        EXPECT_LE(bounds.height(), screen.height) << window->windowTitle().toStdString();
-        EXPECT_TRUE(screenArea.intersects(bounds)) << window->windowTitle().toStdString();
+        EXPECT_TRUE(screenArea.contains(bounds)) << window->windowTitle().toStdString();
     }
     EXPECT_EQ(funcform->OuterBounds(), QRect(200, 150, 300, 250));
     Stop();
+}
+
+// Places made on a larger monitor: each window comes up whole, and the file keeps the
+// stored places of the windows the user leaves where the program put them.
+TEST_F(SettingsTest, WindowsMovedOntoASmallScreenKeepTheirStoredPlacesUntilTheUserMovesThem) {
+    const ScreenSize screen = Screen();
+    SettingsFileData file = FirstRunFile();
+    file.mainWindow = {screen.width - 100, 180, 501, 332};
+    file.variables.bounds = {screen.width - 40, 189, 207, 161};
+    file.systemVariables.bounds = {screen.width + 200, screen.height - 60, 207, 151};
+    file.functions.bounds = {10, screen.height - 100, 320, 250};
+    ASSERT_FALSE(SaveSettingsFile(kSettingsFile, file));
+    StartUp();
+    ASSERT_TRUE(QTest::qWaitFor([] { return varform->isVisible() && funcform->isVisible(); }));
+    const QRect area = platform::AvailableArea(Form1->OuterBounds());
+    EXPECT_EQ(Form1->OuterBounds(), QRect(area.right() + 1 - 501, 180, 501, 332));
+    EXPECT_EQ(varform->OuterBounds(), QRect(area.right() + 1 - 207, 189, 207, 161));
+    EXPECT_EQ(sysvarform->OuterBounds(), QRect(area.right() + 1 - 207, area.bottom() + 1 - 151, 207, 151));
+    EXPECT_EQ(funcform->OuterBounds(), QRect(10, area.bottom() + 1 - 250, 320, 250));
+    ActivateAndLeave(varform);  // records its place, the fitted one
+    Stop();
+    SettingsFileData saved;
+    ASSERT_FALSE(LoadSettingsFile(kSettingsFile, SettingsSource::kSettingsFile, Screen(), saved));
+    EXPECT_EQ(saved.mainWindow, file.mainWindow);
+    EXPECT_EQ(saved.variables.bounds, file.variables.bounds);
+    EXPECT_EQ(saved.systemVariables.bounds, file.systemVariables.bounds);
+    EXPECT_EQ(saved.functions.bounds, file.functions.bounds);
+
+    // A move of the user's is saved.
+    StartUp();
+    ASSERT_TRUE(QTest::qWaitFor([] { return varform->isVisible() && sysvarform->isVisible(); }));
+    sysvarform->SetOuterBounds(300, 200, 207, 151);
+    Form1->SetOuterBounds(20, 30, 501, 332);
+    Stop();
+    ASSERT_FALSE(LoadSettingsFile(kSettingsFile, SettingsSource::kSettingsFile, Screen(), saved));
+    EXPECT_EQ(saved.systemVariables.bounds, (WindowBounds{300, 200, 207, 151}));
+    EXPECT_EQ(saved.mainWindow, (WindowBounds{20, 30, 501, 332}));
+    EXPECT_EQ(saved.variables.bounds, file.variables.bounds);
 }
 
 TEST_F(SettingsTest, OriginalSizePutsTheWindowsBackAndLeavesTheOptions) {

@@ -463,5 +463,52 @@ TEST(SettingsParseTest, RandomBytesNeverCrashAndWhatIsReadWritesBackTheSame) {
     EXPECT_GT(parsed, 100);
 }
 
+TEST(ScreenFitTest, AWindowComesUpWholeOnTheAreaAndShrinksOnlyWhereItCannotFit) {
+    // 800x600 with a 24-pixel panel at the top.
+    const ScreenArea small{0, 24, 800, 576};
+    struct {
+        const char* name;
+        WindowBounds stored;
+        ScreenArea area;
+        WindowBounds expected;
+    } const cases[] = {
+        {"inside, untouched", {565, 189, 207, 161}, small, {565, 189, 207, 161}},
+        {"touching every edge", {0, 24, 800, 576}, small, {0, 24, 800, 576}},
+        {"past the right edge: moved left", {760, 189, 207, 161}, small, {593, 189, 207, 161}},
+        {"past the bottom: moved up", {10, 560, 207, 161}, small, {10, 439, 207, 161}},
+        {"under the panel: moved down", {10, 0, 207, 161}, small, {10, 24, 207, 161}},
+        {"left of the screen: moved right", {-300, 100, 207, 161}, small, {0, 100, 207, 161}},
+        {"wider than the area", {48, 180, 1021, 300}, small, {0, 180, 800, 300}},
+        {"higher than the area", {48, 180, 300, 765}, small, {48, 24, 300, 576}},
+        {"both, far off", {32767, -30, 32767, 32767}, small, {0, 24, 800, 576}},
+        {"an area off the origin (a second monitor)", {1900, 50, 300, 200}, {1280, 0, 1024, 768}, {1900, 50, 300, 200}},
+        {"moved onto the second monitor's right edge",
+         {2300, 50, 300, 200},
+         {1280, 0, 1024, 768},
+         {2004, 50, 300, 200}},
+        {"no screen known: untouched", {48, 180, 501, 332}, {0, 0, 0, 0}, {48, 180, 501, 332}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FitOnScreen(c.stored, c.area), c.expected) << c.name;
+}
+
+TEST(ScreenFitTest, AWindowLeftWhereTheProgramPutItKeepsItsStoredBounds) {
+    const WindowBounds stored{1100, 189, 207, 161};
+    const FittedPlace place{stored, FitOnScreen(stored, {0, 0, 800, 600})};
+    ASSERT_EQ(place.fitted, (WindowBounds{593, 189, 207, 161}));
+    struct {
+        const char* name;
+        WindowBounds now;
+        WindowBounds expected;
+    } const cases[] = {
+        {"not touched", place.fitted, stored},
+        {"moved by the user", {400, 189, 207, 161}, {400, 189, 207, 161}},
+        {"sized by the user", {593, 189, 150, 161}, {593, 189, 150, 161}},
+        {"moved one pixel", {593, 190, 207, 161}, {593, 190, 207, 161}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(BoundsToSave(place, c.now), c.expected) << c.name;
+    // A window that needed no move saves where it is, which is where it was stored.
+    EXPECT_EQ(BoundsToSave({place.fitted, place.fitted}, place.fitted), place.fitted);
+}
+
 }  // namespace
 }  // namespace vorbex::testing
