@@ -159,7 +159,7 @@ bool IsCallShape(Index first, Index count) {
 // The body of user function `index` with FParam1 set to the argument; the
 // caller's stream is put back afterwards.
 long double CallUserFunction(int index, long double argument) {
-    varTable.records[kFParam1].value = argument;
+    SetFunctionArgument(argument);
     // Only the tokens in use are saved; nothing reads past tokenCount.
     struct {
         std::int32_t count;
@@ -181,6 +181,9 @@ long double CallUserFunction(int index, long double argument) {
     return result;
 }
 
+// Counts one virazenie step against the request's limit.
+[[gnu::always_inline]] inline bool CallLimitReached() { return ++engine.callCount == kCallLimit; }
+
 // Inlined: a call would pass the three values through memory.
 [[gnu::always_inline]] inline long double Sum(long double result, long double op, long double v) {
     return Checked(op == kPlus ? result + v : result - v);
@@ -198,7 +201,7 @@ long double CallUserFunction(int index, long double argument) {
 }  // namespace
 
 long double virazenie(Index first, Index count) {
-    if (++engine.callCount == 100) {
+    if (CallLimitReached()) {
         RaiseError(kGeneralError);
         return 0;
     }
@@ -381,7 +384,7 @@ long double WalkedTerm(Index& p, Index end, const std::uint8_t* match) {
 
 // virazenie on a well-formed range, counted against the call limit the same way.
 long double Walked(Index first, Index end, const std::uint8_t* match) {
-    if (++engine.callCount == 100) {
+    if (CallLimitReached()) {
         RaiseError(kGeneralError);
         return 0;
     }
@@ -409,6 +412,13 @@ bool EvaluateIfWellFormed(long double& value) {
     if (!WellFormed(match)) return false;
     value = Walked(0, engine.stream.tokenCount, match);
     return true;
+}
+
+FunctionValue CalculateFunctionAt(std::int32_t index, long double x) {
+    engine.callCount = 0;
+    SetErrorCode(kOk);
+    const long double value = CallUserFunction(index, x);
+    return report.errorCode ? FunctionValue{report.errorCode, 0} : FunctionValue{kOk, value};
 }
 
 long double EvaluateStream() {
