@@ -6,6 +6,7 @@
 #include "engine/faults.h"
 #include "engine/scanner.h"
 #include "engine/state.h"
+#include "engine/syntax.h"
 #include "engine/whole.h"
 #include "tables/tables.h"
 
@@ -294,39 +295,9 @@ long double factor(Index first, Index count) { return Factor(first, count, nullp
 
 namespace {
 
-// A well-formed stream: every operator stands between two operands, every name
-// is followed by its bracket, and the brackets pair up. No range the evaluator
-// visits can then be empty or misshapen, so one left-to-right walk does the same
-// steps as virazenie, term and factor without splitting ranges. `match` gets the
-// place of the ")" that closes each "(".
-bool WellFormed(std::uint8_t* match) {
-    const std::int32_t n = engine.stream.tokenCount;
-    const std::uint8_t* kind = engine.stream.tokenKind;
-    std::uint8_t open[kMaxTokens];
-    int depth = 0;
-    bool wantOperand = true;
-    for (Index i = 0; i < n; ++i) {
-        const std::uint8_t k = kind[i];
-        if (wantOperand) {
-            if (k == kValue) {
-                wantOperand = false;
-            } else if (k == kOpen) {
-                open[depth++] = static_cast<std::uint8_t>(i);
-            } else if ((k != kBuiltin && k != kUserFunction) || i + 1 == n || kind[i + 1] != kOpen) {
-                return false;
-            }
-        } else if (k == kClose) {
-            if (depth == 0) return false;
-            match[open[--depth]] = static_cast<std::uint8_t>(i);
-        } else if (k == kAddSub || k == kMulDiv || k == kPower) {
-            wantOperand = true;
-        } else {
-            return false;
-        }
-    }
-    return n > 0 && !wantOperand && depth == 0;
-}
-
+// On a well-formed stream no range the evaluator visits can be empty or
+// misshapen, so one left-to-right walk does the same steps as virazenie, term
+// and factor without splitting ranges.
 long double Walked(Index first, Index end, const std::uint8_t* match);
 
 // The end of the operand at p: a value, a bracket group, or a name and its group.
@@ -409,7 +380,7 @@ long double Walked(Index first, Index end, const std::uint8_t* match) {
 
 bool EvaluateIfWellFormed(long double& value) {
     std::uint8_t match[kMaxTokens];
-    if (!WellFormed(match)) return false;
+    if (!WellFormed(engine.stream, match)) return false;
     value = Walked(0, engine.stream.tokenCount, match);
     return true;
 }
