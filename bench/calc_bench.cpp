@@ -93,9 +93,7 @@ void Setup() {
     SetFunction("hyp", "sqrt(x*x+16)/2");
 }
 
-bool CalculateLine(std::string_view text) {
-    return CalculateText(text).error == kOk;
-}
+bool CalculateLine(std::string_view text) { return CalculateText(text).error == kOk; }
 
 // Fails the benchmark when a line of the mix does not calculate, so a broken
 // mix never measures the fast path of an error.

@@ -77,7 +77,8 @@ void CompareEvaluators(const char* text, int length) {
     if (walked.code != split.code) Differ("the walk and the ranges give different codes");
     if (std::memcmp(&walked.value, &split.value, 10) != 0) Differ("the walk and the ranges give different values");
     if (walked.calls != split.calls) Differ("the walk and the ranges count different calls");
-    if (std::memcmp(&walked.fParam1, &split.fParam1, 10) != 0) Differ("the walk and the ranges leave different FParam1");
+    if (std::memcmp(&walked.fParam1, &split.fParam1, 10) != 0)
+        Differ("the walk and the ranges leave different FParam1");
     if (walked.texts != split.texts) Differ("the walk and the ranges show different texts");
 }
 
