@@ -24,8 +24,7 @@
 #include <unistd.h>
 
 #include "base/numberformat.h"
-#include "engine/request.h"
-#include "engine/state.h"
+#include "engine/engine.h"
 #include "session/calccommand.h"
 #include "tables/tables.h"
 
@@ -638,7 +637,6 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    using vorbex::engine;
     using vorbex::report;
     SilentStatus status;
     report.mainStatus = &status;
@@ -660,7 +658,7 @@ int main(int argc, char** argv) {
         for (unsigned long long i = 0; i < count; ++i) {
             Case c{row.function->generate(rng, unit), {}, {}, false, -1};
             c.text = CommandOf(*row.function, c.args);
-            if (c.text.size() > static_cast<std::size_t>(vorbex::kPrimerLimit)) {
+            if (c.text.size() > static_cast<std::size_t>(vorbex::kCommandLimit)) {
                 std::fprintf(stderr, "accuracy: argument too long for a command: %s\n", c.text.c_str());
                 return 1;
             }
@@ -670,7 +668,7 @@ int main(int argc, char** argv) {
         std::sort(row.cases.begin(), row.cases.end(), [](const Case& a, const Case& b) {
             return a.args.x != b.args.x ? a.args.x < b.args.x : a.args.y < b.args.y;
         });
-        engine.currentAngleUnit = unit;
+        vorbex::SetAngleUnit(unit);
         for (Case& c : row.cases) {
             std::string line;
             const vorbex::CommandResult result = vorbex::RunCalculation(c.text, kDigits, line);
@@ -689,7 +687,7 @@ int main(int argc, char** argv) {
             script += "n=" + std::to_string(c.reference) + "; z=" + statement + "\n";
         }
     }
-    engine.currentAngleUnit = kRad;
+    vorbex::SetAngleUnit(kRad);
 
     std::fprintf(stderr, "accuracy: bc computes %d true values...\n", references);
     std::vector<std::string> truths(static_cast<std::size_t>(references));

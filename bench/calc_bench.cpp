@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/request.h"
+#include "engine/engine.h"
 #include "engine/state.h"
 #include "session/calccommand.h"
 #include "tables/tables.h"
@@ -93,12 +93,7 @@ void Setup() {
     SetFunction("hyp", "sqrt(x*x+16)/2");
 }
 
-bool CalculateLine(std::string_view text) {
-    LoadPrimer(text.data(), static_cast<int>(text.size()));
-    report.errorCode = kOk;
-    Calculate();
-    return engine.calcResult.error == kOk;
-}
+bool CalculateLine(std::string_view text) { return CalculateText(text).error == kOk; }
 
 // Fails the benchmark when a line of the mix does not calculate, so a broken
 // mix never measures the fast path of an error.

@@ -1,33 +1,106 @@
 #!/usr/bin/env bash
-# Fails when a folder of src/ includes a folder above it, or a folder beside it
-# on the same level. The levels, ground first:
-#   base < tables < settings < engine < session < console
-#                                    platform < options, tablewindows < mainwindow
-# platform (over Qt) sits beside console: neither may include the other.
+# Fails when a file of src/ includes a folder that its folder may not include,
+# or a header that another folder keeps to itself. Every form of #include is
+# read ("..." and <...>, indented, "# include") and ".." is resolved.
+# The lists below are the table in docs/ARCHITECTURE.md; --table prints it.
+# Usage: tools/check_layers.sh [SRC]   or   tools/check_layers.sh --table
 set -euo pipefail
 
+# Ground first. The console and the windows include nothing of each other.
+folders=(base tables settings engine session console platform options tablewindows mainwindow)
+declare -A may=(
+    [base]=""
+    [tables]="base"
+    [settings]="base tables"
+    [engine]="base tables"
+    [session]="base tables engine"
+    [console]="base tables settings engine session"
+    [platform]="base"
+    [options]="base settings platform"
+    [tablewindows]="base tables settings engine session platform"
+    [mainwindow]="base tables settings engine session platform options tablewindows"
+)
+# A folder named here shows only these headers to the others.
+declare -A public=(
+    [engine]="engine.h builtins.h formula.h names.h"
+)
+
+if [[ "${1:-}" == "--table" ]]; then
+    echo "| folder | may include | its headers that others may include |"
+    echo "|---|---|---|"
+    for folder in "${folders[@]}"; do
+        list="${may[$folder]// /, }"
+        headers="${public[$folder]:-}"
+        printf '| `%s` | %s | %s |\n' "$folder" "${list:-nothing of src/}" \
+            "$([[ -n "$headers" ]] && sed -E 's/([^ ]+)/`\1`/g; s/ /, /g' <<<"$headers" || echo "all")"
+    done
+    exit 0
+fi
+
 src="${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/src}"
-declare -A level=([base]=0 [tables]=1 [settings]=2 [engine]=3 [session]=4 [console]=5 [platform]=5
-                  [options]=6 [tablewindows]=6 [mainwindow]=7)
+src="${src%/}"
+
+# Drops "." and resolves ".." without touching the file system.
+normalize() {
+    local IFS=/ part
+    local -a parts out=()
+    read -ra parts <<<"$1"
+    for part in "${parts[@]}"; do
+        case "$part" in
+            "" | .) ;;
+            ..) if ((${#out[@]})) && [[ "${out[-1]}" != .. ]]; then unset 'out[-1]'; else out+=(..); fi ;;
+            *) out+=("$part") ;;
+        esac
+    done
+    echo "${out[*]}"
+}
+
+contains() { [[ " $1 " == *" $2 "* ]]; }
 
 failed=0
+fail() {
+    echo "$1" >&2
+    failed=1
+}
+
 for dir in "$src"/*/; do
     folder="$(basename "$dir")"
-    if [[ -z "${level[$folder]+set}" ]]; then
-        echo "check_layers: src/$folder has no level; give it one in $0" >&2
-        failed=1
+    if [[ -z "${may[$folder]+set}" ]]; then
+        fail "check_layers: src/$folder is in no list; add it to $0 and docs/ARCHITECTURE.md"
         continue
     fi
-    while IFS=: read -r file line text; do
-        included="$(sed -E 's/^#include "([^/"]+)\/.*/\1/' <<<"$text")"
-        [[ "$included" == "$folder" ]] && continue
-        if [[ -z "${level[$included]+set}" ]]; then
-            echo "${file#"$src/"}:$line: includes unknown folder '$included'" >&2
-            failed=1
-        elif ((level[$included] >= level[$folder])); then
-            echo "${file#"$src/"}:$line: $folder (level ${level[$folder]}) includes $included (level ${level[$included]})" >&2
-            failed=1
-        fi
-    done < <(grep -rnE '^#include "[^/"]+/' "$dir" || true)
+    while IFS= read -r -d '' file; do
+        rel="${file#"$src/"}"
+        number=0
+        while IFS= read -r text || [[ -n "$text" ]]; do
+            number=$((number + 1))
+            [[ "$text" =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*([\"\<])([^\"\>]*)[\"\>] ]] || continue
+            quote="${BASH_REMATCH[1]}"
+            path="${BASH_REMATCH[2]}"
+            # "..." is looked for beside the including file first, then from src/.
+            if [[ "$quote" == '"' && -e "$(dirname "$file")/$path" ]]; then
+                resolved="$(normalize "$(dirname "$rel")/$path")"
+            else
+                resolved="$(normalize "$path")"
+            fi
+            where="$rel:$number: $folder includes $path"
+            if [[ "$resolved" == ../* || "$resolved" == .. ]]; then
+                fail "$where, which lies outside src/"
+                continue
+            fi
+            [[ "$resolved" == */* ]] || continue  # the standard library, a system or generated header
+            included="${resolved%%/*}"
+            if [[ -z "${may[$included]+set}" ]]; then
+                [[ "$quote" == '"' ]] && fail "$where: no folder '$included' in src/"
+                continue  # <QWidget/...>, <sys/...>, <xcb/...>
+            fi
+            [[ "$included" == "$folder" ]] && continue
+            if ! contains "${may[$folder]}" "$included"; then
+                fail "$where: $folder may include only: ${may[$folder]:-nothing of src/}"
+            elif [[ -n "${public[$included]+set}" ]] && ! contains "${public[$included]}" "${resolved#*/}"; then
+                fail "$where: $included/ shows only ${public[$included]}"
+            fi
+        done <"$file"
+    done < <(find "$dir" -type f \( -name '*.h' -o -name '*.cpp' -o -name '*.c' \) -print0 | sort -z)
 done
 exit "$failed"

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/state.h"
+#include "engine/engine.h"
 #include "session/calccommand.h"
 #include "session/filecommands.h"
 #include "tables/datafile.h"
@@ -249,7 +249,7 @@ Session::Session(const Options& options, std::FILE* out, std::FILE* messages)
       saveData(options.saveData),
       terse(options.terse),
       digits(options.digits) {
-    engine.currentAngleUnit = options.angleUnit;
+    SetAngleUnit(options.angleUnit);
     status.last.reserve(128);
     line.reserve(256);
     output.reserve(kOutBlock + 1024);

@@ -6,6 +6,7 @@
 #include "engine/faults.h"
 #include "engine/scanner.h"
 #include "engine/state.h"
+#include "engine/syntax.h"
 #include "engine/whole.h"
 #include "tables/tables.h"
 
@@ -159,7 +160,7 @@ bool IsCallShape(Index first, Index count) {
 // The body of user function `index` with FParam1 set to the argument; the
 // caller's stream is put back afterwards.
 long double CallUserFunction(int index, long double argument) {
-    varTable.records[kFParam1].value = argument;
+    SetFunctionArgument(argument);
     // Only the tokens in use are saved; nothing reads past tokenCount.
     struct {
         std::int32_t count;
@@ -181,6 +182,9 @@ long double CallUserFunction(int index, long double argument) {
     return result;
 }
 
+// Counts one virazenie step against the request's limit.
+[[gnu::always_inline]] inline bool CallLimitReached() { return ++engine.callCount == kCallLimit; }
+
 // Inlined: a call would pass the three values through memory.
 [[gnu::always_inline]] inline long double Sum(long double result, long double op, long double v) {
     return Checked(op == kPlus ? result + v : result - v);
@@ -198,7 +202,7 @@ long double CallUserFunction(int index, long double argument) {
 }  // namespace
 
 long double virazenie(Index first, Index count) {
-    if (++engine.callCount == 100) {
+    if (CallLimitReached()) {
         RaiseError(kGeneralError);
         return 0;
     }
@@ -291,39 +295,9 @@ long double factor(Index first, Index count) { return Factor(first, count, nullp
 
 namespace {
 
-// A well-formed stream: every operator stands between two operands, every name
-// is followed by its bracket, and the brackets pair up. No range the evaluator
-// visits can then be empty or misshapen, so one left-to-right walk does the same
-// steps as virazenie, term and factor without splitting ranges. `match` gets the
-// place of the ")" that closes each "(".
-bool WellFormed(std::uint8_t* match) {
-    const std::int32_t n = engine.stream.tokenCount;
-    const std::uint8_t* kind = engine.stream.tokenKind;
-    std::uint8_t open[kMaxTokens];
-    int depth = 0;
-    bool wantOperand = true;
-    for (Index i = 0; i < n; ++i) {
-        const std::uint8_t k = kind[i];
-        if (wantOperand) {
-            if (k == kValue) {
-                wantOperand = false;
-            } else if (k == kOpen) {
-                open[depth++] = static_cast<std::uint8_t>(i);
-            } else if ((k != kBuiltin && k != kUserFunction) || i + 1 == n || kind[i + 1] != kOpen) {
-                return false;
-            }
-        } else if (k == kClose) {
-            if (depth == 0) return false;
-            match[open[--depth]] = static_cast<std::uint8_t>(i);
-        } else if (k == kAddSub || k == kMulDiv || k == kPower) {
-            wantOperand = true;
-        } else {
-            return false;
-        }
-    }
-    return n > 0 && !wantOperand && depth == 0;
-}
-
+// On a well-formed stream no range the evaluator visits can be empty or
+// misshapen, so one left-to-right walk does the same steps as virazenie, term
+// and factor without splitting ranges.
 long double Walked(Index first, Index end, const std::uint8_t* match);
 
 // The end of the operand at p: a value, a bracket group, or a name and its group.
@@ -381,7 +355,7 @@ long double WalkedTerm(Index& p, Index end, const std::uint8_t* match) {
 
 // virazenie on a well-formed range, counted against the call limit the same way.
 long double Walked(Index first, Index end, const std::uint8_t* match) {
-    if (++engine.callCount == 100) {
+    if (CallLimitReached()) {
         RaiseError(kGeneralError);
         return 0;
     }
@@ -406,9 +380,16 @@ long double Walked(Index first, Index end, const std::uint8_t* match) {
 
 bool EvaluateIfWellFormed(long double& value) {
     std::uint8_t match[kMaxTokens];
-    if (!WellFormed(match)) return false;
+    if (!WellFormed(engine.stream, match)) return false;
     value = Walked(0, engine.stream.tokenCount, match);
     return true;
+}
+
+FunctionValue CalculateFunctionAt(std::int32_t index, long double x) {
+    engine.callCount = 0;
+    SetErrorCode(kOk);
+    const long double value = CallUserFunction(index, x);
+    return report.errorCode ? FunctionValue{report.errorCode, 0} : FunctionValue{kOk, value};
 }
 
 long double EvaluateStream() {

@@ -81,10 +81,14 @@ void Calculate() {
     result.value = report.errorCode ? 0 : value;
 }
 
-void PushResult(long double value) {
-    varTable.records[kZ].value = varTable.records[kY].value;
-    varTable.records[kY].value = varTable.records[kX].value;
-    varTable.records[kX].value = value;
+const CalcResult& CalculateText(std::string_view text) {
+    LoadPrimer(text.data(), static_cast<int>(text.size()));
+    SetErrorCode(kOk);
+    Calculate();
+    return engine.calcResult;
 }
+
+void SetAngleUnit(std::int32_t unit) { engine.currentAngleUnit = unit; }
+std::int32_t CurrentAngleUnit() { return engine.currentAngleUnit; }
 
 }  // namespace vorbex

@@ -9,7 +9,10 @@
 namespace vorbex {
 
 constexpr int kPrimerSize = 120;
-constexpr int kPrimerLimit = 100;  // characters of primer that are ever read
+constexpr int kPrimerLimit = kCommandLimit;  // characters of primer that are ever read
+// virazenie calls in one request, user-function bodies included; the one that
+// reaches it raises kGeneralError.
+constexpr int kCallLimit = 100;
 // Folding a sign before "(" adds a token, so 100 characters can need 150.
 constexpr int kMaxTokens = 150;
 

@@ -1,85 +1,65 @@
 #include "engine/syntax.h"
 
-#include "engine/state.h"
-
 namespace vorbex {
 
 namespace {
 
-constexpr bool IsOperator(std::uint8_t k) { return k == kMulDiv || k == kAddSub || k == kPower; }
-constexpr bool IsFunctionName(std::uint8_t k) { return k == kBuiltin || k == kUserFunction; }
+using Kind = std::uint8_t;
 
-}  // namespace
+constexpr bool IsOperator(Kind k) { return k == kMulDiv || k == kAddSub || k == kPower; }
+constexpr bool IsFunctionName(Kind k) { return k == kBuiltin || k == kUserFunction; }
+constexpr bool StartsOperand(Kind k) { return k == kValue || k == kOpen || IsFunctionName(k); }
+constexpr bool EndsOperand(Kind k) { return k == kValue || k == kClose; }
 
-namespace {
+// The grammar: kFollows[a][b] when a token of kind b may come after one of kind
+// a; kind 0 stands for the start of the stream.
+constexpr Kind kStart = 0;
+constexpr int kKinds = kUserFunction + 1;
 
-// badPair[a][b]: tokens of kinds a, b side by side fail one of the neighbour
-// checks. A ")" first fails the first-token check anyway, so the ")" rule may
-// apply at every position here.
-struct PairTable {
-    bool badPair[9][9] = {};
-    constexpr PairTable() {
-        for (int a = 0; a < 9; ++a) {
-            for (int b = 0; b < 9; ++b) {
-                const auto ka = static_cast<std::uint8_t>(a), kb = static_cast<std::uint8_t>(b);
-                badPair[a][b] = (ka == kValue && kb == kValue) || (IsOperator(ka) && IsOperator(kb)) ||
-                                (ka == kOpen && kb == kClose) || (kb == kClose && (ka == kMulDiv || ka == kAddSub)) ||
-                                (kb == kOpen && !IsOperator(ka) && ka != kOpen && !IsFunctionName(ka)) ||
-                                (ka == kClose && kb != kMulDiv && kb != kAddSub && kb != kClose && kb != kPower);
-            }
+constexpr bool Follows(Kind a, Kind b) {
+    if (EndsOperand(a)) return IsOperator(b) || b == kClose;
+    if (IsFunctionName(a)) return b == kOpen;
+    return StartsOperand(b);  // the start, an operator or "("
+}
+
+struct FollowTable {
+    bool may[kKinds][kKinds] = {};
+    constexpr FollowTable() {
+        for (int a = 0; a < kKinds; ++a) {
+            for (int b = 0; b < kKinds; ++b) may[a][b] = Follows(static_cast<Kind>(a), static_cast<Kind>(b));
         }
     }
 };
 
-constexpr PairTable kPairs;
+constexpr FollowTable kFollows;
 
-// One pass that tells whether all nine checks pass. Most command lines do, so
-// the ordered checks, which report each failure, run only for the others.
-bool AllChecksPass(const std::uint8_t* kind, int n) {
-    if (n == 0 || kind[0] == kClose) return false;
-    bool anyValue = false;
-    int depth = 0;
-    bool opening = false;
-    bool empty = true;
-    std::uint8_t before = 0;
-    for (int i = 0; i < n; ++i) {
-        const std::uint8_t k = kind[i];
-        if (k > kUserFunction || (i > 0 && kPairs.badPair[before][k])) return false;
-        before = k;
-        if (k == kValue) {
-            anyValue = true;
-            if (opening) empty = false;
-        } else if (k == kOpen) {
-            ++depth;
-            opening = true;
-            empty = true;
-        } else if (k == kClose) {
-            if (--depth < 0 || empty) return false;
-            opening = false;
-            empty = false;
-        }
+// The checks, in the order they run. Each reports every failure it finds.
+
+void NeedsAValue(const TokenStream& s) {
+    for (int i = 0; i < s.tokenCount; ++i) {
+        if (s.tokenKind[i] == kValue) return;
     }
-    return anyValue && depth == 0;
+    RaiseError(kNoOperand);
 }
 
-}  // namespace
-
-void CheckSyntax() {
-    const TokenStream& s = engine.stream;
-    if (AllChecksPass(s.tokenKind, s.tokenCount)) return;
-    const int n = s.tokenCount;
-    const std::uint8_t* kind = s.tokenKind;
-    const long double* value = s.tokenValue;
-
-    bool anyValue = false;
-    for (int i = 0; i < n; ++i) anyValue = anyValue || kind[i] == kValue;
-    if (!anyValue) RaiseError(kNoOperand);
-
-    for (int i = 1; i < n; ++i) {
-        if (kind[i - 1] == kValue && kind[i] == kValue) RaiseError(kAdjacentValues);
+// Raises `code` for each neighbour pair (from the pair at `from`) that `bad` refuses.
+template <typename Bad>
+void RaiseForPairs(const TokenStream& s, Bad bad, ErrorCode code, int from = 1) {
+    for (int i = from; i < s.tokenCount; ++i) {
+        if (bad(s.tokenKind[i - 1], s.tokenKind[i])) RaiseError(code);
     }
+}
 
-    for (int i = 1; i < n; ++i) {
+void ValuesApart(const TokenStream& s) {
+    RaiseForPairs(
+        s, [](Kind a, Kind b) { return a == kValue && b == kValue; }, kAdjacentValues);
+}
+
+// Only the first pair of operators counts; its code names the operator in excess.
+void OperatorsApart(const TokenStream& s) {
+    const Kind* kind = s.tokenKind;
+    const long double* value = s.tokenValue;
+    for (int i = 1; i < s.tokenCount; ++i) {
         if (!IsOperator(kind[i - 1]) || !IsOperator(kind[i])) continue;
         if (kind[i] == kMulDiv) {
             RaiseError(value[i] == kMul ? kExtraMultiply : kExtraDivide);
@@ -90,20 +70,24 @@ void CheckSyntax() {
         } else {
             RaiseError(value[i - 1] == kMul ? kExtraMultiply : kExtraDivide);
         }
-        break;
+        return;
     }
+}
 
+// A ")" with no value since the last "(", a ")" too many at each place, a "(" left open.
+void BracketsPair(const TokenStream& s) {
     int depth = 0;
     bool opening = false;
     bool empty = true;
-    for (int i = 0; i < n; ++i) {
-        if (kind[i] == kOpen) {
+    for (int i = 0; i < s.tokenCount; ++i) {
+        const Kind k = s.tokenKind[i];
+        if (k == kOpen) {
             ++depth;
             opening = true;
             empty = true;
-        } else if (kind[i] == kValue && opening) {
+        } else if (k == kValue && opening) {
             empty = false;
-        } else if (kind[i] == kClose) {
+        } else if (k == kClose) {
             --depth;
             if (empty) RaiseError(kNothingInBrackets);
             opening = false;
@@ -112,28 +96,69 @@ void CheckSyntax() {
         if (depth < 0) RaiseError(kLackOpen);
     }
     if (depth > 0) RaiseError(kLackClose);
+}
 
-    for (int i = 1; i < n; ++i) {
-        if (kind[i - 1] == kOpen && kind[i] == kClose) RaiseError(kEmptyBrackets);
+void NoEmptyBrackets(const TokenStream& s) {
+    RaiseForPairs(
+        s, [](Kind a, Kind b) { return a == kOpen && b == kClose; }, kEmptyBrackets);
+}
+
+void NoOperatorBeforeClose(const TokenStream& s) {
+    RaiseForPairs(
+        s, [](Kind a, Kind b) { return b == kClose && (a == kMulDiv || a == kAddSub); }, kOperatorBeforeClose);
+}
+
+void OperatorBeforeBracket(const TokenStream& s) {
+    RaiseForPairs(
+        s, [](Kind a, Kind b) { return b == kOpen && !IsOperator(a) && a != kOpen && !IsFunctionName(a); },
+        kOperatorBeforeBracket);
+}
+
+void NotStartingWithClose(const TokenStream& s) {
+    if (s.tokenCount > 0 && s.tokenKind[0] == kClose) RaiseError(kStartsWithClose);
+}
+
+// A ")" at the start is left to the check before.
+void OperatorAfterBracket(const TokenStream& s) {
+    RaiseForPairs(
+        s, [](Kind a, Kind b) { return a == kClose && b != kMulDiv && b != kAddSub && b != kClose && b != kPower; },
+        kOperatorAfterBracket, 2);
+}
+
+constexpr void (*kChecks[])(const TokenStream&) = {
+    NeedsAValue,            // kNoOperand
+    ValuesApart,            // kAdjacentValues
+    OperatorsApart,         // kExtraMultiply, kExtraDivide, kMisusedPower, kExtraMinus, kExtraPlus
+    BracketsPair,           // kNothingInBrackets, kLackOpen, kLackClose
+    NoEmptyBrackets,        // kEmptyBrackets
+    NoOperatorBeforeClose,  // kOperatorBeforeClose
+    OperatorBeforeBracket,  // kOperatorBeforeBracket
+    NotStartingWithClose,   // kStartsWithClose
+    OperatorAfterBracket,   // kOperatorAfterBracket
+};
+
+}  // namespace
+
+bool WellFormed(const TokenStream& s, std::uint8_t* match) {
+    std::uint8_t open[kMaxTokens];
+    int depth = 0;
+    Kind before = kStart;
+    for (int i = 0; i < s.tokenCount; ++i) {
+        const Kind k = s.tokenKind[i];
+        if (k >= kKinds || !kFollows.may[before][k]) return false;
+        if (k == kOpen) {
+            open[depth++] = static_cast<std::uint8_t>(i);
+        } else if (k == kClose) {
+            if (depth == 0) return false;
+            match[open[--depth]] = static_cast<std::uint8_t>(i);
+        }
+        before = k;
     }
+    return EndsOperand(before) && depth == 0;
+}
 
-    for (int i = 1; i < n; ++i) {
-        if (kind[i] == kClose && (kind[i - 1] == kMulDiv || kind[i - 1] == kAddSub)) RaiseError(kOperatorBeforeClose);
-    }
-
-    for (int i = 1; i < n; ++i) {
-        const std::uint8_t before = kind[i - 1];
-        if (kind[i] == kOpen && !IsOperator(before) && before != kOpen && !IsFunctionName(before))
-            RaiseError(kOperatorBeforeBracket);
-    }
-
-    if (n > 0 && kind[0] == kClose) RaiseError(kStartsWithClose);
-
-    for (int i = 1; i < n - 1; ++i) {
-        const std::uint8_t after = kind[i + 1];
-        if (kind[i] == kClose && after != kMulDiv && after != kAddSub && after != kClose && after != kPower)
-            RaiseError(kOperatorAfterBracket);
-    }
+void CheckSyntax() {
+    for (auto check : kChecks) check(engine.stream);
 }
 
 }  // namespace vorbex

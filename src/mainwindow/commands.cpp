@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/state.h"
+#include "engine/engine.h"
 #include "mainwindow/aboutbox.h"
 #include "options/optionform.h"
 #include "platform/dialogs.h"
@@ -181,7 +181,7 @@ void MainForm::OriginalSize1Click() {
 }
 
 void MainForm::metrClick(int index) {
-    engine.currentAngleUnit = index;
+    SetAngleUnit(index);
     settings_.angleUnit = index;
 }
 

@@ -17,7 +17,7 @@
 #include <QPushButton>
 #include <string>
 
-#include "engine/state.h"
+#include "engine/engine.h"
 #include "platform/application.h"
 #include "platform/cuttexttip.h"
 #include "platform/fixedheightdelegate.h"
@@ -35,7 +35,7 @@ namespace vorbex {
 namespace {
 
 // The user types no more than the engine reads.
-constexpr int kCommandLength = kPrimerLimit;
+constexpr int kCommandLength = kCommandLimit;
 constexpr int kItemHeight = 16;  // the lists' items, whatever the font
 constexpr int kStatusHeight = 19;
 constexpr int kCommandHeight = 24;

@@ -12,7 +12,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/state.h"
+#include "engine/engine.h"
 #include "mainwindow/emblem.h"
 #include "options/optionform.h"
 #include "platform/dialogs.h"
@@ -65,7 +65,7 @@ void MainForm::ApplyStartupSettings() {
     ApplyFontStyle();
     CheckStartupSettings(settings_);
     widgets_.metr->SetItemIndex(settings_.angleUnit);
-    engine.currentAngleUnit = settings_.angleUnit;
+    SetAngleUnit(settings_.angleUnit);
 }
 
 void MainForm::LoadStartupHistory() {

@@ -1,8 +1,7 @@
 #include "session/calccommand.h"
 
 #include "base/numberformat.h"
-#include "engine/request.h"
-#include "engine/state.h"
+#include "engine/engine.h"
 #include "tables/tables.h"
 
 namespace vorbex {
@@ -12,15 +11,12 @@ CommandResult RunCalculation(std::string_view text, int digits, std::string& lin
     if (text.empty()) return outcome;
     outcome.status = CommandStatus::Failed;
     // Evaluating only a prefix would list the whole text with a wrong value.
-    if (text.size() > static_cast<std::size_t>(kPrimerLimit)) {
+    if (text.size() > static_cast<std::size_t>(kCommandLimit)) {
         outcome.error = kCommandTooLong;
         ReportError(outcome.error);
         return outcome;
     }
-    LoadPrimer(text.data(), static_cast<int>(text.size()));
-    SetErrorCode(kOk);
-    Calculate();
-    const CalcResult& result = engine.calcResult;
+    const CalcResult& result = CalculateText(text);
     if (result.error != kOk) {
         outcome.error = result.error;
         ReportError(outcome.error);
@@ -32,8 +28,7 @@ CommandResult RunCalculation(std::string_view text, int digits, std::string& lin
     outcome.status = CommandStatus::Done;
     outcome.assigned = result.assigned != 0;
     if (outcome.assigned) {
-        varTable.records[result.varIndex].value = result.value;
-        varTable.records[kVParam1].value = result.value;
+        StoreAssignment(result.varIndex, result.value);
         line.assign(result.name);
     } else {
         PushResult(result.value);

@@ -65,6 +65,19 @@ constexpr struct {
 
 }  // namespace
 
+void PushResult(long double value) {
+    varTable.records[kZ].value = varTable.records[kY].value;
+    varTable.records[kY].value = varTable.records[kX].value;
+    varTable.records[kX].value = value;
+}
+
+void StoreAssignment(std::int32_t index, long double value) {
+    varTable.records[index].value = value;
+    varTable.records[kVParam1].value = value;
+}
+
+void SetFunctionArgument(long double x) { varTable.records[kFParam1].value = x; }
+
 bool IsSystemVariableName(std::string_view name) {
     for (const auto& system : kSystem) {
         if (name == system.name) return true;

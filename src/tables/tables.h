@@ -64,6 +64,14 @@ std::int32_t WriteFunction(std::int32_t index, const char (&name)[kNameSize], co
 std::int32_t SetVariable(const char* name, long double value, const char* comment = nullptr);
 std::int32_t SetFunction(const char* name, const char* formula, const char* comment = nullptr);
 
+// What a calculation leaves in the tables. A text without "=" pushes its value:
+// Z takes Y, Y takes X, X takes value. An assignment's target (found or added
+// by the request) and VParam1 take the value. A user function's argument goes
+// into FParam1.
+void PushResult(long double value);
+void StoreAssignment(std::int32_t index, long double value);
+void SetFunctionArgument(long double x);
+
 // FParam1, VParam1, X, Y or Z.
 bool IsSystemVariableName(std::string_view name);
 

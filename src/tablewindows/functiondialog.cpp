@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "engine/formula.h"
-#include "engine/state.h"
 #include "platform/dialogs.h"
 #include "platform/helptopics.h"
 #include "tablewindows/funcform.h"

@@ -5,7 +5,9 @@
 #include <ostream>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "base/numberformat.h"
 #include "engine/evaluator.h"
 #include "engine/scanner.h"
+#include "engine/syntax.h"
 #include "support/engine_fixture.h"
 
 namespace vorbex::testing {
@@ -26,6 +29,38 @@ protected:
         return FormatNumber(r.value, 16);
     }
     long double FParam1() const { return varTable.records[kFParam1].value; }
+
+    struct Steps {
+        long double value;
+        ErrorCode code;
+        int calls;
+        long double fParam1;
+        std::vector<std::string> texts;
+    };
+    // `text` scanned and evaluated by the walk or by the ranges, from the same state.
+    Steps Evaluated(const char* text, bool walk) {
+        engine.callCount = 0;
+        varTable.records[kFParam1].value = 0.5;
+        mainStatus.texts.clear();
+        LoadPrimer(text, static_cast<int>(std::strlen(text)));
+        engine.scanPos = 0;
+        report.errorCode = kOk;
+        Tokenize();
+        EXPECT_EQ(report.errorCode, kOk) << text;
+        const long double value = walk ? EvaluateStream() : virazenie(0, engine.stream.tokenCount);
+        return Steps{value, report.errorCode, engine.callCount, FParam1(), mainStatus.texts};
+    }
+    void ExpectSameSteps(const char* text) {
+        const Steps split = Evaluated(text, false);
+        const Steps walked = Evaluated(text, true);
+        EXPECT_EQ(walked.code, split.code) << text;
+        if (split.code == kOk) {
+            EXPECT_EQ(walked.value, split.value) << text;
+        }
+        EXPECT_EQ(walked.calls, split.calls) << text;
+        EXPECT_EQ(walked.fParam1, split.fParam1) << text;
+        EXPECT_EQ(walked.texts, split.texts) << text;
+    }
 };
 
 struct ValueCase {
@@ -228,25 +263,6 @@ TEST_F(EvaluatorTest, WalkOfAWellFormedStreamTakesTheStepsOfVirazenie) {
     std::string chain = "x";
     for (int i = 1; i < 47; ++i) chain += "^x";
     DefineFunction("g", chain.c_str());
-    struct Outcome {
-        long double value;
-        ErrorCode code;
-        int calls;
-        long double fParam1;
-        std::vector<std::string> texts;
-    };
-    const auto run = [this](const char* text, bool walk) {
-        engine.callCount = 0;
-        varTable.records[kFParam1].value = 0.5;
-        mainStatus.texts.clear();
-        LoadPrimer(text, static_cast<int>(std::strlen(text)));
-        engine.scanPos = 0;
-        report.errorCode = kOk;
-        Tokenize();
-        EXPECT_EQ(report.errorCode, kOk) << text;
-        const long double value = walk ? EvaluateStream() : virazenie(0, engine.stream.tokenCount);
-        return Outcome{value, report.errorCode, engine.callCount, FParam1(), mainStatus.texts};
-    };
     for (const char* text : {"2*(3+4)-17/5+2.5*(8-3)",
                              "((2+3)*(4-1))^2/(7+8)-pow10(2)/25",
                              "((((5))))",
@@ -287,16 +303,41 @@ TEST_F(EvaluatorTest, WalkOfAWellFormedStreamTakesTheStepsOfVirazenie) {
                              "ln(0)^g(1)^g(1)",
                              "g(1)+ln(0)^(((1)))^(1)",
                              "g(1)+f(2)^f(3)"}) {
-        const Outcome split = run(text, false);
-        const Outcome walked = run(text, true);
-        EXPECT_EQ(walked.code, split.code) << text;
-        if (split.code == kOk) {
-            EXPECT_EQ(walked.value, split.value) << text;
-        }
-        EXPECT_EQ(walked.calls, split.calls) << text;
-        EXPECT_EQ(walked.fParam1, split.fParam1) << text;
-        EXPECT_EQ(walked.texts, split.texts) << text;
+        ExpectSameSteps(text);
     }
+}
+
+// Every text of up to six pieces that scans to a well-formed stream, and a
+// well-formed stream passes every syntax check.
+TEST_F(EvaluatorTest, WalkTakesTheStepsOfVirazenieOnEveryShortStream) {
+    DefineFunction("f", "x^2+2*x+1");
+    DefineFunction("p", "x^");
+    const char* const pieces[] = {"2", "0.5", "(", ")", "+", "-", "*", "/", "^", "ln", "f", "p"};
+    constexpr int kPieces = static_cast<int>(std::size(pieces));
+    int compared = 0;
+    for (int length = 1; length <= 6; ++length) {
+        int combinations = 1;
+        for (int i = 0; i < length; ++i) combinations *= kPieces;
+        for (int number = 0; number < combinations; ++number) {
+            std::string text;
+            for (int i = 0, rest = number; i < length; ++i, rest /= kPieces) {
+                text += pieces[rest % kPieces];
+                text += ' ';
+            }
+            LoadPrimer(text.data(), static_cast<int>(text.size()));
+            engine.scanPos = 0;
+            report.errorCode = kOk;
+            Tokenize();
+            std::uint8_t match[kMaxTokens];
+            if (report.errorCode || !WellFormed(engine.stream, match)) continue;
+            CheckSyntax();
+            ASSERT_EQ(report.errorCode, kOk) << text;
+            ExpectSameSteps(text.c_str());
+            if (HasFailure()) return;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 1500);
 }
 
 }  // namespace

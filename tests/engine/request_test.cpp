@@ -4,11 +4,15 @@
 
 #include <ostream>
 
+#include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "base/errors.h"
 #include "base/numberformat.h"
+#include "engine/builtins.h"
+#include "engine/engine.h"
 #include "engine/request.h"
 #include "support/engine_fixture.h"
 
@@ -196,6 +200,54 @@ TEST_F(RequestTest, OnlyTheFirstHundredCharactersAreRead) {
     Calculate();
     EXPECT_EQ(engine.calcResult.error, kOk);
     EXPECT_EQ(engine.calcResult.value, 50);
+}
+
+// The function tools work a body out at a point as a call in a text would.
+TEST_F(RequestTest, FunctionAtAPointIsTheCallInAText) {
+    DefineFunction("f", "x^2+1");
+    DefineFunction("g", "f(x)*2-x");
+    DefineFunction("d", "x/0");
+    DefineFunction("p", "x^");
+    DefineFunction("r", "r(x)");
+    DefineFunction("k", "k0+1");  // no variable k0
+    struct Point {
+        const char* name;
+        const char* x;
+        long double value;
+    };
+    for (const Point& c : {Point{"f", "3", 3}, Point{"f", "0.5", 0.5L}, Point{"g", "2", 2}, Point{"g", "-2", -2},
+                           Point{"d", "1", 1}, Point{"p", "1", 1}, Point{"r", "1", 1}, Point{"k", "1", 1}}) {
+        const std::string text = std::string(c.name) + "(" + c.x + ")";
+        const CalcResult called = Calc(text);
+        const long double fParam1 = varTable.records[kFParam1].value;
+        const std::vector<std::string> texts = mainStatus.texts;
+        varTable.records[kFParam1].value = 0;
+        mainStatus.texts.clear();
+        report.errorCode = kDivideByZero;  // left by an earlier request
+        const FunctionValue at = CalculateFunctionAt(FindFunction(c.name), c.value);
+        EXPECT_EQ(at.error, called.error) << text;
+        EXPECT_EQ(at.value, called.value) << text;
+        EXPECT_EQ(varTable.records[kFParam1].value, fParam1) << text;
+        EXPECT_EQ(mainStatus.texts, texts) << text;
+        mainStatus.texts.clear();
+    }
+    EXPECT_EQ(CalculateFunctionAt(FindFunction("f"), 3).value, 10);
+    EXPECT_EQ(CalculateFunctionAt(FindFunction("g"), 2).value, 8);
+    EXPECT_EQ(CalculateFunctionAt(FindFunction("d"), 1).error, kDivideByZero);
+    EXPECT_EQ(CalculateFunctionAt(FindFunction("r"), 1).error, kGeneralError);
+    // The call limit counts the calls of one point only.
+    for (int i = 0; i < 2 * kCallLimit; ++i) ASSERT_EQ(CalculateFunctionAt(FindFunction("f"), i).error, kOk) << i;
+}
+
+TEST_F(RequestTest, AngleUnitIsSetAndRead) {
+    SetAngleUnit(kDeg);
+    EXPECT_EQ(CurrentAngleUnit(), kDeg);
+    EXPECT_EQ(Calc("sin(90)").value, 1);
+    SetAngleUnit(kGrad);
+    EXPECT_EQ(CurrentAngleUnit(), kGrad);
+    EXPECT_EQ(Calc("sin(100)").value, 1);
+    SetAngleUnit(kRad);
+    EXPECT_EQ(Calc("sin(90)").value, std::sin(90.0L));
 }
 
 }  // namespace

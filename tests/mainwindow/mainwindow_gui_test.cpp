@@ -36,7 +36,7 @@
 #include <string>
 
 #include "base/errors.h"
-#include "engine/state.h"
+#include "engine/engine.h"
 #include "mainwindow/aboutbox.h"
 #include "mainwindow/mainwindow.h"
 #include "options/optionform.h"
@@ -302,7 +302,7 @@ TEST_F(MainWindowTest, ChoosingDegreesChangesTheAngleUnit) {
         }
         ASSERT_NE(button, nullptr);
         QTest::mouseClick(button, Qt::LeftButton);
-        EXPECT_EQ(engine.currentAngleUnit, c.unit);
+        EXPECT_EQ(CurrentAngleUnit(), c.unit);
         EXPECT_EQ(S().angleUnit, c.unit);
         Calculate(c.text);
         EXPECT_EQ(Lines().last(), c.line);

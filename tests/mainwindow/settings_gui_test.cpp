@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/state.h"
+#include "engine/engine.h"
 #include "mainwindow/mainwindow.h"
 #include "options/optionform.h"
 #include "platform/dialogs.h"
@@ -210,7 +210,7 @@ TEST_F(SettingsTest, EverythingSurvivesARestartInTheSameFolder) {
 
     StartUp();
     EXPECT_EQ(S(), changed);
-    EXPECT_EQ(engine.currentAngleUnit, 2);
+    EXPECT_EQ(CurrentAngleUnit(), 2);
     EXPECT_EQ(Form1->Widgets().metr->ItemIndex(), 2);
     EXPECT_EQ(BoldFonts(), std::vector<bool>(4, true));
     EXPECT_EQ(Form1->OuterBounds(), QRect(70, 60, 520, 350));
@@ -261,7 +261,7 @@ TEST_F(SettingsTest, DamagedOptionsAreBroughtBackAtStartUp) {
         ASSERT_FALSE(SaveSettingsFile(kSettingsFile, file));
         StartUp();
         EXPECT_EQ(S(), c.expected);
-        EXPECT_EQ(engine.currentAngleUnit, c.expected.angleUnit);
+        EXPECT_EQ(CurrentAngleUnit(), c.expected.angleUnit);
         EXPECT_EQ(Form1->Widgets().metr->ItemIndex(), c.expected.angleUnit);
         EXPECT_EQ(BoldFonts(), std::vector<bool>(4, c.bold));
         Stop();
@@ -388,7 +388,7 @@ TEST_F(SettingsTest, OriginalSizePutsTheWindowsBackAndLeavesTheOptions) {
         EXPECT_EQ(Columns(window), window->WindowLayout().columnWidths);
     }
     EXPECT_EQ(S(), options);
-    EXPECT_EQ(engine.currentAngleUnit, 1);
+    EXPECT_EQ(CurrentAngleUnit(), 1);
 }
 
 TEST_F(SettingsTest, TheOptionsMenuOpensItsPageAndTheFontFollowsEitherButton) {

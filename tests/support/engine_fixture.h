@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine.h"
 #include "engine/state.h"
 #include "tables/tables.h"
 
@@ -33,12 +34,7 @@ protected:
     }
 
     // Runs the request on `text` as the Calculate command hands it over.
-    const CalcResult& Calc(const std::string& text) {
-        LoadPrimer(text.data(), static_cast<int>(text.size()));
-        report.errorCode = kOk;
-        Calculate();
-        return engine.calcResult;
-    }
+    const CalcResult& Calc(const std::string& text) { return CalculateText(text); }
 
     // Adds or sets a user function or variable directly in the table.
     void DefineFunction(const char* name, const char* formula) { SetFunction(name, formula); }
