@@ -116,8 +116,12 @@ void MainForm::BuildControls() {
     // cut text being calculated.
     c.CBox1->installEventFilter(this);
     c.CBox1->lineEdit()->installEventFilter(this);
-    connect(c.CBox1, &QComboBox::activated, this,
-            [this](int index) { SetCommandText(widgets_.CBox1->itemText(index)); });
+    // The box also says an item was chosen when the focus leaves a text equal to
+    // one (for a menu, say): setting that text again would drop its selection.
+    connect(c.CBox1, &QComboBox::activated, this, [this](int index) {
+        const QString item = widgets_.CBox1->itemText(index);
+        if (item != widgets_.CBox1->lineEdit()->text()) SetCommandText(item);
+    });
 
     c.Button2 = new QPushButton(QStringLiteral("Calculate"), client);
     c.Button2->setGeometry(417, 216, 72, 49);

@@ -16,7 +16,8 @@ int HelpContext(const QObject* object);
 // The design font ("MS Sans Serif", height -13): the desktop's sans-serif at 13 pixels.
 QFont DesignFont(bool bold = false, int pixelHeight = 13);
 
-// A line edit in `parent`'s font that loads no other font on the way: QLineEdit lays
+// A line edit that keeps its selection while the menus have the keyboard, in
+// `parent`'s font, loading no other font on the way: QLineEdit lays
 // out its first text in the application's font before it takes its own, and loading
 // a font costs start-up about two milliseconds.
 QLineEdit* NewLineEdit(QWidget* parent);

@@ -34,6 +34,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "base/errors.h"
 #include "engine/state.h"
@@ -266,6 +267,40 @@ TEST_F(MainWindowTest, OnEnterModeTreatsTheCommandLine) {
         if (c.selected) {
             EXPECT_EQ(Edit()->selectedText(), "1+2");
         }
+    }
+}
+
+// A visit to the menus by keyboard leaves the text selected, so typing still replaces it.
+TEST_F(MainWindowTest, TheSelectedCommandTextStaysSelectedThroughTheMenus) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+    const auto escape = [] {
+        QWidget* to = QApplication::activePopupWidget();
+        QTest::keyClick(to ? to : QApplication::focusWidget(), Qt::Key_Escape);
+    };
+    const auto fileMenu = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier); };
+    const auto altAlone = [] {
+        QTest::keyPress(QApplication::focusWidget(), Qt::Key_Alt, Qt::AltModifier);
+        QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Alt);
+    };
+    const auto item = [](char key) {
+        return [key] { QTest::keyClick(QApplication::activePopupWidget(), key); };
+    };
+    const struct Case {
+        const char* name;
+        std::vector<std::function<void()>> steps;
+    } cases[] = {
+        {"Alt+F, Escape, Escape", {fileMenu, escape, escape}},
+        {"Alt, Escape", {altAlone, escape}},
+        {"Alt+F, Save history", {fileMenu, item('i')}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Calculate("1+3");
+        ASSERT_EQ(Edit()->selectedText(), "1+3");
+        for (const auto& step : c.steps) step();
+        ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::activePopupWidget() && FocusInCommandLine(); }));
+        QTest::keyClicks(Edit(), "k");
+        EXPECT_EQ(CommandText(), "k");
     }
 }
 
