@@ -24,6 +24,7 @@
 #include "platform/help.h"
 #include "platform/helptopics.h"
 #include "platform/widgets.h"
+#include "session/firststart.h"
 #include "session/resultclick.h"
 #include "tables/tables.h"
 #include "tablewindows/funcform.h"
@@ -58,7 +59,11 @@ MainForm::MainForm() {
     mainStatus_.emplace(report.mainStatus, &*statusLine_);
     SetOuterBounds(48, 180, 501, 332);
     ApplySizeLimits();
+    // Before the loads, which may make no file but look for all of them.
+    firstStart_ = IsFirstStart();
     InitTables();
+    // A first start has no data file yet; that is no fault to tell.
+    if (firstStart_) ShowStatus("");
 }
 
 MainForm::~MainForm() {

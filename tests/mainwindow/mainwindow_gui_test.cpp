@@ -859,7 +859,8 @@ TEST_F(MainWindowTest, ComingBackToTheMainWindowPutsTheFocusInTheCommandLine) {
 }
 
 TEST_F(MainWindowTest, StartingInAnEmptyFolder) {
-    EXPECT_EQ(Status(), "Loading history error!");
+    // A first start: no file is missed, the data file's message included.
+    EXPECT_EQ(Status(), "");
     EXPECT_EQ(Lines(), QStringList{});
     EXPECT_EQ(Commands(), QStringList{});
     EXPECT_EQ(VariableCount(), 5);
@@ -929,6 +930,35 @@ TEST_F(MainWindowTest, TheNextStartFindsDataAndHistoryBack) {
     EXPECT_EQ(Lines(), (QStringList{"q = 7", "q*2 = 14"}));
     EXPECT_EQ(Commands(), (QStringList{"q*2", "q=7"}));
     EXPECT_EQ(W().ListBox1->CurrentRow(), 1);
+}
+
+// After a first start a missing or damaged file is said again; the settings
+// file alone shows that an earlier session ran here.
+TEST_F(MainWindowTest, AMissingFileIsToldAtEveryStartButTheFirst) {
+    ASSERT_EQ(Form1->SaveSettingsFile(), 0);
+    const std::string settings = ReadRaw(kSettingsFile);
+    const struct Case {
+        const char* name;
+        std::string file;
+        std::string bytes;
+        QString status;
+    } cases[] = {
+        {"the settings file alone", kSettingsFile, settings, "Loading history error!"},
+        {"the data file alone", "data.clc", "", "Loading history error!"},
+        {"a damaged history file alone", kHistoryFile, "no history", "Loading history error!"},
+        {"a history file alone", kHistoryFile, "/L\r\n//\r\n/C\r\n//", "OK"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StopQuietly();
+        WriteRaw(c.file, c.bytes);
+        StartUp();
+        EXPECT_EQ(Status(), c.status);
+        StopQuietly();
+        std::filesystem::remove(c.file);
+    }
+    StartUp();
+    EXPECT_EQ(Status(), "");
 }
 
 TEST_F(MainWindowTest, TheHistoryLoadHasTheLastWordAtStartUp) {
