@@ -282,9 +282,7 @@ TEST_F(MainWindowTest, TheSelectedCommandTextStaysSelectedThroughTheMenus) {
         QTest::keyPress(QApplication::focusWidget(), Qt::Key_Alt, Qt::AltModifier);
         QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Alt);
     };
-    const auto item = [](char key) {
-        return [key] { QTest::keyClick(QApplication::activePopupWidget(), key); };
-    };
+    const auto item = [](char key) { return [key] { QTest::keyClick(QApplication::activePopupWidget(), key); }; };
     const struct Case {
         const char* name;
         std::vector<std::function<void()>> steps;
