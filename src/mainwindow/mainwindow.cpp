@@ -277,6 +277,7 @@ bool MainForm::eventFilter(QObject* watched, QEvent* e) {
                 return handled;
             }
             if (watched == c.ListBox1) {
+                if (platform::OpenPopupMenuByKey(c.ListBox1, key)) return true;
                 platform::RunCommand([&] { handled = ListBox1KeyDown(key); });
                 return handled;
             }

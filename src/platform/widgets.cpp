@@ -1,8 +1,11 @@
 #include "platform/widgets.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QFont>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QVariant>
 
@@ -47,6 +50,16 @@ QLineEdit* NewLineEdit(QWidget* parent) {
     auto* edit = new LineEdit(parent);
     QApplication::setFont(desktop);
     return edit;
+}
+
+bool OpenPopupMenuByKey(QWidget* widget, const QKeyEvent& key) {
+    if (key.key() != Qt::Key_F10 || key.modifiers() != Qt::ShiftModifier) return false;
+    // At the current item's place, which a scroll area gives in its viewport's pixels.
+    QPoint at = widget->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    if (const auto* area = qobject_cast<QAbstractScrollArea*>(widget)) at = area->viewport()->mapTo(widget, at);
+    QContextMenuEvent open(QContextMenuEvent::Keyboard, at, widget->mapToGlobal(at));
+    QApplication::sendEvent(widget, &open);
+    return true;
 }
 
 }  // namespace vorbex::platform

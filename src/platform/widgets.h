@@ -3,6 +3,7 @@
 
 #include <QFont>
 
+class QKeyEvent;
 class QLineEdit;
 class QObject;
 class QWidget;
@@ -21,5 +22,9 @@ QFont DesignFont(bool bold = false, int pixelHeight = 13);
 // out its first text in the application's font before it takes its own, and loading
 // a font costs start-up about two milliseconds.
 QLineEdit* NewLineEdit(QWidget* parent);
+
+// Shift+F10, the popup-menu key of keyboards without a Menu key: opens `widget`'s
+// popup menu as the Menu key does, at the current item. False for any other key.
+bool OpenPopupMenuByKey(QWidget* widget, const QKeyEvent& key);
 
 }  // namespace vorbex::platform

@@ -1225,6 +1225,19 @@ TEST_F(MainWindowTest, AResultCanBeCopiedAloneOrAsItsLine) {
     W().ListBox1->SetCurrentRow(1);
     QTest::keyClick(W().ListBox1, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "14");
+    // Shift+F10 opens the list's popup menu from the keyboard.
+    QGuiApplication::clipboard()->clear();
+    QStringList opened;
+    QTimer::singleShot(0, [&opened] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        for (const QAction* item : menu->actions()) opened << item->text();
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    QTest::keyClick(W().ListBox1, Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_EQ(opened, (QStringList{"Copy Result", "Copy Line"}));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "14");
 
     // The grids copy the value of their current row.
     varform->RefreshGrid();
