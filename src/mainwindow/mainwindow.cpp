@@ -16,6 +16,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <string>
+#include <utility>
 
 #include "engine/state.h"
 #include "platform/application.h"
@@ -219,8 +220,13 @@ void MainForm::AttachSideWindows() {
 void MainForm::FormActivate() {
     // A click on a results line that activates the window takes that line, as
     // Enter then should; any other activation goes to the command line.
+    // The window manager may activate the window while the button is down or
+    // only after it was released.
     QWidget* list = widgets_.ListBox1->viewport();
-    if (QGuiApplication::mouseButtons() != Qt::NoButton && list->rect().contains(list->mapFromGlobal(QCursor::pos()))) {
+    const bool pressedNow =
+        QGuiApplication::mouseButtons() != Qt::NoButton && list->rect().contains(list->mapFromGlobal(QCursor::pos()));
+    const bool pressedBefore = std::exchange(listPressedInactive_, false);
+    if (pressedNow || pressedBefore) {
         widgets_.ListBox1->setFocus(Qt::MouseFocusReason);
         return;
     }
@@ -288,6 +294,9 @@ bool MainForm::eventFilter(QObject* watched, QEvent* e) {
             if (watched == c.ListBox1->viewport()) {
                 return platform::ShowCutTextTip(*c.ListBox1, static_cast<const QHelpEvent&>(*e));
             }
+            break;
+        case QEvent::MouseButtonPress:
+            if (watched == c.ListBox1->viewport() && !isActiveWindow()) listPressedInactive_ = true;
             break;
         case QEvent::MouseButtonDblClick:
             if (watched == c.ListBox1->viewport()) {

@@ -1266,6 +1266,24 @@ TEST_F(MainWindowTest, AClickThatActivatesTheWindowOnAResultsLineGivesTheListThe
     // Any other activation still goes to the command line.
     QApplication::sendEvent(Form1, &activate);
     EXPECT_TRUE(FocusInCommandLine());
+
+    // The window manager activates only after the click: the line gets the focus all the same.
+    varform->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == varform; }));
+    QCursor::setPos(0, 0);
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, line);
+    Form1->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == Form1; }));
+    EXPECT_EQ(Form1->focusWidget(), W().ListBox1);
+    QTest::keyClick(W().ListBox1, Qt::Key_Return);
+    EXPECT_EQ(CommandText(), "6");
+
+    // That click counts once: the next activation goes to the command line again.
+    varform->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == varform; }));
+    Form1->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == Form1; }));
+    EXPECT_TRUE(FocusInCommandLine());
 }
 
 // Every text can be read whole: a cut results line or grid cell has its whole
