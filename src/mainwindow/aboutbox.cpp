@@ -1,16 +1,15 @@
 #include "mainwindow/aboutbox.h"
 
 #include <QFrame>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
-#include <QScreen>
 
 #include "mainwindow/emblem.h"
 #include "platform/designcolours.h"
+#include "platform/dialogs.h"
 #include "platform/helptopics.h"
 #include "platform/widgets.h"
 
@@ -94,9 +93,7 @@ AboutBox::AboutBox(QWidget* parent)
     platform::SetHelpContext(ok, platform::kMainWindowTopic);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        move(screen->geometry().center() - rect().center());
-    }
+    platform::CentreOnScreen(*this);
 }
 
 void AboutBox::keyPressEvent(QKeyEvent* e) {

@@ -3,13 +3,11 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
 #include <QTabWidget>
@@ -206,7 +204,7 @@ OptionForm::OptionForm(Settings& settings, QWidget* parent)
     connect(c_.Button3, &QPushButton::clicked, this, &QDialog::reject);
 
     adjustSize();
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) move(screen->geometry().center() - rect().center());
+    platform::CentreOnScreen(*this);
 }
 
 bool OptionForm::ShowOptions(int page) {

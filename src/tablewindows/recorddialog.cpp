@@ -2,13 +2,17 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStringList>
+#include <QWindow>
 #include <algorithm>
+#include <memory>
 
 #include "engine/names.h"
 #include "platform/application.h"
@@ -112,6 +116,21 @@ void RecordDialog::PlaceDialog(const QRect& ownerBounds) {
 void RecordDialog::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (ownerBounds_) move(vorbex::PlaceDialog(*ownerBounds_, frameGeometry().size(), platform::ScreenSize()));
+}
+
+void RecordDialog::hideEvent(QHideEvent* e) {
+    QDialog::hideEvent(e);
+    QWidget* owner = parentWidget();
+    if (!owner || !owner->isVisible() || e->spontaneous()) return;
+    // Asked while the dialog still has the focus, Qt would give the owner the focus
+    // itself, which the window manager then moves on; once the focus has left the
+    // dialog, the window manager is asked.
+    if (QGuiApplication::focusWindow() != windowHandle()) return owner->activateWindow();
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = connect(qApp, &QGuiApplication::focusWindowChanged, owner, [owner, once] {
+        disconnect(*once);
+        owner->activateWindow();
+    });
 }
 
 bool RecordDialog::CheckName() {
