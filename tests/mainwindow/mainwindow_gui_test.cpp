@@ -19,7 +19,9 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
@@ -250,6 +252,39 @@ TEST_F(MainWindowTest, TheCommandHistoryPopUpIsMadeOnlyWhenItPopsUp) {
     EXPECT_EQ(list->model()->rowCount(), 2);
     for (int row = 0; row < 2; ++row) EXPECT_EQ(list->visualRect(list->model()->index(row, 0)).height(), 16);
     W().CBox1->hidePopup();
+}
+
+// The history pop-up is as wide as its longest entry, within the screen, so no
+// entry is elided that the screen could show whole.
+TEST_F(MainWindowTest, TheCommandHistoryPopUpIsAsWideAsItsLongestEntry) {
+    QString sum = "1";
+    for (int term = 2; sum.size() < 100; ++term) sum += "+" + QString::number(term);
+    const QRect screen = W().CBox1->screen()->availableGeometry();
+    const struct Case {
+        const char* name;
+        QString longest;
+    } cases[] = {{"an entry wider than the box", sum.left(70)}, {"an entry wider than the screen", sum.repeated(8)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteRaw(kHistoryFile, "/L\r\n//\r\n/C\r\n2*3\r\n" + c.longest.toStdString() + "\r\n7\r\n//");
+        M().Openhistory1->trigger();
+        W().CBox1->showPopup();
+        const QListView* list = qobject_cast<QListView*>(W().CBox1->view());
+        ASSERT_NE(list, nullptr);
+        const QRect popup = list->window()->geometry();
+        const int text = list->fontMetrics().horizontalAdvance(c.longest);
+        // The text's room in its row: the row less the item's margins.
+        const int room = list->visualRect(list->model()->index(1, 0)).width() -
+                         2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+        EXPECT_TRUE(screen.contains(popup)) << popup.x() << "," << popup.width();
+        if (c.longest.size() < 100) {
+            EXPECT_GE(room, text);
+        } else {
+            EXPECT_EQ(popup.width(), screen.width());
+        }
+        EXPECT_GE(popup.width(), W().CBox1->width());
+        W().CBox1->hidePopup();
+    }
 }
 
 TEST_F(MainWindowTest, OnEnterModeTreatsTheCommandLine) {
