@@ -2,11 +2,13 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QColor>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QFont>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPalette>
 #include <QVariant>
 
 namespace vorbex::platform {
@@ -50,6 +52,15 @@ QLineEdit* NewLineEdit(QWidget* parent) {
     auto* edit = new LineEdit(parent);
     QApplication::setFont(desktop);
     return edit;
+}
+
+bool StyleSheetInForce() { return !qApp->styleSheet().isEmpty(); }
+
+void SetTextColour(QWidget* widget, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    widget->setPalette(palette);
+    if (StyleSheetInForce()) widget->setStyleSheet(QStringLiteral("* { color: %1; }").arg(colour.name()));
 }
 
 bool OpenPopupMenuByKey(QWidget* widget, const QKeyEvent& key) {

@@ -3,6 +3,7 @@
 
 #include <QFont>
 
+class QColor;
 class QKeyEvent;
 class QLineEdit;
 class QObject;
@@ -22,6 +23,13 @@ QFont DesignFont(bool bold = false, int pixelHeight = 13);
 // out its first text in the application's font before it takes its own, and loading
 // a font costs start-up about two milliseconds.
 QLineEdit* NewLineEdit(QWidget* parent);
+
+// Whether a style sheet is in force: it overrides the colours widgets' palettes
+// give, so fixed colours must then be given in a sheet of their own.
+bool StyleSheetInForce();
+
+// The colour of every text `widget` and its children draw, under a style sheet too.
+void SetTextColour(QWidget* widget, const QColor& colour);
 
 // Shift+F10, the popup-menu key of keyboards without a Menu key: opens `widget`'s
 // popup menu as the Menu key does, at the current item. False for any other key.

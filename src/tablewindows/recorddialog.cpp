@@ -99,9 +99,9 @@ RecordDialog::RecordDialog(QWidget* owner, const QString& caption, int clientWid
     w_.statusBar1 = new platform::SimpleStatusBar(this);
     w_.statusBar1->setSizeGripEnabled(false);
     w_.statusBar1->setFont(platform::DesignFont(true));
-    QPalette red = w_.statusBar1->palette();
-    red.setColor(QPalette::WindowText, platform::WarningColour(red));
-    w_.statusBar1->setPalette(red);
+    // On the background a style sheet gives, where there is one.
+    w_.statusBar1->ensurePolished();
+    platform::SetTextColour(w_.statusBar1, platform::WarningColour(w_.statusBar1->palette()));
     w_.statusBar1->setGeometry(0, kClientHeight - kStatusHeight, clientWidth, kStatusHeight);
     // Button1Click is virtual; the slot reaches the derived dialog's checks.
     connect(w_.button1, &QPushButton::clicked, this, platform::Command(this, &RecordDialog::Button1Click));

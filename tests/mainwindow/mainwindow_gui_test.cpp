@@ -17,6 +17,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -1425,6 +1426,10 @@ TEST_F(MainWindowTest, F1OpensTheHelpAtTheTopicOfWhereItWasPressed) {
     // F1 in the help itself leaves it where it is.
     QTest::keyClick(platform::OpenHelpWindow()->Browser(), Qt::Key_F1);
     EXPECT_EQ(platform::OpenHelpWindow()->Anchor(), "context-80");
+    // Escape closes it.
+    QPointer<platform::HelpWindow> help = platform::OpenHelpWindow();
+    QTest::keyClick(help->Browser(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&help] { return !help; }));
 }
 
 TEST_F(MainWindowTest, F1OnAHighlightedMenuItemOpensItsTopicOrElseItsMenus) {
