@@ -1,16 +1,15 @@
 #include "mainwindow/aboutbox.h"
 
 #include <QFrame>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
-#include <QScreen>
 
 #include "mainwindow/emblem.h"
 #include "platform/designcolours.h"
+#include "platform/dialogs.h"
 #include "platform/helptopics.h"
 #include "platform/widgets.h"
 
@@ -57,6 +56,7 @@ AboutBox::AboutBox(QWidget* parent)
     platform::SetHelpContext(this, platform::kMainWindowTopic);
 
     auto* panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("panel"));
     panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     panel->setLineWidth(2);
     panel->setGeometry(10, 9, 346, 156);
@@ -64,6 +64,7 @@ AboutBox::AboutBox(QWidget* parent)
 
     Picture(Banner(), {42, 11}, panel);
     auto* version = new QLabel(QStringLiteral("Version 1.1"), panel);
+    version->setObjectName(QStringLiteral("version"));
     version->setFont(platform::DesignFont(true));
     QPalette maroon = version->palette();
     maroon.setColor(QPalette::WindowText, kMaroon);
@@ -94,9 +95,17 @@ AboutBox::AboutBox(QWidget* parent)
     platform::SetHelpContext(ok, platform::kMainWindowTopic);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        move(screen->geometry().center() - rect().center());
+    // A style sheet would paint over the palette: the fixed colours then come in one of the box's own.
+    if (platform::StyleSheetInForce()) {
+        setStyleSheet(
+            QStringLiteral(
+                "QDialog { background-color: %1; } QFrame#panel { border: 2px solid; border-color: %4 %5 %5 %4; } "
+                "QFrame, QLabel { background-color: transparent; color: %2; } "
+                "QLabel#version { color: %3; }")
+                .arg(kBackground.name(), kText.name(), kMaroon.name(), kBackground.lighter(150).name(),
+                     kBackground.darker(160).name()));
     }
+    platform::CentreOnScreen(*this);
 }
 
 void AboutBox::keyPressEvent(QKeyEvent* e) {

@@ -16,6 +16,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <string>
+#include <utility>
 
 #include "engine/engine.h"
 #include "platform/application.h"
@@ -24,6 +25,7 @@
 #include "platform/help.h"
 #include "platform/helptopics.h"
 #include "platform/widgets.h"
+#include "session/firststart.h"
 #include "session/resultclick.h"
 #include "tables/tables.h"
 #include "tablewindows/funcform.h"
@@ -58,7 +60,11 @@ MainForm::MainForm() {
     mainStatus_.emplace(report.mainStatus, &*statusLine_);
     SetOuterBounds(48, 180, 501, 332);
     ApplySizeLimits();
+    // Before the loads, which may make no file but look for all of them.
+    firstStart_ = IsFirstStart();
     InitTables();
+    // A first start has no data file yet; that is no fault to tell.
+    if (firstStart_) ShowStatus("");
 }
 
 MainForm::~MainForm() {
@@ -116,8 +122,12 @@ void MainForm::BuildControls() {
     // cut text being calculated.
     c.CBox1->installEventFilter(this);
     c.CBox1->lineEdit()->installEventFilter(this);
-    connect(c.CBox1, &QComboBox::activated, this,
-            [this](int index) { SetCommandText(widgets_.CBox1->itemText(index)); });
+    // The box also says an item was chosen when the focus leaves a text equal to
+    // one (for a menu, say): setting that text again would drop its selection.
+    connect(c.CBox1, &QComboBox::activated, this, [this](int index) {
+        const QString item = widgets_.CBox1->itemText(index);
+        if (item != widgets_.CBox1->lineEdit()->text()) SetCommandText(item);
+    });
 
     c.Button2 = new QPushButton(QStringLiteral("Calculate"), client);
     c.Button2->setGeometry(417, 216, 72, 49);
@@ -215,8 +225,13 @@ void MainForm::AttachSideWindows() {
 void MainForm::FormActivate() {
     // A click on a results line that activates the window takes that line, as
     // Enter then should; any other activation goes to the command line.
+    // The window manager may activate the window while the button is down or
+    // only after it was released.
     QWidget* list = widgets_.ListBox1->viewport();
-    if (QGuiApplication::mouseButtons() != Qt::NoButton && list->rect().contains(list->mapFromGlobal(QCursor::pos()))) {
+    const bool pressedNow =
+        QGuiApplication::mouseButtons() != Qt::NoButton && list->rect().contains(list->mapFromGlobal(QCursor::pos()));
+    const bool pressedBefore = std::exchange(listPressedInactive_, false);
+    if (pressedNow || pressedBefore) {
         widgets_.ListBox1->setFocus(Qt::MouseFocusReason);
         return;
     }
@@ -273,6 +288,7 @@ bool MainForm::eventFilter(QObject* watched, QEvent* e) {
                 return handled;
             }
             if (watched == c.ListBox1) {
+                if (platform::OpenPopupMenuByKey(c.ListBox1, key)) return true;
                 platform::RunCommand([&] { handled = ListBox1KeyDown(key); });
                 return handled;
             }
@@ -283,6 +299,9 @@ bool MainForm::eventFilter(QObject* watched, QEvent* e) {
             if (watched == c.ListBox1->viewport()) {
                 return platform::ShowCutTextTip(*c.ListBox1, static_cast<const QHelpEvent&>(*e));
             }
+            break;
+        case QEvent::MouseButtonPress:
+            if (watched == c.ListBox1->viewport() && !isActiveWindow()) listPressedInactive_ = true;
             break;
         case QEvent::MouseButtonDblClick:
             if (watched == c.ListBox1->viewport()) {

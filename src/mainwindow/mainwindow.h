@@ -166,6 +166,10 @@ private:
     std::optional<platform::StatusBarLine> statusLine_;
     std::optional<StatusRedirect> mainStatus_;
     Settings settings_;
+    // A press on the results list reached the window before its activation did.
+    bool listPressedInactive_ = false;
+    // No file of the session's was in the folder at start-up: none is missed.
+    bool firstStart_ = false;
     // The settings file's bytes as loaded at start-up, when they loaded.
     std::string settingsAtStart_;
     HistoryLists history_;

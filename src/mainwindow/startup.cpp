@@ -74,7 +74,12 @@ void MainForm::LoadStartupHistory() {
         StampHistoryFile(history_);
         return;
     }
-    if (LoadHistoryFile(history_)) ShowStatus(kHistoryStartupError);
+    const bool failed = LoadHistoryFile(history_);
+    // At a first start the history file is only not made yet.
+    if (firstStart_)
+        ShowStatus("");
+    else if (failed)
+        ShowStatus(kHistoryStartupError);
     ShowHistory();
 }
 

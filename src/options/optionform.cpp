@@ -3,13 +3,11 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
 #include <QTabWidget>
@@ -155,8 +153,11 @@ OptionForm::OptionForm(Settings& settings, QWidget* parent)
     placesLayout->addWidget(c_.UpDown1);
     placesLayout->addStretch();
 
+    // Made in reading order, the left column first, which is the order Tab takes.
     c_.fbold = new QCheckBox(QStringLiteral("Bold"));
     c_.autosavedat = new QCheckBox(QStringLiteral("autosave"));
+    QGroupBox* font = Group(QStringLiteral("Font"), {c_.fbold}, general);
+    QGroupBox* data = Group(QStringLiteral("Vars and Func."), {c_.autosavedat}, general);
     c_.onenter = new platform::RadioGroup(
         QStringLiteral("On Enter Expression"),
         {QStringLiteral("Select command line"), QStringLiteral("Clear command line"), QStringLiteral("Without change")},
@@ -169,8 +170,8 @@ OptionForm::OptionForm(Settings& settings, QWidget* parent)
 
     auto* generalLayout = new QGridLayout(general);
     generalLayout->addWidget(places, 0, 0);
-    generalLayout->addWidget(Group(QStringLiteral("Font"), {c_.fbold}, general), 1, 0);
-    generalLayout->addWidget(Group(QStringLiteral("Vars and Func."), {c_.autosavedat}, general), 2, 0);
+    generalLayout->addWidget(font, 1, 0);
+    generalLayout->addWidget(data, 2, 0);
     generalLayout->addWidget(c_.onenter, 0, 1);
     generalLayout->addWidget(c_.click, 1, 1, 2, 1);
 
@@ -203,7 +204,7 @@ OptionForm::OptionForm(Settings& settings, QWidget* parent)
     connect(c_.Button3, &QPushButton::clicked, this, &QDialog::reject);
 
     adjustSize();
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) move(screen->geometry().center() - rect().center());
+    platform::CentreOnScreen(*this);
 }
 
 bool OptionForm::ShowOptions(int page) {
@@ -232,6 +233,8 @@ void OptionForm::FormActivate() {
     // Each showing starts on the page's first control, not where the last one ended.
     QWidget* first = c_.pages->currentIndex() == kHistoryPage ? static_cast<QWidget*>(c_.SpinEdit1) : c_.UpDown1;
     first->setFocus(Qt::OtherFocusReason);
+    // Styles frame the focus once the keyboard has moved it; the dialog is for the keyboard from the start.
+    setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 void OptionForm::UpDown1Changing(int position) {

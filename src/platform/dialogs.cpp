@@ -2,8 +2,13 @@
 
 #include <QDialog>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QWindow>
+
+#include "platform/windowframe.h"
 
 namespace vorbex::platform {
 
@@ -45,6 +50,18 @@ int ShowModal(QDialog& dialog) {
     dialog.setAttribute(Qt::WA_ShowModal, wasShowModal);
     dialog.setResult(result);
     return result;
+}
+
+void CentreOnScreen(QWidget& window) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    window.winId();  // the frame is asked for the native window
+    RequestFrameExtents(window.windowHandle(), [] {});
+    const QMargins frame = AwaitFrameExtents(window.windowHandle()).value_or(QMargins());
+    const QSize outer = window.size().grownBy(frame);
+    const QRect area = screen->geometry();
+    // A window's place is its frame's top-left corner.
+    window.move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
 }
 
 namespace {

@@ -35,6 +35,9 @@ void SetDialogSeam(DialogSeam* seam);
 // Open: path and file must exist; Save: no overwrite prompt. No default extension.
 std::optional<QString> ShowFileDialog(QWidget* parent, const FileDialogRequest& request);
 int ShowModal(QDialog& dialog);
+// Moves a window of fixed size, not yet shown, so that its outer frame (the frame
+// the window manager announces for it, waited for) is centred on the screen.
+void CentreOnScreen(QWidget& window);
 // An error box titled "Vorbex Calculator".
 void ShowErrorBox(QWidget* parent, const QString& text);
 // A box that only tells, titled "Vorbex Calculator"; a seam gets it as a message box.

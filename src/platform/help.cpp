@@ -139,6 +139,15 @@ bool HelpWindow::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
+void HelpWindow::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        e->accept();
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
 void HelpWindow::MoveTo(QWidget* owner) {
     const QRect place = geometry();
     const bool shown = isVisible();

@@ -47,6 +47,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Escape closes the help, as it closes a dialog.
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     QTextBrowser* browser_;

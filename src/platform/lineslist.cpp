@@ -1,8 +1,11 @@
 #include "platform/lineslist.h"
 
+#include <QFontMetrics>
 #include <QItemSelectionModel>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <algorithm>
 
 #include "platform/fixedheightdelegate.h"
 
@@ -96,6 +99,23 @@ void LinesBox::showPopup() {
         if (auto* list = qobject_cast<QListView*>(view())) list->setUniformItemSizes(true);
     }
     QComboBox::showPopup();
+    WidenPopup();
+}
+
+void LinesBox::WidenPopup() {
+    QWidget* popup = view()->window();
+    const QFontMetrics metrics(view()->font());
+    int longest = 0;
+    for (int row = 0; row < count(); ++row) longest = std::max(longest, metrics.horizontalAdvance(itemText(row)));
+    // Around the text: the item's margins, and the pop-up's frame and scroll bar.
+    const int margins = 2 * (view()->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view()) + 1);
+    const int around = popup->width() - view()->viewport()->width() + margins;
+    const QRect screen = this->screen()->availableGeometry();
+    const int width = std::min(std::max(popup->width(), longest + around), screen.width());
+    if (width == popup->width()) return;
+    // Wider to the right, moved back left where the screen ends.
+    const int left = std::max(screen.left(), std::min(popup->x(), screen.right() + 1 - width));
+    popup->setGeometry(left, popup->y(), width, popup->height());
 }
 
 }  // namespace vorbex::platform

@@ -68,6 +68,8 @@ public:
     void showPopup() override;
 
 private:
+    // As wide as the longest item, within the screen, so no item is elided that fits.
+    void WidenPopup();
     int itemHeight_;
     bool popupMade_ = false;
 };

@@ -1,6 +1,7 @@
 #include "platform/radiogroup.h"
 
 #include <QButtonGroup>
+#include <QFocusEvent>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -15,10 +16,22 @@ RadioGroup::RadioGroup(const QString& caption, const QStringList& items, QWidget
     for (int index = 0; index < items.size(); ++index) {
         auto* button = new QRadioButton(items.at(index), this);
         buttons_->addButton(button, index);
+        button->installEventFilter(this);
         layout->addWidget(button);
     }
     buttons_->setExclusive(true);
     connect(buttons_, &QButtonGroup::idClicked, this, &RadioGroup::Clicked);
+}
+
+bool RadioGroup::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+        QAbstractButton* checked = buttons_->checkedButton();
+        if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) && checked && checked != watched) {
+            checked->setFocus(reason);
+        }
+    }
+    return QGroupBox::eventFilter(watched, e);
 }
 
 int RadioGroup::ItemIndex() const { return buttons_->checkedId(); }

@@ -20,6 +20,10 @@ public:
 signals:
     void Clicked(int index);  // the user chose an item
 
+protected:
+    // Tab into the group lands on the selected item, where the arrow keys start.
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
 private:
     QButtonGroup* buttons_;
 };

@@ -1,5 +1,6 @@
 #include "platform/stringgrid.h"
 
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -7,6 +8,7 @@
 #include <functional>
 
 #include "platform/cuttexttip.h"
+#include "platform/widgets.h"
 
 namespace vorbex::platform {
 
@@ -150,7 +152,13 @@ void StringGrid::keyPressEvent(QKeyEvent* e) {
         emit EnterPressed();
         return;
     }
+    if (OpenPopupMenuByKey(this, *e)) return e->accept();
     QTableWidget::keyPressEvent(e);
+}
+
+void StringGrid::contextMenuEvent(QContextMenuEvent* e) {
+    e->accept();
+    emit PopupRequested(e->globalPos());
 }
 
 }  // namespace vorbex::platform

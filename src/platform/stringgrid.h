@@ -29,6 +29,8 @@ signals:
     void MouseReleased();
     void DoubleClicked();
     void EnterPressed();
+    // The right mouse button, the Menu key or Shift+F10: a popup menu belongs at `global`.
+    void PopupRequested(QPoint global);
 
 protected:
     // A cut cell's tooltip is its whole text.
@@ -36,6 +38,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    // Gives the place in screen pixels, which the keyboard's and the mouse's
+    // requests give in the coordinates of different widgets.
+    void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
     void ShowHeaderRow();

@@ -2,13 +2,17 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStringList>
+#include <QWindow>
 #include <algorithm>
+#include <memory>
 
 #include "engine/names.h"
 #include "platform/application.h"
@@ -95,9 +99,9 @@ RecordDialog::RecordDialog(QWidget* owner, const QString& caption, int clientWid
     w_.statusBar1 = new platform::SimpleStatusBar(this);
     w_.statusBar1->setSizeGripEnabled(false);
     w_.statusBar1->setFont(platform::DesignFont(true));
-    QPalette red = w_.statusBar1->palette();
-    red.setColor(QPalette::WindowText, platform::WarningColour(red));
-    w_.statusBar1->setPalette(red);
+    // On the background a style sheet gives, where there is one.
+    w_.statusBar1->ensurePolished();
+    platform::SetTextColour(w_.statusBar1, platform::WarningColour(w_.statusBar1->palette()));
     w_.statusBar1->setGeometry(0, kClientHeight - kStatusHeight, clientWidth, kStatusHeight);
     // Button1Click is virtual; the slot reaches the derived dialog's checks.
     connect(w_.button1, &QPushButton::clicked, this, platform::Command(this, &RecordDialog::Button1Click));
@@ -112,6 +116,21 @@ void RecordDialog::PlaceDialog(const QRect& ownerBounds) {
 void RecordDialog::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (ownerBounds_) move(vorbex::PlaceDialog(*ownerBounds_, frameGeometry().size(), platform::ScreenSize()));
+}
+
+void RecordDialog::hideEvent(QHideEvent* e) {
+    QDialog::hideEvent(e);
+    QWidget* owner = parentWidget();
+    if (!owner || !owner->isVisible() || e->spontaneous()) return;
+    // Asked while the dialog still has the focus, Qt would give the owner the focus
+    // itself, which the window manager then moves on; once the focus has left the
+    // dialog, the window manager is asked.
+    if (QGuiApplication::focusWindow() != windowHandle()) return owner->activateWindow();
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = connect(qApp, &QGuiApplication::focusWindowChanged, owner, [owner, once] {
+        disconnect(*once);
+        owner->activateWindow();
+    });
 }
 
 bool RecordDialog::CheckName() {

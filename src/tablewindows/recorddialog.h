@@ -62,6 +62,9 @@ protected:
     bool event(QEvent* e) override;
     // Placed again once shown, when the frame's size is known.
     void showEvent(QShowEvent* e) override;
+    // Gives the activation back to the window that opened it, where a window
+    // manager would hand it to the main window, so a keyboard user can go on there.
+    void hideEvent(QHideEvent* e) override;
     // Escape must not close the dialog: Cancel is not its cancel button.
     void keyPressEvent(QKeyEvent* e) override;
 

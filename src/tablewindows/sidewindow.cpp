@@ -122,9 +122,7 @@ QAction* SideWindow::AddPopupItem(const QString& caption, const QKeySequence& sh
     if (!popup_) {
         popup_ = new QMenu(this);
         platform::SetHelpContext(popup_, kPopupHelpContext);
-        grid_->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(grid_, &QWidget::customContextMenuRequested, this,
-                [this](const QPoint& at) { popup_->popup(grid_->viewport()->mapToGlobal(at)); });
+        connect(grid_, &platform::StringGrid::PopupRequested, popup_, [this](QPoint at) { popup_->popup(at); });
     }
     QAction* item = popup_->addAction(caption);
     item->setShortcut(shortcut);

@@ -23,6 +23,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -30,6 +31,7 @@
 #include "mainwindow/aboutbox.h"
 #include "mainwindow/mainwindow.h"
 #include "options/optionform.h"
+#include "platform/designcolours.h"
 #include "support/dark_theme.h"
 #include "support/folder_fixture.h"
 #include "support/scripted_seam.h"
@@ -62,7 +64,8 @@ double TextContrast(const QImage& image, const QRect& area) {
 QRect TextArea(QWidget* widget, QWidget* window) {
     QRect area;
     if (auto* label = qobject_cast<QLabel*>(widget)) {
-        if (!label->text().trimmed().isEmpty()) area = label->contentsRect();
+        // A picture counts too: the About box's banner is its text drawn.
+        if (!label->text().trimmed().isEmpty() || !label->pixmap().isNull()) area = label->contentsRect();
     } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
         if (button->text().isEmpty()) return {};
         QStyleOptionButton option;
@@ -95,6 +98,23 @@ QRect TextArea(QWidget* widget, QWidget* window) {
     }
     if (area.isEmpty()) return {};
     return QRect(widget->mapTo(window, area.topLeft()), area.size());
+}
+
+// The colours of `area`: the commonest, what a text is drawn on, and the one
+// farthest from it, the text's.
+std::pair<QColor, QColor> BackgroundAndText(const QImage& image, const QRect& area) {
+    std::map<QRgb, int> counts;
+    const QRect inside = area & image.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) ++counts[image.pixel(x, y) | 0xff000000u];
+    if (counts.empty()) return {};
+    QRgb background = counts.begin()->first, text = background;
+    for (const auto& [colour, count] : counts)
+        if (count > counts[background]) background = colour;
+    for (const auto& entry : counts)
+        if (Contrast(QColor(entry.first), QColor(background)) > Contrast(QColor(text), QColor(background)))
+            text = entry.first;
+    return {QColor(background), QColor(text)};
 }
 
 // Each visible widget of `window` that shows a text, and how far that text stands out.
@@ -182,6 +202,45 @@ TEST_F(DarkThemeTest, EveryTextOfEveryWindowReads) {
 
     AboutBox about;
     ExpectReadable(&about);
+}
+
+// A dark style sheet, as a desktop theme may come: it paints over the palettes.
+class DarkStyleSheetTest : public DarkThemeTest {
+protected:
+    void SetUp() override {
+        qApp->setStyleSheet(
+            QStringLiteral("QWidget { background-color: #2b2b2b; color: #d0d0d0; }"
+                           "QLineEdit, QAbstractItemView { background-color: #1e1e1e; }"
+                           "QPushButton { background-color: #3c3c3c; border: 1px solid #555; }"));
+        DarkThemeTest::SetUp();
+    }
+    void TearDown() override {
+        DarkThemeTest::TearDown();
+        qApp->setStyleSheet(QString());
+    }
+};
+
+// The About box keeps its fixed colours, and a refusal in a dialog is still red.
+TEST_F(DarkStyleSheetTest, TheFixedColoursAndTheWarningsHold) {
+    AboutBox about;
+    ExpectReadable(&about, "About-style-sheet");
+    const QImage box = about.grab().toImage();
+    for (const QLabel* label : about.findChildren<QLabel*>()) {
+        const QRect area(label->mapTo(&about, QPoint()), label->size());
+        SCOPED_TRACE(label->text().toStdString());
+        EXPECT_EQ(BackgroundAndText(box, area).first, platform::kDesignPanel);
+    }
+
+    VariableDialog variable;
+    variable.Controls().nam->setText("X");
+    variable.show();
+    QTest::mouseClick(variable.Controls().button1, Qt::LeftButton);
+    ASSERT_FALSE(variable.Controls().statusBar1->SimpleText().isEmpty());
+    ExpectReadable(&variable, "Add-Variable-style-sheet");
+    const QWidget* bar = variable.Controls().statusBar1;
+    const QColor text =
+        BackgroundAndText(variable.grab().toImage(), QRect(bar->mapTo(&variable, QPoint()), bar->size())).second;
+    EXPECT_GT(text.red() - std::max(text.green(), text.blue()), 60) << text.name().toStdString();
 }
 
 }  // namespace

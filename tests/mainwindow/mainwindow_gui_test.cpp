@@ -17,9 +17,12 @@
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
@@ -34,6 +37,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "base/errors.h"
 #include "engine/engine.h"
@@ -251,6 +255,39 @@ TEST_F(MainWindowTest, TheCommandHistoryPopUpIsMadeOnlyWhenItPopsUp) {
     W().CBox1->hidePopup();
 }
 
+// The history pop-up is as wide as its longest entry, within the screen, so no
+// entry is elided that the screen could show whole.
+TEST_F(MainWindowTest, TheCommandHistoryPopUpIsAsWideAsItsLongestEntry) {
+    QString sum = "1";
+    for (int term = 2; sum.size() < 100; ++term) sum += "+" + QString::number(term);
+    const QRect screen = W().CBox1->screen()->availableGeometry();
+    const struct Case {
+        const char* name;
+        QString longest;
+    } cases[] = {{"an entry wider than the box", sum.left(70)}, {"an entry wider than the screen", sum.repeated(8)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteRaw(kHistoryFile, "/L\r\n//\r\n/C\r\n2*3\r\n" + c.longest.toStdString() + "\r\n7\r\n//");
+        M().Openhistory1->trigger();
+        W().CBox1->showPopup();
+        const QListView* list = qobject_cast<QListView*>(W().CBox1->view());
+        ASSERT_NE(list, nullptr);
+        const QRect popup = list->window()->geometry();
+        const int text = list->fontMetrics().horizontalAdvance(c.longest);
+        // The text's room in its row: the row less the item's margins.
+        const int room = list->visualRect(list->model()->index(1, 0)).width() -
+                         2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+        EXPECT_TRUE(screen.contains(popup)) << popup.x() << "," << popup.width();
+        if (c.longest.size() < 100) {
+            EXPECT_GE(room, text);
+        } else {
+            EXPECT_EQ(popup.width(), screen.width());
+        }
+        EXPECT_GE(popup.width(), W().CBox1->width());
+        W().CBox1->hidePopup();
+    }
+}
+
 TEST_F(MainWindowTest, OnEnterModeTreatsTheCommandLine) {
     struct Case {
         int mode;
@@ -266,6 +303,38 @@ TEST_F(MainWindowTest, OnEnterModeTreatsTheCommandLine) {
         if (c.selected) {
             EXPECT_EQ(Edit()->selectedText(), "1+2");
         }
+    }
+}
+
+// A visit to the menus by keyboard leaves the text selected, so typing still replaces it.
+TEST_F(MainWindowTest, TheSelectedCommandTextStaysSelectedThroughTheMenus) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+    const auto escape = [] {
+        QWidget* to = QApplication::activePopupWidget();
+        QTest::keyClick(to ? to : QApplication::focusWidget(), Qt::Key_Escape);
+    };
+    const auto fileMenu = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier); };
+    const auto altAlone = [] {
+        QTest::keyPress(QApplication::focusWidget(), Qt::Key_Alt, Qt::AltModifier);
+        QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Alt);
+    };
+    const auto item = [](char key) { return [key] { QTest::keyClick(QApplication::activePopupWidget(), key); }; };
+    const struct Case {
+        const char* name;
+        std::vector<std::function<void()>> steps;
+    } cases[] = {
+        {"Alt+F, Escape, Escape", {fileMenu, escape, escape}},
+        {"Alt, Escape", {altAlone, escape}},
+        {"Alt+F, Save history", {fileMenu, item('i')}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Calculate("1+3");
+        ASSERT_EQ(Edit()->selectedText(), "1+3");
+        for (const auto& step : c.steps) step();
+        ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::activePopupWidget() && FocusInCommandLine(); }));
+        QTest::keyClicks(Edit(), "k");
+        EXPECT_EQ(CommandText(), "k");
     }
 }
 
@@ -824,7 +893,8 @@ TEST_F(MainWindowTest, ComingBackToTheMainWindowPutsTheFocusInTheCommandLine) {
 }
 
 TEST_F(MainWindowTest, StartingInAnEmptyFolder) {
-    EXPECT_EQ(Status(), "Loading history error!");
+    // A first start: no file is missed, the data file's message included.
+    EXPECT_EQ(Status(), "");
     EXPECT_EQ(Lines(), QStringList{});
     EXPECT_EQ(Commands(), QStringList{});
     EXPECT_EQ(VariableCount(), 5);
@@ -894,6 +964,35 @@ TEST_F(MainWindowTest, TheNextStartFindsDataAndHistoryBack) {
     EXPECT_EQ(Lines(), (QStringList{"q = 7", "q*2 = 14"}));
     EXPECT_EQ(Commands(), (QStringList{"q*2", "q=7"}));
     EXPECT_EQ(W().ListBox1->CurrentRow(), 1);
+}
+
+// After a first start a missing or damaged file is said again; the settings
+// file alone shows that an earlier session ran here.
+TEST_F(MainWindowTest, AMissingFileIsToldAtEveryStartButTheFirst) {
+    ASSERT_EQ(Form1->SaveSettingsFile(), 0);
+    const std::string settings = ReadRaw(kSettingsFile);
+    const struct Case {
+        const char* name;
+        std::string file;
+        std::string bytes;
+        QString status;
+    } cases[] = {
+        {"the settings file alone", kSettingsFile, settings, "Loading history error!"},
+        {"the data file alone", "data.clc", "", "Loading history error!"},
+        {"a damaged history file alone", kHistoryFile, "no history", "Loading history error!"},
+        {"a history file alone", kHistoryFile, "/L\r\n//\r\n/C\r\n//", "OK"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StopQuietly();
+        WriteRaw(c.file, c.bytes);
+        StartUp();
+        EXPECT_EQ(Status(), c.status);
+        StopQuietly();
+        std::filesystem::remove(c.file);
+    }
+    StartUp();
+    EXPECT_EQ(Status(), "");
 }
 
 TEST_F(MainWindowTest, TheHistoryLoadHasTheLastWordAtStartUp) {
@@ -1164,6 +1263,19 @@ TEST_F(MainWindowTest, AResultCanBeCopiedAloneOrAsItsLine) {
     W().ListBox1->SetCurrentRow(1);
     QTest::keyClick(W().ListBox1, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "14");
+    // Shift+F10 opens the list's popup menu from the keyboard.
+    QGuiApplication::clipboard()->clear();
+    QStringList opened;
+    QTimer::singleShot(0, [&opened] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        for (const QAction* item : menu->actions()) opened << item->text();
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    QTest::keyClick(W().ListBox1, Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_EQ(opened, (QStringList{"Copy Result", "Copy Line"}));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "14");
 
     // The grids copy the value of their current row.
     varform->RefreshGrid();
@@ -1191,6 +1303,24 @@ TEST_F(MainWindowTest, AClickThatActivatesTheWindowOnAResultsLineGivesTheListThe
 
     // Any other activation still goes to the command line.
     QApplication::sendEvent(Form1, &activate);
+    EXPECT_TRUE(FocusInCommandLine());
+
+    // The window manager activates only after the click: the line gets the focus all the same.
+    varform->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == varform; }));
+    QCursor::setPos(0, 0);
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, line);
+    Form1->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == Form1; }));
+    EXPECT_EQ(Form1->focusWidget(), W().ListBox1);
+    QTest::keyClick(W().ListBox1, Qt::Key_Return);
+    EXPECT_EQ(CommandText(), "6");
+
+    // That click counts once: the next activation goes to the command line again.
+    varform->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == varform; }));
+    Form1->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == Form1; }));
     EXPECT_TRUE(FocusInCommandLine());
 }
 
@@ -1298,6 +1428,10 @@ TEST_F(MainWindowTest, F1OpensTheHelpAtTheTopicOfWhereItWasPressed) {
     // F1 in the help itself leaves it where it is.
     QTest::keyClick(platform::OpenHelpWindow()->Browser(), Qt::Key_F1);
     EXPECT_EQ(platform::OpenHelpWindow()->Anchor(), "context-80");
+    // Escape closes it.
+    QPointer<platform::HelpWindow> help = platform::OpenHelpWindow();
+    QTest::keyClick(help->Browser(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&help] { return !help; }));
 }
 
 TEST_F(MainWindowTest, F1OnAHighlightedMenuItemOpensItsTopicOrElseItsMenus) {

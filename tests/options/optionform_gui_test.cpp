@@ -1,6 +1,7 @@
 // The Options dialog driven through its real controls while the modal seam holds it open.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -89,7 +90,7 @@ TEST_F(OptionsTest, OptionsBuiltWithTheDesignCaptions) {
     EXPECT_EQ(c().pages->tabText(0), "General");
     EXPECT_EQ(c().pages->tabText(1), "History");
     EXPECT_EQ(GroupCaptions(*c().pages->widget(0)),
-              (QStringList{"Decimal Places ", "On Enter Expression", "Click on result", "Font", "Vars and Func."}));
+              (QStringList{"Decimal Places ", "Font", "Vars and Func.", "On Enter Expression", "Click on result"}));
     EXPECT_EQ(GroupCaptions(*c().pages->widget(1)),
               (QStringList{"Command line listory lenth", "Results history lenth", "Load/Save history"}));
     EXPECT_EQ(RadioItems(*c().onenter), (QStringList{"Select command line", "Clear command line", "Without change"}));
@@ -363,6 +364,44 @@ TEST_F(OptionsTest, DecimalPlacesCanBeChangedFromTheKeyboard) {
     form.ShowOptions(OptionForm::kGeneralPage);
     EXPECT_NE(focused, unfocused);
     EXPECT_EQ(shown, "9");
+}
+
+}  // namespace
+}  // namespace vorbex
+
+namespace vorbex {
+namespace {
+
+// Tab goes in reading order, the left column first, and the first control shows
+// its focus frame as soon as the dialog opens.
+TEST_F(OptionsTest, TabGoesInReadingOrderFromAFramedFirstControl) {
+    QImage atOpening, unfocused;
+    std::vector<QWidget*> chain;
+    Script([&] {
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        atOpening = c().UpDown1->grab().toImage();
+        chain.push_back(QApplication::focusWidget());
+        for (int i = 0; i < 5; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            chain.push_back(QApplication::focusWidget());
+        }
+        // and back again lands on the selected item too.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        chain.push_back(QApplication::focusWidget());
+        c().pages->tabBar()->setFocus();
+        unfocused = c().UpDown1->grab().toImage();
+    });
+    settings.onEnterMode = 1;
+    settings.clickOnResultMode = 2;
+    form.ShowOptions(OptionForm::kGeneralPage);
+    const auto radio = [](platform::RadioGroup* group, int index) -> QWidget* {
+        return group->findChildren<QRadioButton*>().at(index);
+    };
+    const std::vector<QWidget*> reading{c().UpDown1,         c().fbold,   c().autosavedat,    radio(c().onenter, 1),
+                                        radio(c().click, 2), c().Button2, radio(c().click, 2)};
+    EXPECT_EQ(chain, reading);
+    EXPECT_NE(atOpening, unfocused);
 }
 
 }  // namespace

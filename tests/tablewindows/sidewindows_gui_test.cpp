@@ -455,3 +455,37 @@ TEST_F(SideWindowTest, ApplyLayoutPutsBoundsAndWidthsBack) {
 
 }  // namespace
 }  // namespace vorbex
+
+namespace vorbex {
+namespace {
+
+// Shift+F10 opens the popup menu where the Menu key would, at the current row;
+// other F10 chords do not.
+TEST_F(SideWindowTest, ShiftF10OpensThePopupMenuAtTheCurrentRow) {
+    DefineVariable("a", 1);
+    DefineVariable("b", 2);
+    DefineFunction("f", "x");
+    DefineFunction("g", "x+1");
+    for (const WindowCase& w : {kAllWindows[0], kAllWindows[2]}) {
+        SCOPED_TRACE(w.name);
+        const std::unique_ptr<SideWindow> window = w.make(settings);
+        window->RefreshGrid();
+        ASSERT_TRUE(Activate(*window));
+        platform::StringGrid* grid = window->Grid();
+        grid->setFocus();
+        grid->SelectRow(2);
+        for (const Qt::KeyboardModifiers other : {Qt::KeyboardModifiers(), Qt::ControlModifier | Qt::ShiftModifier}) {
+            QTest::keyClick(grid, Qt::Key_F10, other);
+            EXPECT_FALSE(window->PopupMenu()->isVisible());
+        }
+        QTest::keyClick(grid, Qt::Key_F10, Qt::ShiftModifier);
+        ASSERT_TRUE(window->PopupMenu()->isVisible());
+        const QRect row = grid->visualRect(grid->currentIndex());
+        ASSERT_EQ(grid->TopSelectedRow(), 2);
+        EXPECT_EQ(window->PopupMenu()->pos(), grid->viewport()->mapToGlobal(row.center()));
+        window->PopupMenu()->close();
+    }
+}
+
+}  // namespace
+}  // namespace vorbex
