@@ -50,8 +50,8 @@ void MainForm::Button2Click() {
     std::string line;
     const CommandResult result = RunCalculation(text, settings_.decimalPlaces, line);
     if (result.status != CommandStatus::Done) return;
-    RecordCalculation(history_, text, line, settings_.commandHistoryLength, settings_.resultsHistoryLength);
-    ShowNewCalculation();
+    ShowHistory(
+        RecordCalculation(history_, text, line, settings_.commandHistoryLength, settings_.resultsHistoryLength));
     // The new line goes to the screen before the rest is drawn: it is what the user waits for.
     widgets_.ListBox1->viewport()->repaint();
     if (result.assigned) varform->RefreshGrid();
@@ -97,7 +97,7 @@ void MainForm::Open1Click() {
     ShowStatus("OK");
     if (const auto path = AskDataFile(this, platform::FileDialogRequest::Kind::Open)) {
         OpenDataFile(*path, history_);
-        ShowHistory();
+        ShowHistory(HistoryChange::Replaced());
     }
     RefreshAllGrids();
 }
@@ -124,7 +124,7 @@ void MainForm::SaveAs1Click() {
 
 void MainForm::Openhistory1Click() {
     if (LoadHistoryFile(history_)) ShowStatus(kHistoryLoadingError);
-    ShowHistory();
+    ShowHistory(HistoryChange::Replaced());
 }
 
 void MainForm::Savehistory1Click() {
@@ -135,14 +135,11 @@ void MainForm::Savehistory1Click() {
     if (SaveHistoryCommand(history_)) ShowStatus(kHistorySavingError);
 }
 
-void MainForm::Clearhistory1Click() {
-    ClearHistory(history_);
-    ShowHistory();
-}
+void MainForm::Clearhistory1Click() { ShowHistory(ClearHistory(history_)); }
 
 void MainForm::Close1Click() {
     CloseAll(history_);
-    ShowHistory();
+    ShowHistory(HistoryChange::Replaced());
     // The system variables have not changed, so their window is left alone.
     varform->RefreshGrid();
     funcform->RefreshGrid();

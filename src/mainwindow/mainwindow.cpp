@@ -318,37 +318,20 @@ bool MainForm::eventFilter(QObject* watched, QEvent* e) {
     return Form::eventFilter(watched, e);
 }
 
-void MainForm::ShowHistory() {
-    // Refilling clears the current row, which would forget the selected line.
+void MainForm::ShowHistory(const HistoryChange& change) {
+    // A reset clears the current row, which would forget the selected line.
     const int selected = history_.selectedResult;
     platform::LinesList* list = widgets_.ListBox1;
-    list->Lines().Reset();
+    list->Lines().Apply(change.results);
     if (selected >= 0 && selected < list->Count()) {
         list->SetCurrentRow(selected);
         list->scrollTo(list->currentIndex());
     }
 
     QComboBox* box = widgets_.CBox1;
-    // Refilling the items replaces the edit text, which must stay.
+    // Changing the items replaces the edit text, which must stay.
     const QString text = box->currentText();
-    commandLines_->Reset();
-    box->setCurrentIndex(-1);
-    SetCommandText(text);
-}
-
-// The lists after RecordCalculation: one line more at the end and one item more at
-// the front, the oldest cut in one step to the model's sizes.
-void MainForm::ShowNewCalculation() {
-    platform::LinesList* list = widgets_.ListBox1;
-    list->Lines().AddedAtEnd(1);
-    if (history_.selectedResult >= 0 && history_.selectedResult < list->Count()) {
-        list->SetCurrentRow(history_.selectedResult);
-        list->scrollTo(list->currentIndex());
-    }
-
-    QComboBox* box = widgets_.CBox1;
-    const QString text = box->currentText();
-    commandLines_->AddedAtFront(1);
+    commandLines_->Apply(change.commands);
     box->setCurrentIndex(-1);
     SetCommandText(text);
 }

@@ -131,9 +131,9 @@ private:
     // Each takes the Enter key, with any modifiers, and leaves every other key alone.
     bool CBox1KeyDown(const QKeyEvent& key);
     bool ListBox1KeyDown(const QKeyEvent& key);
-    // Shows the results list and the command-line history as history_ holds them.
-    void ShowHistory();
-    void ShowNewCalculation();
+    // Shows the results list and the command-line history as history_ holds them
+    // after `change`, keeping the selected line and the command text.
+    void ShowHistory(const HistoryChange& change);
     // Puts a text into the command line; a text set here may exceed what the user can type.
     void SetCommandText(const QString& text);
     // The selected results line, or none.

@@ -80,7 +80,7 @@ void MainForm::LoadStartupHistory() {
         ShowStatus("");
     else if (failed)
         ShowStatus(kHistoryStartupError);
-    ShowHistory();
+    ShowHistory(HistoryChange::Replaced());
 }
 
 void MainForm::ApplyFontStyle() {

@@ -18,7 +18,7 @@ int LinesModel::rowCount(const QModelIndex& parent) const { return parent.isVali
 
 QVariant LinesModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
-    const int line = index.row() + offset_;
+    const int line = index.row() + firstLine_;
     // Rows on their way out may have no line behind them any more.
     if (!index.isValid() || line < 0 || line >= static_cast<int>(lines_.size())) return {};
     return QString::fromStdString(lines_[static_cast<std::size_t>(line)]);
@@ -31,42 +31,43 @@ Qt::ItemFlags LinesModel::flags(const QModelIndex& index) const {
 void LinesModel::Reset() {
     beginResetModel();
     rows_ = static_cast<int>(lines_.size());
-    offset_ = 0;
+    firstLine_ = 0;
     endResetModel();
 }
 
-void LinesModel::AddedAtEnd(int added) {
-    const int size = static_cast<int>(lines_.size());
-    const int removed = rows_ + added - size;
-    if (added < 0 || removed < 0 || removed > rows_) return Reset();
-    if (removed > 0) {
-        offset_ = -removed;
-        beginRemoveRows({}, 0, removed - 1);
-        rows_ -= removed;
-        offset_ = 0;
+void LinesModel::Apply(const LinesChange& change) {
+    const int droppedFront = change.droppedFromFront;
+    const int droppedBack = change.droppedFromBack;
+    const int addedFront = change.addedAtFront;
+    const int addedEnd = change.addedAtEnd;
+    if (change.replaced || std::min({droppedFront, droppedBack, addedFront, addedEnd}) < 0 ||
+        droppedFront + droppedBack > rows_ || rows_ + change.Growth() != static_cast<int>(lines_.size())) {
+        return Reset();
+    }
+    // The rows the views know start where the kept old lines do, less what goes before them.
+    firstLine_ = addedFront - droppedFront;
+    if (droppedFront > 0) {
+        beginRemoveRows({}, 0, droppedFront - 1);
+        rows_ -= droppedFront;
+        firstLine_ = addedFront;
         endRemoveRows();
     }
-    if (added > 0) {
-        beginInsertRows({}, rows_, rows_ + added - 1);
-        rows_ += added;
-        endInsertRows();
-    }
-}
-
-void LinesModel::AddedAtFront(int added) {
-    const int size = static_cast<int>(lines_.size());
-    if (added < 0 || rows_ + added < size) return Reset();
-    if (added > 0) {
-        offset_ = added;
-        beginInsertRows({}, 0, added - 1);
-        rows_ += added;
-        offset_ = 0;
-        endInsertRows();
-    }
-    if (rows_ > size) {
-        beginRemoveRows({}, size, rows_ - 1);
-        rows_ = size;
+    if (droppedBack > 0) {
+        beginRemoveRows({}, rows_ - droppedBack, rows_ - 1);
+        rows_ -= droppedBack;
         endRemoveRows();
+    }
+    if (addedFront > 0) {
+        beginInsertRows({}, 0, addedFront - 1);
+        rows_ += addedFront;
+        firstLine_ = 0;
+        endInsertRows();
+    }
+    firstLine_ = 0;
+    if (addedEnd > 0) {
+        beginInsertRows({}, rows_, rows_ + addedEnd - 1);
+        rows_ += addedEnd;
+        endInsertRows();
     }
 }
 

@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "base/lineschange.h"
+
 namespace vorbex::platform {
 
 // A one-column model over UTF-8 lines held elsewhere. The owner changes the lines
-// first and then says how; between the two the model answers for its old rows.
+// first and then says how; while the views are told, the model answers for the
+// rows they know.
 class LinesModel : public QAbstractListModel {
 public:
     explicit LinesModel(const std::vector<std::string>& lines, QObject* parent = nullptr);
@@ -19,18 +22,16 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-    // The lines were replaced as a whole.
-    void Reset();
-    // `added` lines came at the end, and as many left the front as the lines now lack.
-    void AddedAtEnd(int added);
-    // `added` lines came at the front, and as many left the end as the lines now lack.
-    void AddedAtFront(int added);
+    // Tells the views of that change to the lines, row by row; a change that does
+    // not match the lines' size is told as a reset.
+    void Apply(const LinesChange& change);
 
 private:
+    void Reset();
     const std::vector<std::string>& lines_;
     int rows_ = 0;
-    // Where row 0 is in the lines while the views are told of a change at the front.
-    int offset_ = 0;
+    // Where the views' row 0 is in the lines while they are told of a change.
+    int firstLine_ = 0;
 };
 
 // The list view over such lines, with the few row calls the windows make.

@@ -48,6 +48,11 @@ std::size_t ReadSection(std::string_view data, std::size_t pos, std::vector<std:
     return data.size();
 }
 
+// How many of a list's `before` lines went when `added` came and it now has `after`.
+int Dropped(std::size_t before, int added, std::size_t after) {
+    return static_cast<int>(before) + added - static_cast<int>(after);
+}
+
 void SelectLastResult(HistoryLists& lists) { lists.selectedResult = static_cast<int>(lists.results.size()) - 1; }
 
 }  // namespace
@@ -149,14 +154,17 @@ bool LoadHistoryFile(HistoryLists& lists, const std::string& path) {
     return failed;
 }
 
-void ClearHistory(HistoryLists& lists) {
+HistoryChange ClearHistory(HistoryLists& lists) {
     lists.results.clear();
     lists.commands.clear();
     lists.selectedResult = -1;
+    return HistoryChange::Replaced();
 }
 
-void RecordCalculation(HistoryLists& lists, const std::string& commandText, const std::string& line,
-                       int commandHistoryLength, int resultsHistoryLength) {
+HistoryChange RecordCalculation(HistoryLists& lists, const std::string& commandText, const std::string& line,
+                                int commandHistoryLength, int resultsHistoryLength) {
+    const std::size_t resultsBefore = lists.results.size();
+    const std::size_t commandsBefore = lists.commands.size();
     lists.results.push_back(line);
     lists.commands.insert(lists.commands.begin(), commandText);
 
@@ -170,6 +178,14 @@ void RecordCalculation(HistoryLists& lists, const std::string& commandText, cons
                             lists.results.begin() + static_cast<std::ptrdiff_t>(lists.results.size() - resultsLimit));
     }
     SelectLastResult(lists);
+
+    HistoryChange change;
+    // The new line is dropped too when a list may hold none.
+    change.results.addedAtEnd = lists.results.empty() ? 0 : 1;
+    change.results.droppedFromFront = Dropped(resultsBefore, change.results.addedAtEnd, lists.results.size());
+    change.commands.addedAtFront = lists.commands.empty() ? 0 : 1;
+    change.commands.droppedFromBack = Dropped(commandsBefore, change.commands.addedAtFront, lists.commands.size());
+    return change;
 }
 
 }  // namespace vorbex

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/lineschange.h"
 #include "tables/filestamp.h"
 
 namespace vorbex {
@@ -21,6 +22,15 @@ struct HistoryLists {
     // written to it, and their text then; see SaveHistoryAtEnd.
     FileStamp fileStamp;
     std::string savedText;
+};
+
+// What one operation did to each list, for the views that show them.
+struct HistoryChange {
+    LinesChange results;
+    LinesChange commands;
+
+    // Both lists replaced as a whole, as a load, a clear or a close does.
+    static constexpr HistoryChange Replaced() { return {LinesChange::Replaced(), LinesChange::Replaced()}; }
 };
 
 // Asked by a save nobody asked for before it replaces a file that another
@@ -68,7 +78,7 @@ bool HistoryFileChangedOnDisk(const HistoryLists& lists);
 std::string SaveHistoryAtEnd(HistoryLists& lists, const OverwriteQuestion& mayOverwrite = {});
 
 // Empties both lists; what the file held is not touched.
-void ClearHistory(HistoryLists& lists);
+HistoryChange ClearHistory(HistoryLists& lists);
 
 // The whole file text of both lists: "/L", the results, "//", "/C", the commands,
 // "//", each line but the last ended by CR LF; lines are written unchanged.
@@ -83,8 +93,8 @@ bool ParseHistoryText(std::string_view bytes, HistoryLists& lists);
 
 // After a successful calculation: the line goes to the end of the results list,
 // the command text to the front of the history, both are trimmed to their
-// lengths, and the newest line is selected.
-void RecordCalculation(HistoryLists& lists, const std::string& commandText, const std::string& line,
-                       int commandHistoryLength, int resultsHistoryLength);
+// lengths, and the newest line is selected. Returns what went and what came.
+HistoryChange RecordCalculation(HistoryLists& lists, const std::string& commandText, const std::string& line,
+                                int commandHistoryLength, int resultsHistoryLength);
 
 }  // namespace vorbex

@@ -414,15 +414,15 @@ TEST(PlatformFixedHeightDelegate, DrawsEveryItemAsTheStandardDelegateDoes) {
 
 // --- LinesModel ------------------------------------------------------------------
 
-struct LinesChange {
+struct ModelCase {
     const char* name;
     std::vector<std::string> before;
-    bool atEnd;  // a line added at the end (the results), else at the front (the commands)
-    size_t limit;
+    LinesChange change;
     std::vector<std::string> after;
 };
+void PrintTo(const ModelCase& c, std::ostream* os) { *os << c.name; }
 
-class PlatformLinesModel : public ::testing::TestWithParam<LinesChange> {};
+class PlatformLinesModel : public ::testing::TestWithParam<ModelCase> {};
 
 QStringList Rows(const QAbstractItemModel& model) {
     QStringList rows;
@@ -436,42 +436,74 @@ QStringList ToStrings(const std::vector<std::string>& lines) {
     return list;
 }
 
+// The lines after `change`, the new ones named "f1", "f2"... at the front and
+// "e1", "e2"... at the end.
+std::vector<std::string> Changed(std::vector<std::string> lines, const LinesChange& change) {
+    lines.erase(lines.begin(), lines.begin() + change.droppedFromFront);
+    lines.erase(lines.end() - change.droppedFromBack, lines.end());
+    for (int i = change.addedAtFront; i >= 1; --i) lines.insert(lines.begin(), "f" + std::to_string(i));
+    for (int i = 1; i <= change.addedAtEnd; ++i) lines.push_back("e" + std::to_string(i));
+    return lines;
+}
+
 // The model tester checks each signal against the rows before and after it.
 TEST_P(PlatformLinesModel, SaysEachChangeAsTheViewsExpectIt) {
-    const LinesChange& change = GetParam();
-    std::vector<std::string> lines = change.before;
+    const ModelCase& c = GetParam();
+    std::vector<std::string> lines = c.before;
     LinesModel model(lines);
     static QStringList complaints;
     complaints.clear();
     const QtMessageHandler previous = qInstallMessageHandler(
         [](QtMsgType, const QMessageLogContext&, const QString& text) { complaints.append(text); });
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
     {
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
-        if (change.atEnd) {
-            lines.push_back("new");
-            if (lines.size() > change.limit) lines.erase(lines.begin(), lines.end() - change.limit);
-            model.AddedAtEnd(1);
-        } else {
-            lines.insert(lines.begin(), "new");
-            if (lines.size() > change.limit) lines.resize(change.limit);
-            model.AddedAtFront(1);
-        }
+        lines = c.change.replaced ? c.after : Changed(lines, c.change);
+        model.Apply(c.change);
     }
     qInstallMessageHandler(previous);
-    EXPECT_EQ(lines, change.after);
-    EXPECT_EQ(Rows(model), ToStrings(change.after));
+    EXPECT_EQ(lines, c.after);
+    EXPECT_EQ(Rows(model), ToStrings(c.after));
     EXPECT_TRUE(complaints.isEmpty()) << complaints.join(QLatin1Char('\n')).toStdString();
+    // Only a replaced list is told as a reset: a reset forgets the views' current row.
+    EXPECT_EQ(resets.count(), c.change.replaced ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Platform, PlatformLinesModel,
-                         ::testing::Values(LinesChange{"AtEndUncut", {"a", "b"}, true, 5, {"a", "b", "new"}},
-                                           LinesChange{"AtEndOldestCut", {"a", "b", "c"}, true, 2, {"c", "new"}},
-                                           LinesChange{"AtEndIntoEmpty", {}, true, 3, {"new"}},
-                                           LinesChange{"AtEndNothingKept", {}, true, 0, {}},
-                                           LinesChange{"AtFrontUncut", {"b", "a"}, false, 5, {"new", "b", "a"}},
-                                           LinesChange{"AtFrontOldestCut", {"c", "b", "a"}, false, 2, {"new", "c"}},
-                                           LinesChange{"AtFrontNothingKept", {}, false, 0, {}}),
-                         [](const ::testing::TestParamInfo<LinesChange>& info) { return info.param.name; });
+// The changes a calculation makes: a results line at the end, the oldest cut
+// from the front; a command at the front, the oldest cut from the back.
+INSTANTIATE_TEST_SUITE_P(
+    Platform, PlatformLinesModel,
+    ::testing::Values(
+        ModelCase{"AtEndUncut", {"a", "b"}, {.addedAtEnd = 1}, {"a", "b", "e1"}},
+        ModelCase{"AtEndOldestCut", {"a", "b", "c"}, {.droppedFromFront = 2, .addedAtEnd = 1}, {"c", "e1"}},
+        ModelCase{"AtEndIntoEmpty", {}, {.addedAtEnd = 1}, {"e1"}},
+        ModelCase{"AtEndNothingKept", {"a", "b"}, {.droppedFromFront = 2}, {}},
+        ModelCase{"AtFrontUncut", {"b", "a"}, {.addedAtFront = 1}, {"f1", "b", "a"}},
+        ModelCase{"AtFrontOldestCut", {"c", "b", "a"}, {.droppedFromBack = 2, .addedAtFront = 1}, {"f1", "c"}},
+        ModelCase{"AtFrontNothingKept", {}, {}, {}},
+        ModelCase{"EveryKindAtOnce",
+                  {"a", "b", "c", "d"},
+                  {.droppedFromFront = 1, .droppedFromBack = 1, .addedAtFront = 2, .addedAtEnd = 2},
+                  {"f1", "f2", "b", "c", "e1", "e2"}},
+        ModelCase{"AllOldGoneNewCome", {"a", "b"}, {.droppedFromFront = 2, .addedAtEnd = 3}, {"e1", "e2", "e3"}},
+        ModelCase{"Replaced", {"a", "b"}, LinesChange::Replaced(), {"x", "y", "z"}}),
+    [](const ::testing::TestParamInfo<ModelCase>& info) { return info.param.name; });
+
+// A record that does not match the lines it describes is told as a reset, so the
+// views never show rows that are not there.
+TEST(PlatformLinesModelMismatch, IsToldAsAReset) {
+    std::vector<std::string> lines = {"a", "b"};
+    LinesModel model(lines);
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    lines = {"x", "y", "z"};
+    model.Apply({.addedAtEnd = 2});
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(Rows(model), ToStrings(lines));
+    lines = {"x"};
+    model.Apply({.droppedFromFront = 5});
+    EXPECT_EQ(resets.count(), 2);
+    EXPECT_EQ(Rows(model), ToStrings(lines));
+}
 
 TEST(PlatformLinesList, TheCurrentLineStaysWithItsTextAsTheOldestGo) {
     std::vector<std::string> lines = {"a", "b", "c"};
@@ -479,13 +511,13 @@ TEST(PlatformLinesList, TheCurrentLineStaysWithItsTextAsTheOldestGo) {
     list.SetCurrentRow(2);
     lines.erase(lines.begin());
     lines.push_back("d");
-    list.Lines().AddedAtEnd(1);
+    list.Lines().Apply({.droppedFromFront = 1, .addedAtEnd = 1});
     EXPECT_EQ(list.Count(), 3);
     EXPECT_EQ(list.CurrentRow(), 1);
     EXPECT_EQ(list.Text(list.CurrentRow()), "c");
     // Replaced as a whole, the lists have no current line until one is chosen.
     lines = {"x"};
-    list.Lines().Reset();
+    list.Lines().Apply(LinesChange::Replaced());
     EXPECT_EQ(list.Count(), 1);
     EXPECT_EQ(list.CurrentRow(), -1);
     EXPECT_EQ(list.Text(0), "x");

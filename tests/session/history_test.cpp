@@ -400,14 +400,34 @@ void PrintTo(const TrimCase& c, std::ostream* os) { *os << c.name; }
 
 class RecordCalculationTest : public ::testing::TestWithParam<TrimCase> {};
 
+// The lines before a change, changed as its record says, `line` being each new one.
+Lines Applied(Lines lines, const LinesChange& change, const std::string& line) {
+    if (change.droppedFromFront + change.droppedFromBack > static_cast<int>(lines.size()))
+        return {"(too many dropped)"};
+    lines.erase(lines.begin(), lines.begin() + change.droppedFromFront);
+    lines.erase(lines.end() - change.droppedFromBack, lines.end());
+    lines.insert(lines.begin(), static_cast<std::size_t>(change.addedAtFront), line);
+    lines.insert(lines.end(), static_cast<std::size_t>(change.addedAtEnd), line);
+    return lines;
+}
+
 // The newest texts stay: the history newest first, the results oldest first.
+// Each calculation says exactly what it added and dropped, so that the views
+// showing the lists can follow them line by line.
 TEST_P(RecordCalculationTest, KeepsTheNewestWithinTheLengths) {
     const TrimCase& c = GetParam();
     HistoryLists lists;
     for (int i = 1; i <= c.calculations; ++i) {
         const std::string n = std::to_string(i);
-        RecordCalculation(lists, n, n + " = " + n, c.commandHistoryLength, c.resultsHistoryLength);
+        const HistoryLists before = lists;
+        const HistoryChange change =
+            RecordCalculation(lists, n, n + " = " + n, c.commandHistoryLength, c.resultsHistoryLength);
         ASSERT_EQ(lists.selectedResult, static_cast<int>(lists.results.size()) - 1);
+        ASSERT_FALSE(change.results.replaced || change.commands.replaced);
+        ASSERT_EQ(change.results.addedAtFront + change.results.droppedFromBack, 0);
+        ASSERT_EQ(change.commands.addedAtEnd + change.commands.droppedFromFront, 0);
+        ASSERT_EQ(Applied(before.results, change.results, n + " = " + n), lists.results) << "calculation " << i;
+        ASSERT_EQ(Applied(before.commands, change.commands, n), lists.commands) << "calculation " << i;
     }
     Lines commands;
     for (int i = c.calculations; i >= 1 && static_cast<int>(commands.size()) < c.commandHistoryLength; --i) {
@@ -426,7 +446,8 @@ INSTANTIATE_TEST_SUITE_P(Lengths, RecordCalculationTest,
                                            TrimCase{"ThirtyOfTenAndEleven", 10, 11, 30},
                                            TrimCase{"ThreeOfFifty", 50, 50, 3},
                                            TrimCase{"ThreeHundredOne", 300, 300, 301},
-                                           TrimCase{"ElevenOfTwelveAndTen", 12, 10, 11}));
+                                           TrimCase{"ElevenOfTwelveAndTen", 12, 10, 11},
+                                           TrimCase{"NoneKept", 0, 0, 3}));
 
 TEST(RecordCalculationRulesTest, ElevenCalculationsKeepTheTenNewest) {
     HistoryLists lists;
@@ -447,7 +468,9 @@ TEST(RecordCalculationRulesTest, EqualTextsStandTwiceAndALowerLengthCutsAtOnce) 
     for (int i = 0; i < 30; ++i) RecordCalculation(lists, "1+1", "1+1 = 2", 50, 50);
     EXPECT_EQ(lists.commands, Lines(30, "1+1"));
     EXPECT_EQ(lists.results, Lines(30, "1+1 = 2"));
-    RecordCalculation(lists, "r=X/4", "r = 3.5", 10, 12);
+    const HistoryChange change = RecordCalculation(lists, "r=X/4", "r = 3.5", 10, 12);
+    EXPECT_EQ(change.commands.droppedFromBack, 21);
+    EXPECT_EQ(change.results.droppedFromFront, 19);
     ASSERT_EQ(lists.commands.size(), 10u);
     EXPECT_EQ(lists.commands.front(), "r=X/4");
     ASSERT_EQ(lists.results.size(), 12u);
