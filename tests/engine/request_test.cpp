@@ -153,19 +153,6 @@ TEST_F(RequestTest, FullTableStillAcceptsAnExistingTarget) {
     EXPECT_EQ(r.varIndex, FindVariable("v3"));
 }
 
-TEST_F(RequestTest, PushResultShiftsXYZ) {
-    PushResult(1);
-    PushResult(2);
-    PushResult(3);
-    EXPECT_EQ(varTable.records[kX].value, 3);
-    EXPECT_EQ(varTable.records[kY].value, 2);
-    EXPECT_EQ(varTable.records[kZ].value, 1);
-    // Only the values move.
-    EXPECT_STREQ(VariableName(kX), "X");
-    EXPECT_STREQ(VariableComment(kY), "previous X");
-    EXPECT_EQ(VariableKind(kZ), '1');
-}
-
 TEST_F(RequestTest, SystemVariablesReadByTheirExactNames) {
     PushResult(0.25L);
     PushResult(4);

@@ -1,5 +1,5 @@
 // The variable and function tables: system variables, find-or-add with the
-// spare slot, delete and duplicate.
+// spare slot, delete and duplicate, and the shift of X, Y and Z.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -268,6 +268,19 @@ TEST_F(TablesTest, WritingAnEntryAddsOrRenamesAndLeavesSystemVariablesAlone) {
 
     for (const char* name : {"FParam1", "VParam1", "X", "Y", "Z"}) EXPECT_TRUE(IsSystemVariableName(name)) << name;
     for (const char* name : {"x", "Vparam1", "XY", ""}) EXPECT_FALSE(IsSystemVariableName(name)) << name;
+}
+
+TEST_F(TablesTest, PushResultShiftsXYZ) {
+    PushResult(1);
+    PushResult(2);
+    PushResult(3);
+    EXPECT_EQ(varTable.records[kX].value, 3);
+    EXPECT_EQ(varTable.records[kY].value, 2);
+    EXPECT_EQ(varTable.records[kZ].value, 1);
+    // Only the values move.
+    EXPECT_STREQ(VariableName(kX), "X");
+    EXPECT_STREQ(VariableComment(kY), "previous X");
+    EXPECT_EQ(VariableKind(kZ), '1');
 }
 
 }  // namespace
