@@ -610,10 +610,10 @@ protected:
         EXPECT_EQ(write(inFd, input.data(), input.size()), static_cast<ssize_t>(input.size()));
         close(inFd);
         close(errFd);
-        const std::string command = (folder.empty() ? "" : "cd " + test_support::ShellQuote(folder) + " && ") +
-                                    test_support::ShellQuote(program ? program : "false") + " " + args + " <" + inPath +
+        const std::string command = (folder.empty() ? "" : "cd " + testing::ShellQuote(folder) + " && ") +
+                                    testing::ShellQuote(program ? program : "false") + " " + args + " <" + inPath +
                                     " 2>" + errPath;
-        const test_support::ProgramRun shell = test_support::RunShell(command);
+        const testing::ProgramRun shell = testing::RunShell(command);
         Run run;
         run.out = shell.out;
         run.exit = shell.exit;
@@ -695,8 +695,8 @@ TEST_F(ConsoleProgramTest, OutputThatCannotBeWrittenIsSaidOnStandardError) {
 // What a script does with the program: a value taken by $(...), standard input
 // as "-" among the files.
 TEST_F(ConsoleProgramTest, TerseValueNeedsNothingElse) {
-    const test_support::ProgramRun shell = test_support::RunShell(
-        "x=$(" + test_support::ShellQuote(std::getenv("VORBEX_CONSOLE")) + " -t -e '2*pi') && printf '[%s]' \"$x\"");
+    const testing::ProgramRun shell = testing::RunShell(
+        "x=$(" + testing::ShellQuote(std::getenv("VORBEX_CONSOLE")) + " -t -e '2*pi') && printf '[%s]' \"$x\"");
     EXPECT_EQ(shell.out, "[6.283185307179586]");
     EXPECT_EQ(shell.exit, 0);
     const Run both = Start("-t -e r=3 - -e 'r*2'", "r+1\nfoo\n");
@@ -779,7 +779,7 @@ TEST_F(ConsoleProgramDataTest, ScriptWithAnInterpreterLineRunsByItself) {
                                     folder + "/bin/vorbex-console");
     Write("interest.vx", "#!/usr/bin/env vorbex-console\n# a year at 3.5%\nrate=0.035\n1250*(1+rate)\n");
     std::filesystem::permissions(folder + "/interest.vx", std::filesystem::perms::owner_all);
-    const test_support::ProgramRun run = test_support::RunShell("cd " + test_support::ShellQuote(folder) +
+    const testing::ProgramRun run = testing::RunShell("cd " + testing::ShellQuote(folder) +
                                                                 " && PATH=\"$PWD/bin:$PATH\" ./interest.vx 2>&1");
     EXPECT_EQ(run.out, "rate = 0.035\n1250*(1+rate) = 1293.75\n");
     EXPECT_EQ(run.exit, 0);

@@ -20,9 +20,9 @@
 namespace vorbex::console {
 namespace {
 
-using test_support::ProgramRun;
-using test_support::RunShell;
-using test_support::ShellQuote;
+using testing::ProgramRun;
+using testing::RunShell;
+using testing::ShellQuote;
 
 std::vector<std::string> LinesOf(const std::string& text) {
     std::vector<std::string> lines;

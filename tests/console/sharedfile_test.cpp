@@ -16,9 +16,9 @@
 namespace vorbex::console {
 namespace {
 
-using test_support::ShellQuote;
+using testing::ShellQuote;
 
-class SharedDataFileTest : public test_support::ConsoleProgramTest {
+class SharedDataFileTest : public testing::ConsoleProgramTest {
 protected:
     SharedDataFileTest() : ConsoleProgramTest("vorbex-shared") {}
 
@@ -29,8 +29,8 @@ protected:
         return bytes.str();
     }
     // Another run in the folder, to its end.
-    test_support::ProgramRun RunInFolder(const std::string& args) const {
-        return test_support::RunShell("cd " + ShellQuote(folder) + " && " + ShellQuote(console) + " " + args + " 2>&1");
+    testing::ProgramRun RunInFolder(const std::string& args) const {
+        return testing::RunShell("cd " + ShellQuote(folder) + " && " + ShellQuote(console) + " " + args + " 2>&1");
     }
 };
 
@@ -53,7 +53,7 @@ TEST_F(SharedDataFileTest, ARunNeverReplacesWhatAnotherRunSavedWhileItWorked) {
         ::unlink(fifo.c_str());
         ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
         // The first run has loaded data.clc once it opens its FILE, which waits for a writer.
-        test_support::Child first;
+        testing::Child first;
         first.pid = ::fork();
         ASSERT_GE(first.pid, 0);
         if (first.pid == 0) {
@@ -76,14 +76,14 @@ TEST_F(SharedDataFileTest, ARunNeverReplacesWhatAnotherRunSavedWhileItWorked) {
                   static_cast<ssize_t>(std::char_traits<char>::length(c.lines)));
 
         // The second run saves while the first still works.
-        const test_support::ProgramRun second = RunInFolder("-d data.clc -s -e cc=3");
+        const testing::ProgramRun second = RunInFolder("-d data.clc -s -e cc=3");
         EXPECT_EQ(second.out, "cc = 3\n");
         EXPECT_EQ(second.exit, 0);
         const std::string saved = Read("data.clc");
         ASSERT_NE(saved.find(">cc=3; "), std::string::npos) << saved;
 
         ::close(writer);
-        EXPECT_EQ(test_support::ExitStatusOf(first), c.exit);
+        EXPECT_EQ(testing::ExitStatusOf(first), c.exit);
         EXPECT_EQ(Read("first.err"), c.err);
         EXPECT_EQ(Read("data.clc"), saved);
     }
@@ -93,12 +93,12 @@ TEST_F(SharedDataFileTest, ARunThatChangesNothingLeavesTheFileAsItWas) {
     // LF line ends, which no save of the program writes.
     const std::string hand = "//V\n>k=3; \"kept\"0\n//\n//F\n>sq(x)=x*x; \"\"0\n//\n";
     { std::ofstream(folder + "/hand.clc", std::ios::binary) << hand; }
-    const test_support::ProgramRun same = RunInFolder("-d hand.clc -s -e 'sq(k)' -e 'k=3'");
+    const testing::ProgramRun same = RunInFolder("-d hand.clc -s -e 'sq(k)' -e 'k=3'");
     EXPECT_EQ(same.out, "sq(k) = 9\nk = 3\n");
     EXPECT_EQ(same.exit, 0);
     EXPECT_EQ(Read("hand.clc"), hand);
 
-    const test_support::ProgramRun none = RunInFolder("-d new.clc -s -e '1+1'");
+    const testing::ProgramRun none = RunInFolder("-d new.clc -s -e '1+1'");
     EXPECT_EQ(none.out, "1+1 = 2\n");
     EXPECT_EQ(none.exit, 0);
     struct stat info {};

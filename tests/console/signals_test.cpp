@@ -22,9 +22,9 @@
 namespace vorbex::testing {
 namespace {
 
-using test_support::Child;
-using test_support::ExitStatusOf;
-using test_support::ReadUntil;
+using testing::Child;
+using testing::ExitStatusOf;
+using testing::ReadUntil;
 
 // What /proc/PID/fd/FD links to: a file's path, or "pipe:[INODE]".
 std::string LinkOf(const std::string& procFd) {
@@ -57,7 +57,7 @@ std::string ReadFile(const std::string& path) {
     return bytes.str();
 }
 
-class ConsoleSignalTest : public test_support::ConsoleProgramTest {
+class ConsoleSignalTest : public testing::ConsoleProgramTest {
 protected:
     ConsoleSignalTest() : ConsoleProgramTest("vorbex-signal") {}
     void SetUp() override {
@@ -180,7 +180,7 @@ TEST_F(ConsoleSignalTest, AReaderThatGoesAwayFailsTheRunAfterTheSave) {
 
 TEST_F(ConsoleSignalTest, AtATerminalCtrlCDropsTheLineAndSigtermEndsAfterTheSave) {
     Child child;
-    const int master = test_support::StartAtTerminal(child, {console, "-d", dataFile, "-s"});
+    const int master = testing::StartAtTerminal(child, {console, "-d", dataFile, "-s"});
     if (master < 0) GTEST_SKIP() << "no pseudo-terminal here";
     ASSERT_GT(child.pid, 0);
     std::string seen;

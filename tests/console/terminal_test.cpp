@@ -23,11 +23,11 @@
 namespace vorbex::testing {
 namespace {
 
-using test_support::Child;
-using test_support::ExitStatusOf;
-using test_support::ReadUntil;
+using testing::Child;
+using testing::ExitStatusOf;
+using testing::ReadUntil;
 
-class ConsoleTerminalTest : public test_support::ConsoleProgramTest {
+class ConsoleTerminalTest : public testing::ConsoleProgramTest {
 protected:
     ConsoleTerminalTest() : ConsoleProgramTest("vorbex-terminal") {}
     void SetUp() override {
@@ -46,7 +46,7 @@ protected:
         if (master >= 0) ::close(master);
         std::vector<std::string> argv{console};
         argv.insert(argv.end(), args.begin(), args.end());
-        master = test_support::StartAtTerminal(child, argv, [this] {
+        master = testing::StartAtTerminal(child, argv, [this] {
             if (::chdir(folder.c_str()) != 0) ::_exit(126);
             if (!outputFile.empty()) {
                 const int out = ::open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);

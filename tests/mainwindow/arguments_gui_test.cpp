@@ -8,8 +8,8 @@
 namespace vorbex::testing {
 namespace {
 
-using test_support::RunShell;
-using test_support::ShellQuote;
+using testing::RunShell;
+using testing::ShellQuote;
 
 TEST(DesktopArguments, HelpAndVersionNeedNoDisplay) {
     const char* program = VORBEX_CALCULATOR;

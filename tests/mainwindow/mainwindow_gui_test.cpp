@@ -1108,10 +1108,10 @@ std::string ConsoleProgram() {
 
 // Another program saves data.clc (the console, with `assignment`) and hist.clh (the shell).
 void AnotherProgramSaves(const std::string& assignment) {
-    const auto console = test_support::RunShell("printf '" + assignment + "\\n' | " +
-                                                test_support::ShellQuote(ConsoleProgram()) + " -d data.clc -s");
+    const auto console = testing::RunShell("printf '" + assignment + "\\n' | " +
+                                                testing::ShellQuote(ConsoleProgram()) + " -d data.clc -s");
     ASSERT_EQ(console.exit, 0) << console.out;
-    ASSERT_EQ(test_support::RunShell("printf '/L\\r\\nother = 1\\r\\n//\\r\\n/C\\r\\nother\\r\\n//' > hist.clh").exit,
+    ASSERT_EQ(testing::RunShell("printf '/L\\r\\nother = 1\\r\\n//\\r\\n/C\\r\\nother\\r\\n//' > hist.clh").exit,
               0);
 }
 
@@ -1213,7 +1213,7 @@ TEST_F(MainWindowTest, FileSaveAsksTooAndTheExitSaveThenComparesWithWhatItWrote)
 TEST_F(MainWindowTest, ARunStartedBesideAnotherOneIsToldSo) {
     EXPECT_EQ(seam.messages, std::vector<QString>{});  // the fixture's run was alone
     StopQuietly();
-    test_support::Child other;
+    testing::Child other;
     other.pid = ::fork();
     ASSERT_GE(other.pid, 0);
     if (other.pid == 0) {
@@ -1235,9 +1235,9 @@ TEST_F(MainWindowTest, ARunStartedBesideAnotherOneIsToldSo) {
     StopQuietly();
 
     // A signal before its handler is set would end it the default way.
-    ASSERT_TRUE(QTest::qWaitFor([&other] { return test_support::Catches(other.pid, SIGTERM); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&other] { return testing::Catches(other.pid, SIGTERM); }, 20000));
     ::kill(other.pid, SIGTERM);
-    EXPECT_EQ(test_support::ExitStatusOf(other), 0);
+    EXPECT_EQ(testing::ExitStatusOf(other), 0);
     StartUp();
     WaitForSideWindows();
     EXPECT_EQ(seam.messages.size(), 1u);

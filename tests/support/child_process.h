@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace vorbex::test_support {
+namespace vorbex::testing {
 
 // Reads from `fd` into `seen` until it holds `wanted`, then drops what `seen`
 // held up to its end, so the next call waits for what comes after. False when
@@ -128,4 +128,4 @@ private:
     std::string prefix_;
 };
 
-}  // namespace vorbex::test_support
+}  // namespace vorbex::testing

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace vorbex::test_support {
+namespace vorbex::testing {
 
 struct ProgramRun {
     std::string out;
@@ -38,4 +38,4 @@ inline std::string ShellQuote(std::string_view text) {
     return quoted + "'";
 }
 
-}  // namespace vorbex::test_support
+}  // namespace vorbex::testing

@@ -689,7 +689,7 @@ std::string CopyNameOf(const std::string& file, long long pid) {
 TEST_F(FileStoreTest, ASaveRemovesTheCopiesOfItsFileThatGoneProcessesLeftAndNothingElse) {
     int hold[2];
     ASSERT_EQ(::pipe(hold), 0);
-    test_support::Child alive;
+    testing::Child alive;
     alive.pid = ::fork();
     ASSERT_GE(alive.pid, 0);
     if (alive.pid == 0) {
@@ -731,7 +731,7 @@ TEST_F(FileStoreTest, ASaveRemovesTheCopiesOfItsFileThatGoneProcessesLeftAndNoth
 
     // Once its process has ended, the last copy of the file goes too.
     ::close(hold[1]);
-    EXPECT_EQ(test_support::ExitStatusOf(alive), 0);
+    EXPECT_EQ(testing::ExitStatusOf(alive), 0);
     ASSERT_EQ(WriteFileAtomically("data", "newer"), 0);
     kept.erase(std::find(kept.begin(), kept.end(), alive_copy));
     EXPECT_EQ(Tree("."), kept);
