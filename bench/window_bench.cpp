@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 
 #include <unistd.h>
@@ -26,8 +27,13 @@ void FillVariables() {
     for (int i = 0; VariableCount() < kSpareSlot; ++i) SetVariable(("v" + std::to_string(i)).c_str(), 1.0L / (i + 3));
 }
 
+// Part of the start-up's speed: the command history's pop-up list, seldom
+// opened, is made when it first pops up, not at start-up nor by Enter.
+bool PopUpListMade() { return Form1->Widgets().CBox1->findChild<QListView*>() != nullptr; }
+
 void BM_CalculateCommand(benchmark::State& state) {
     StartUp();
+    if (PopUpListMade()) state.SkipWithError("the pop-up list was made at start-up");
     Settings& settings = Form1->CurrentSettings();
     settings.commandHistoryLength = 300;
     settings.resultsHistoryLength = 300;
@@ -45,6 +51,7 @@ void BM_CalculateCommand(benchmark::State& state) {
         QApplication::processEvents();
     }
     if (Form1->Widgets().ListBox1->Count() != 300) state.SkipWithError("the list was not trimmed");
+    if (PopUpListMade()) state.SkipWithError("Enter made the pop-up list");
     ShutDown();
 }
 BENCHMARK(BM_CalculateCommand)->Arg(0)->Arg(1)->ArgName("assignment")->Unit(benchmark::kMicrosecond);

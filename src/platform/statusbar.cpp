@@ -19,6 +19,10 @@ void StatusBarLine::SetText(std::string_view text) {
 
 QString SimpleStatusBar::SimpleText() const { return label_->text(); }
 
+QFont SimpleStatusBar::ShownFont() const { return label_->font(); }
+
+QColor SimpleStatusBar::ShownColour() const { return label_->palette().color(label_->foregroundRole()); }
+
 void SimpleStatusBar::SetSimpleText(const QString& text) {
     if (textFont_ && !text.isEmpty()) {
         label_->setFont(*textFont_);

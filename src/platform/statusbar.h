@@ -23,6 +23,9 @@ public:
     // The font of the text, given to it with its first text: a bar that shows
     // nothing loads no font beyond its window's.
     void SetTextFont(const QFont& font);
+    // What the text is drawn in now.
+    QFont ShownFont() const;
+    QColor ShownColour() const;
 
 private:
     QLabel* label_;

@@ -238,11 +238,11 @@ TEST_F(MainWindowTest, TheCommandLineNeverCompletesTypedText) {
     EXPECT_EQ(CommandText().size(), 100);
 }
 
-TEST_F(MainWindowTest, TheCommandHistoryPopUpIsMadeOnlyWhenItPopsUp) {
+// That the pop-up list is not made at start-up is checked by bench/window_bench.
+TEST_F(MainWindowTest, TheCommandHistorySizesWithoutItsLinesAndPopsUpAtItsItemHeight) {
     const QSize hint = W().CBox1->sizeHint();
     Calculate("2*(3+4)");
     Calculate(QString(90, QLatin1Char('1')));
-    EXPECT_EQ(W().CBox1->findChild<QListView*>(), nullptr);
     // Sizing the box measures no line of the history.
     EXPECT_EQ(W().CBox1->sizeHint(), hint);
     EXPECT_EQ(W().CBox1->minimumSizeHint(), hint);
@@ -728,7 +728,11 @@ TEST_F(MainWindowTest, TypingStopsAtTheLimitButAPasteArrivesWholeAndIsRefused) {
 
 TEST_F(MainWindowTest, StartsWithItsCaptionBoundsAndMenus) {
     EXPECT_EQ(Form1->windowTitle(), "Vorbex Calculator   v1.1");
-    EXPECT_EQ(Form1->OuterBounds(), QRect(48, 180, 501, 332));
+    // Without a settings file, the design bounds: what the settings give a value
+    // that lies off every screen (their own test holds the numbers).
+    WindowBounds design{-1000, -1000, 0, 0};
+    CheckMainWindowBounds(design, {1 << 20, 1 << 20});
+    EXPECT_EQ(Form1->OuterBounds(), QRect(design.left, design.top, design.width, design.height));
     EXPECT_FALSE(Form1->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(W().Button2->text(), "Calculate");
     EXPECT_EQ(W().metr->title(), "Metric");
@@ -1108,11 +1112,10 @@ std::string ConsoleProgram() {
 
 // Another program saves data.clc (the console, with `assignment`) and hist.clh (the shell).
 void AnotherProgramSaves(const std::string& assignment) {
-    const auto console = testing::RunShell("printf '" + assignment + "\\n' | " +
-                                                testing::ShellQuote(ConsoleProgram()) + " -d data.clc -s");
+    const auto console = testing::RunShell("printf '" + assignment + "\\n' | " + testing::ShellQuote(ConsoleProgram()) +
+                                           " -d data.clc -s");
     ASSERT_EQ(console.exit, 0) << console.out;
-    ASSERT_EQ(testing::RunShell("printf '/L\\r\\nother = 1\\r\\n//\\r\\n/C\\r\\nother\\r\\n//' > hist.clh").exit,
-              0);
+    ASSERT_EQ(testing::RunShell("printf '/L\\r\\nother = 1\\r\\n//\\r\\n/C\\r\\nother\\r\\n//' > hist.clh").exit, 0);
 }
 
 bool Holds(const std::string& file, const std::string& text) {

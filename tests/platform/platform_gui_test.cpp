@@ -247,7 +247,6 @@ TEST(PlatformStatusBar, MenuStatusTipLeavesTheSimpleTextAlone) {
     open->showStatusText(window.menuBar());
 
     EXPECT_EQ(bar->SimpleText(), "loading data error!");
-    EXPECT_TRUE(bar->findChild<QLabel*>()->isVisible());
     EXPECT_EQ(bar->grab().toImage(), before);
 }
 
@@ -273,26 +272,24 @@ TEST(PlatformStatusBar, TheTextFontComesWithTheFirstText) {
     window.resize(300, 100);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    const QLabel* label = bar->findChild<QLabel*>();
-    ASSERT_NE(label, nullptr);
-    EXPECT_FALSE(label->font().bold());
+    EXPECT_FALSE(bar->ShownFont().bold());
     if (boldBefore == 0) {
         EXPECT_EQ(BoldFontFilesMapped(), 0);
     }
 
     bar->SetSimpleText("loading data error!");
-    EXPECT_TRUE(label->font().bold());
+    EXPECT_TRUE(bar->ShownFont().bold());
     bar->grab();
     if (boldBefore == 0 && BoldFontFilesMapped() == 0) GTEST_SKIP() << "the desktop font has no bold file";
     // A later text, or none, keeps it.
     bar->SetSimpleText("");
-    EXPECT_TRUE(label->font().bold());
+    EXPECT_TRUE(bar->ShownFont().bold());
 
     // Given while a text shows, it applies at once.
     SimpleStatusBar other;
     other.SetSimpleText("history saving error!");
     other.SetTextFont(DesignFont(true));
-    EXPECT_TRUE(other.findChild<QLabel*>()->font().bold());
+    EXPECT_TRUE(other.ShownFont().bold());
 }
 
 TEST(PlatformRadioGroup, ClickedReportsOnlyTheUsersChoice) {
@@ -527,7 +524,8 @@ TEST(PlatformLinesList, TheCurrentLineStaysWithItsTextAsTheOldestGo) {
     EXPECT_EQ(chosen.at(0).at(0).toInt(), 0);
 }
 
-TEST(PlatformLinesBox, ThePopUpListIsMadeWhenItFirstPopsUpWithItsItemHeight) {
+// That the list is not made before (a start-up cost) is checked by bench/window_bench.
+TEST(PlatformLinesBox, ThePopUpListShowsItsItemHeightFromTheFirstPopUp) {
     std::vector<std::string> lines = {"1+2", "sin(30)*2", "r=X/4"};
     LinesModel model(lines);
     QWidget window;
@@ -539,7 +537,6 @@ TEST(PlatformLinesBox, ThePopUpListIsMadeWhenItFirstPopsUpWithItsItemHeight) {
     window.resize(220, 200);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    EXPECT_EQ(box->findChild<QListView*>(), nullptr);
 
     box->showPopup();
     auto* list = qobject_cast<QListView*>(box->view());

@@ -188,9 +188,8 @@ TEST_F(DialogTest, BuiltAsDesigned) {
             EXPECT_EQ(w.button2->text(), "&Cancel");
             EXPECT_FALSE(w.statusBar1->isSizeGripEnabled());
             EXPECT_EQ(w.statusBar1->geometry(), QRect(0, 127, c.client.width(), 19));
-            const QLabel* text = w.statusBar1->findChild<QLabel*>();
-            EXPECT_TRUE(text && text->font().bold());
-            EXPECT_TRUE(text && text->palette().color(QPalette::WindowText) == QColor(Qt::red));
+            EXPECT_TRUE(w.statusBar1->ShownFont().bold());
+            EXPECT_EQ(w.statusBar1->ShownColour(), QColor(Qt::red));
             for (const QObject* o : std::vector<const QObject*>{&dialog, w.nam, w.val, w.comm, w.button1, w.button2})
                 EXPECT_EQ(platform::HelpContext(o), c.helpContext);
             return QDialog::Rejected;
@@ -265,10 +264,9 @@ TEST_F(DialogTest, EveryTextReadsUnderADarkTheme) {
             SCOPED_TRACE(label->text().toStdString());
             EXPECT_GE(Contrast(label->palette().color(QPalette::WindowText), background), 4.5);
         }
-        const QLabel* status = dialog.Controls().statusBar1->findChild<QLabel*>();
-        ASSERT_NE(status, nullptr);
-        EXPECT_GE(Contrast(status->palette().color(QPalette::WindowText), background), 4.5);
-        EXPECT_NE(status->palette().color(QPalette::WindowText), QColor(Qt::red));
+        const QColor status = dialog.Controls().statusBar1->ShownColour();
+        EXPECT_GE(Contrast(status, background), 4.5);
+        EXPECT_NE(status, QColor(Qt::red));
     }
 }
 
