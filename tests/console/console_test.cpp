@@ -695,8 +695,8 @@ TEST_F(ConsoleProgramTest, OutputThatCannotBeWrittenIsSaidOnStandardError) {
 // What a script does with the program: a value taken by $(...), standard input
 // as "-" among the files.
 TEST_F(ConsoleProgramTest, TerseValueNeedsNothingElse) {
-    const testing::ProgramRun shell = testing::RunShell(
-        "x=$(" + testing::ShellQuote(std::getenv("VORBEX_CONSOLE")) + " -t -e '2*pi') && printf '[%s]' \"$x\"");
+    const testing::ProgramRun shell = testing::RunShell("x=$(" + testing::ShellQuote(std::getenv("VORBEX_CONSOLE")) +
+                                                        " -t -e '2*pi') && printf '[%s]' \"$x\"");
     EXPECT_EQ(shell.out, "[6.283185307179586]");
     EXPECT_EQ(shell.exit, 0);
     const Run both = Start("-t -e r=3 - -e 'r*2'", "r+1\nfoo\n");
@@ -779,8 +779,8 @@ TEST_F(ConsoleProgramDataTest, ScriptWithAnInterpreterLineRunsByItself) {
                                     folder + "/bin/vorbex-console");
     Write("interest.vx", "#!/usr/bin/env vorbex-console\n# a year at 3.5%\nrate=0.035\n1250*(1+rate)\n");
     std::filesystem::permissions(folder + "/interest.vx", std::filesystem::perms::owner_all);
-    const testing::ProgramRun run = testing::RunShell("cd " + testing::ShellQuote(folder) +
-                                                                " && PATH=\"$PWD/bin:$PATH\" ./interest.vx 2>&1");
+    const testing::ProgramRun run =
+        testing::RunShell("cd " + testing::ShellQuote(folder) + " && PATH=\"$PWD/bin:$PATH\" ./interest.vx 2>&1");
     EXPECT_EQ(run.out, "rate = 0.035\n1250*(1+rate) = 1293.75\n");
     EXPECT_EQ(run.exit, 0);
 }
