@@ -78,7 +78,8 @@ long double ReadNumberValue(std::string_view text, std::size_t& length, NumberSt
         } else if (tooLong || significant + trailingZeros + 1 > kExactDigits) {
             tooLong = true;
         } else {
-            mantissa = mantissa * kIntPow10[trailingZeros + 1] + static_cast<std::uint64_t>(c - '0');
+            mantissa =
+                mantissa * kIntPow10[static_cast<std::size_t>(trailingZeros + 1)] + static_cast<std::uint64_t>(c - '0');
             significant += static_cast<int>(trailingZeros) + 1;
             trailingZeros = 0;
         }
