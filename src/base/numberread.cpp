@@ -50,6 +50,9 @@ long double LibraryValue(std::string_view mantissa, long long exponent) {
 
 }  // namespace
 
+// One pass over the text, its parts read in the order they stand: splitting it
+// would only pass the same state around.
+// NOLINTNEXTLINE(readability-function-cognitive-complexity)
 long double ReadNumberValue(std::string_view text, std::size_t& length, NumberStatus& status) {
     const std::size_t n = text.size();
     std::size_t i = 0;

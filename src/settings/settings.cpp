@@ -10,7 +10,7 @@ namespace vorbex {
 namespace {
 
 constexpr std::string_view kBanner = "Vorbex Calculator init file\r\nPlease don't change!\r\n";
-constexpr std::size_t kStoredByteCount = 2 * kStoredNumberCount;
+constexpr std::size_t kStoredByteCount = std::size_t{2} * kStoredNumberCount;
 
 using StoredNumbers = std::array<std::int32_t, kStoredNumberCount>;
 
