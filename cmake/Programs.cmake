@@ -5,12 +5,14 @@ pkg_check_modules(LIBEDIT REQUIRED IMPORTED_TARGET libedit)
 
 add_library(vorbex_console_lib STATIC src/console/console.cpp)
 target_link_libraries(vorbex_console_lib PUBLIC vorbex_core)
+target_compile_options(vorbex_console_lib PRIVATE ${VORBEX_STRICT_WARNINGS})
 target_compile_definitions(vorbex_console_lib PRIVATE VORBEX_VERSION="${PROJECT_VERSION}")
 # Two programs from the same sources: vorbex-console, linked statically for a
 # fast start, and at a terminal it hands over to vorbex-console-terminal, which
 # links the line editor (a static program cannot load libedit safely).
 add_executable(vorbex-console src/console/main.cpp src/console/terminal.cpp)
 target_link_libraries(vorbex-console PRIVATE vorbex_console_lib)
+target_compile_options(vorbex-console PRIVATE ${VORBEX_STRICT_WARNINGS})
 target_compile_definitions(vorbex-console PRIVATE
   VORBEX_LIBEXEC_DIR="${VORBEX_LIBEXEC_DIR}" VORBEX_LIBEXEC_FROM_BIN="${VORBEX_LIBEXEC_FROM_BIN}")
 # The sanitizers bring their own shared runtime.
@@ -19,6 +21,7 @@ if(NOT VORBEX_SANITIZE)
 endif()
 add_executable(vorbex-console-terminal src/console/main.cpp src/console/terminal.cpp)
 target_link_libraries(vorbex-console-terminal PRIVATE vorbex_console_lib PkgConfig::LIBEDIT)
+target_compile_options(vorbex-console-terminal PRIVATE ${VORBEX_STRICT_WARNINGS})
 target_compile_definitions(vorbex-console-terminal PRIVATE VORBEX_LINE_EDITOR)
 
 # The desktop program: our small layer over Qt 6 Widgets and the windows.
@@ -28,18 +31,63 @@ if(VORBEX_DESKTOP)
   # X11's own calls, for what Qt does not ask the window manager.
   pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
   set(CMAKE_AUTOMOC ON)
-  file(GLOB VORBEX_DESKTOP_SOURCES CONFIGURE_DEPENDS
-    ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/*.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/*.h
-    ${CMAKE_CURRENT_SOURCE_DIR}/src/tablewindows/*.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/src/tablewindows/*.h
-    ${CMAKE_CURRENT_SOURCE_DIR}/src/options/*.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/src/options/*.h)
+  set(VORBEX_DESKTOP_SOURCES
+    src/platform/application.cpp
+    src/platform/application.h
+    src/platform/cuttexttip.cpp
+    src/platform/cuttexttip.h
+    src/platform/designcolours.h
+    src/platform/dialogs.cpp
+    src/platform/dialogs.h
+    src/platform/display.cpp
+    src/platform/display.h
+    src/platform/fixedheightdelegate.cpp
+    src/platform/fixedheightdelegate.h
+    src/platform/form.cpp
+    src/platform/form.h
+    src/platform/help.cpp
+    src/platform/help.h
+    src/platform/helptopics.h
+    src/platform/leanstyle.cpp
+    src/platform/leanstyle.h
+    src/platform/lineslist.cpp
+    src/platform/lineslist.h
+    src/platform/pixels.h
+    src/platform/radiogroup.cpp
+    src/platform/radiogroup.h
+    src/platform/signals.cpp
+    src/platform/signals.h
+    src/platform/statusbar.cpp
+    src/platform/statusbar.h
+    src/platform/stringgrid.cpp
+    src/platform/stringgrid.h
+    src/platform/widgets.cpp
+    src/platform/widgets.h
+    src/platform/windowframe.cpp
+    src/platform/windowframe.h
+    src/tablewindows/funcform.cpp
+    src/tablewindows/funcform.h
+    src/tablewindows/functiondialog.cpp
+    src/tablewindows/functiondialog.h
+    src/tablewindows/recorddialog.cpp
+    src/tablewindows/recorddialog.h
+    src/tablewindows/sidewindow.cpp
+    src/tablewindows/sidewindow.h
+    src/tablewindows/sysvarform.cpp
+    src/tablewindows/sysvarform.h
+    src/tablewindows/varform.cpp
+    src/tablewindows/varform.h
+    src/tablewindows/variabledialog.cpp
+    src/tablewindows/variabledialog.h
+    src/options/optionform.cpp
+    src/options/optionform.h
+  )
   # The emblem's drawing alone, for make_icons, which draws the icons the desktop
   # library is built with.
   add_library(vorbex_emblem STATIC src/mainwindow/emblem.cpp src/mainwindow/emblem.h)
   target_include_directories(vorbex_emblem PUBLIC src)
   target_link_libraries(vorbex_emblem PUBLIC Qt6::Gui)
+  target_compile_options(vorbex_emblem PRIVATE ${VORBEX_STRICT_WARNINGS})
   add_executable(make_icons tools/make_icons.cpp)
   target_link_libraries(make_icons PRIVATE vorbex_emblem)
   target_include_directories(make_icons PRIVATE tools)
@@ -65,11 +113,16 @@ if(VORBEX_DESKTOP)
     src/mainwindow/aboutbox.cpp src/mainwindow/aboutbox.h
     src/mainwindow/emblemicon.cpp src/mainwindow/emblempixels.h src/platform/pixels.h "${VORBEX_EMBLEM_PIXELS}" "${VORBEX_FRAME_PIXELS}")
   target_link_libraries(vorbex_desktop PUBLIC vorbex_core vorbex_emblem Qt6::Widgets PRIVATE PkgConfig::XCB)
+  target_compile_options(vorbex_desktop PRIVATE ${VORBEX_STRICT_WARNINGS})
+  # The one narrowing left: an atom name's length passed as the 16-bit count
+  # xcb_intern_atom takes (the names are short constants).
+  set_source_files_properties(src/platform/windowframe.cpp PROPERTIES COMPILE_OPTIONS -Wno-conversion)
   target_compile_definitions(vorbex_desktop PRIVATE
     VORBEX_SHARE_DIR="${VORBEX_SHARE_DIR}" VORBEX_SHARE_FROM_BIN="${VORBEX_SHARE_FROM_BIN}")
   add_executable(vorbex-calculator src/mainwindow/main.cpp)
   target_compile_definitions(vorbex-calculator PRIVATE VORBEX_VERSION="${PROJECT_VERSION}")
   target_link_libraries(vorbex-calculator PRIVATE vorbex_desktop)
+  target_compile_options(vorbex-calculator PRIVATE ${VORBEX_STRICT_WARNINGS})
 
   # The desktop icon in the hicolor layout, drawn by the program's own emblem code.
   set(VORBEX_ICONS "${CMAKE_BINARY_DIR}/icons")

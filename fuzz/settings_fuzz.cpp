@@ -17,10 +17,10 @@ void LoadFromFile(const std::string& bytes) {
     using namespace vorbex;
     const fuzzing::MemoryFile file(bytes);
     SettingsFileData loaded, parsed;
-    const bool failed = LoadSettingsFile(file.Path(), SettingsSource::kSettingsFile, {1024, 768}, loaded);
+    const bool failed = LoadSettingsFile(file.Path(), SettingsSource::kSettings, {1024, 768}, loaded);
     if (bytes.size() > kSettingsFileCap) {
         if (!failed || !(loaded == SettingsFileData{})) __builtin_trap();
-    } else if (ParseSettingsFile(bytes, SettingsSource::kSettingsFile, {1024, 768}, parsed) != failed ||
+    } else if (ParseSettingsFile(bytes, SettingsSource::kSettings, {1024, 768}, parsed) != failed ||
                !(parsed == loaded)) {
         __builtin_trap();
     }
@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The screen size comes from the last byte, so that small and odd screens are tried too.
     const int pick = size ? data[size - 1] : 0;
     const ScreenSize screen{(pick & 0x0F) * 160, (pick >> 4) * 90};
-    const SettingsSource source = pick & 1 ? SettingsSource::kLayoutFile : SettingsSource::kSettingsFile;
+    const SettingsSource source = pick & 1 ? SettingsSource::kLayout : SettingsSource::kSettings;
 
     SettingsFileData read;
     if (ParseSettingsFile(bytes, source, screen, read)) {

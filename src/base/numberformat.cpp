@@ -126,18 +126,18 @@ bool ExactDigits(long double a, int digits, char* text, int& exponent) {
     for (int attempt = 0; attempt < 3; ++attempt) {
         Scaled sc{};
         if (!Scale(m, q, digits - 1 - k, sc)) return false;
-        if (sc.whole >= kPow10[digits]) {
+        if (sc.whole >= kPow10[static_cast<std::size_t>(digits)]) {
             ++k;
             continue;
         }
-        if (sc.whole < kPow10[digits - 1]) {
+        if (sc.whole < kPow10[static_cast<std::size_t>(digits - 1)]) {
             --k;
             continue;
         }
         auto d = static_cast<std::uint64_t>(sc.whole);
         if (sc.half > 0 || (sc.half == 0 && (d & 1))) ++d;
-        if (d == kPow10[digits]) {
-            d = kPow10[digits - 1];
+        if (d == kPow10[static_cast<std::size_t>(digits)]) {
+            d = kPow10[static_cast<std::size_t>(digits - 1)];
             ++k;
         }
         int i = digits;

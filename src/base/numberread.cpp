@@ -50,6 +50,9 @@ long double LibraryValue(std::string_view mantissa, long long exponent) {
 
 }  // namespace
 
+// One pass over the text, its parts read in the order they stand: splitting it
+// would only pass the same state around.
+// NOLINTNEXTLINE(readability-function-cognitive-complexity)
 long double ReadNumberValue(std::string_view text, std::size_t& length, NumberStatus& status) {
     const std::size_t n = text.size();
     std::size_t i = 0;
@@ -78,7 +81,8 @@ long double ReadNumberValue(std::string_view text, std::size_t& length, NumberSt
         } else if (tooLong || significant + trailingZeros + 1 > kExactDigits) {
             tooLong = true;
         } else {
-            mantissa = mantissa * kIntPow10[trailingZeros + 1] + static_cast<std::uint64_t>(c - '0');
+            mantissa =
+                mantissa * kIntPow10[static_cast<std::size_t>(trailingZeros + 1)] + static_cast<std::uint64_t>(c - '0');
             significant += static_cast<int>(trailingZeros) + 1;
             trailingZeros = 0;
         }

@@ -184,7 +184,7 @@ ParsedArguments ParseArguments(std::span<const char* const> args) {
                 break;
             case ':': {
                 // A missing value always ends its word, so getopt has moved past it.
-                const std::string_view word = argv[optind - 1];
+                const std::string_view word = argv[static_cast<std::size_t>(optind) - 1];
                 const std::string option =
                     word.starts_with("--") ? LongOptionWord(word) : std::string{'-', static_cast<char>(optopt)};
                 parsed.error = UsageError("option " + Shown(option) + " needs a value");
@@ -194,17 +194,19 @@ ParsedArguments ParseArguments(std::span<const char* const> args) {
                 // optopt is 0 for an unknown or ambiguous long option, and an
                 // option without a value fails only in its long form with "=".
                 if (optopt == 0)
-                    parsed.error =
-                        UsageError("unknown or ambiguous option '" + Shown(LongOptionWord(argv[optind - 1])) + "'");
+                    parsed.error = UsageError("unknown or ambiguous option '" +
+                                              Shown(LongOptionWord(argv[static_cast<std::size_t>(optind) - 1])) + "'");
                 else if (std::strchr("tshV", optopt))
-                    parsed.error = UsageError("option " + Shown(LongOptionWord(argv[optind - 1])) + " takes no value");
+                    parsed.error =
+                        UsageError("option " + Shown(LongOptionWord(argv[static_cast<std::size_t>(optind) - 1])) +
+                                   " takes no value");
                 else
                     parsed.error =
                         UsageError("unknown option '" + Shown(std::string{'-', static_cast<char>(optopt)}) + "'");
                 return parsed;
         }
     }
-    for (int i = optind; i < argc; ++i) o.files.emplace_back(argv[i]);
+    for (int i = optind; i < argc; ++i) o.files.emplace_back(argv[static_cast<std::size_t>(i)]);
     if (o.saveData && o.dataFile.empty()) parsed.error = UsageError("-s needs -d FILE");
     return parsed;
 }
@@ -242,10 +244,10 @@ std::string Shown(std::string_view text) {
     return shown;
 }
 
-Session::Session(const Options& options, std::FILE* out, std::FILE* messages)
+Session::Session(const Options& options, std::FILE* outStream, std::FILE* messageStream)
     : mainStatus(report.mainStatus, &status),
-      out(out),
-      messages(messages),
+      out(outStream),
+      messages(messageStream),
       saveData(options.saveData),
       terse(options.terse),
       digits(options.digits) {

@@ -170,7 +170,7 @@ void MainForm::HideAll1Click() {
 
 void MainForm::OriginalSize1Click() {
     SettingsFileData layout;
-    if (LoadSettingsFile(kLayoutFile, SettingsSource::kLayoutFile, CurrentScreen(), layout)) {
+    if (LoadSettingsFile(kLayoutFile, SettingsSource::kLayout, CurrentScreen(), layout)) {
         ShowStatus("Can't open file '" + kLayoutFile + "'");
         return;
     }

@@ -54,7 +54,7 @@ void MainForm::ApplyStartupSettings() {
     SettingsFileData stored;
     std::string bytes;
     if (!ReadWholeFile(kSettingsFile, bytes, kSettingsFileCap) &&
-        !ParseSettingsFile(bytes, SettingsSource::kSettingsFile, CurrentScreen(), stored)) {
+        !ParseSettingsFile(bytes, SettingsSource::kSettings, CurrentScreen(), stored)) {
         ApplyWindowLayout(stored);
         settings_ = stored.settings;
         settingsAtStart_ = std::move(bytes);
@@ -106,23 +106,23 @@ std::string MainForm::FormDestroy() {
 }
 
 int MainForm::SaveSettingsFile() {
-    SettingsFileData data = StoredLayout();
-    data.settings = settings_;
+    SettingsFileData stored = StoredLayout();
+    stored.settings = settings_;
     // A run that changed nothing leaves what another instance may have written since.
-    if (!settingsAtStart_.empty() && EncodeSettingsFile(data) == settingsAtStart_) return 0;
-    return vorbex::SaveSettingsFile(kSettingsFile, data);
+    if (!settingsAtStart_.empty() && EncodeSettingsFile(stored) == settingsAtStart_) return 0;
+    return vorbex::SaveSettingsFile(kSettingsFile, stored);
 }
 
 SettingsFileData MainForm::StoredLayout() const {
-    SettingsFileData data;
-    data.mainWindow = SavedBounds(*this, BoundsOf(*this));
-    data.variables = varform->WindowLayout();
-    data.variables.bounds = SavedBounds(*varform, data.variables.bounds);
-    data.systemVariables = sysvarform->WindowLayout();
-    data.systemVariables.bounds = SavedBounds(*sysvarform, BoundsOf(*sysvarform));
-    data.functions = funcform->WindowLayout();
-    data.functions.bounds = SavedBounds(*funcform, BoundsOf(*funcform));
-    return data;
+    SettingsFileData layout;
+    layout.mainWindow = SavedBounds(*this, BoundsOf(*this));
+    layout.variables = varform->WindowLayout();
+    layout.variables.bounds = SavedBounds(*varform, layout.variables.bounds);
+    layout.systemVariables = sysvarform->WindowLayout();
+    layout.systemVariables.bounds = SavedBounds(*sysvarform, BoundsOf(*sysvarform));
+    layout.functions = funcform->WindowLayout();
+    layout.functions.bounds = SavedBounds(*funcform, BoundsOf(*funcform));
+    return layout;
 }
 
 WindowBounds MainForm::FitOnScreen(const platform::Form& window, const WindowBounds& given,

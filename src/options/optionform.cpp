@@ -157,7 +157,7 @@ OptionForm::OptionForm(Settings& settings, QWidget* parent)
     c_.fbold = new QCheckBox(QStringLiteral("Bold"));
     c_.autosavedat = new QCheckBox(QStringLiteral("autosave"));
     QGroupBox* font = Group(QStringLiteral("Font"), {c_.fbold}, general);
-    QGroupBox* data = Group(QStringLiteral("Vars and Func."), {c_.autosavedat}, general);
+    QGroupBox* files = Group(QStringLiteral("Vars and Func."), {c_.autosavedat}, general);
     c_.onenter = new platform::RadioGroup(
         QStringLiteral("On Enter Expression"),
         {QStringLiteral("Select command line"), QStringLiteral("Clear command line"), QStringLiteral("Without change")},
@@ -171,7 +171,7 @@ OptionForm::OptionForm(Settings& settings, QWidget* parent)
     auto* generalLayout = new QGridLayout(general);
     generalLayout->addWidget(places, 0, 0);
     generalLayout->addWidget(font, 1, 0);
-    generalLayout->addWidget(data, 2, 0);
+    generalLayout->addWidget(files, 2, 0);
     generalLayout->addWidget(c_.onenter, 0, 1);
     generalLayout->addWidget(c_.click, 1, 1, 2, 1);
 

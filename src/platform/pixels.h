@@ -16,7 +16,7 @@ struct Pixels {
 // The picture over the kept pixels, without a copy; a null image for none.
 inline QImage PixelsImage(const Pixels& pixels) {
     if (pixels.width <= 0 || pixels.height <= 0) return {};
-    return QImage(reinterpret_cast<const uchar*>(pixels.argb), pixels.width, pixels.height, pixels.width * 4,
+    return QImage(reinterpret_cast<const uchar*>(pixels.argb), pixels.width, pixels.height, qsizetype{pixels.width} * 4,
                   QImage::Format_ARGB32_Premultiplied);
 }
 

@@ -64,8 +64,9 @@ std::string SaveDataFileAtEnd(const OverwriteQuestion& mayOverwrite) {
         ShowStatus(line);
         return line;
     }
-    if (std::string report; DataFileChangedOnDisk() && !MayReplaceChangedFile(CurrentDataFile, mayOverwrite, report)) {
-        return report;
+    if (std::string refusal;
+        DataFileChangedOnDisk() && !MayReplaceChangedFile(CurrentDataFile, mayOverwrite, refusal)) {
+        return refusal;
     }
     if (const int problem = SaveCurrentDataFile()) return NotSavedText(CurrentDataFile, FileProblemText(problem));
     return {};

@@ -89,11 +89,11 @@ int SaveHistoryCommand(HistoryLists& lists) {
     return problem;
 }
 
-bool MayReplaceChangedFile(const std::string& path, const OverwriteQuestion& mayOverwrite, std::string& report) {
+bool MayReplaceChangedFile(const std::string& path, const OverwriteQuestion& mayOverwrite, std::string& refusal) {
     if (mayOverwrite && mayOverwrite(path)) return true;
     const std::string line = NotSavedText(path, std::string(kChangedOnDiskText));
     ShowStatus(line);
-    if (!mayOverwrite) report = line;
+    if (!mayOverwrite) refusal = line;
     return false;
 }
 
@@ -113,9 +113,9 @@ std::string SaveHistoryAtEnd(HistoryLists& lists, const OverwriteQuestion& mayOv
         ShowStatus(line);
         return line;
     }
-    if (std::string report;
-        HistoryFileChangedOnDisk(lists) && !MayReplaceChangedFile(kHistoryFile, mayOverwrite, report)) {
-        return report;
+    if (std::string refusal;
+        HistoryFileChangedOnDisk(lists) && !MayReplaceChangedFile(kHistoryFile, mayOverwrite, refusal)) {
+        return refusal;
     }
     if (const int problem = SaveHistoryCommand(lists)) return NotSavedText(kHistoryFile, FileProblemText(problem));
     return {};

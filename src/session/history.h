@@ -39,8 +39,8 @@ using OverwriteQuestion = std::function<bool(const std::string& path)>;
 
 // The rule of every save at exit for a file that another program wrote since:
 // true when `mayOverwrite` lets it be replaced; otherwise the status says why it
-// was kept, and `report` gets that line when there was nobody to ask.
-bool MayReplaceChangedFile(const std::string& path, const OverwriteQuestion& mayOverwrite, std::string& report);
+// was kept, and `refusal` gets that line when there was nobody to ask.
+bool MayReplaceChangedFile(const std::string& path, const OverwriteQuestion& mayOverwrite, std::string& refusal);
 
 inline const std::string kHistoryFile = "hist.clh";
 

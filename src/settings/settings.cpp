@@ -10,7 +10,7 @@ namespace vorbex {
 namespace {
 
 constexpr std::string_view kBanner = "Vorbex Calculator init file\r\nPlease don't change!\r\n";
-constexpr std::size_t kStoredByteCount = 2 * kStoredNumberCount;
+constexpr std::size_t kStoredByteCount = std::size_t{2} * kStoredNumberCount;
 
 using StoredNumbers = std::array<std::int32_t, kStoredNumberCount>;
 
@@ -25,40 +25,40 @@ constexpr std::int32_t Settings::*kStoredSettings[] = {&Settings::angleUnit,
                                                        &Settings::onEnterMode,
                                                        &Settings::clickOnResultMode,
                                                        &Settings::autoSaveData};
-constexpr int kSettingsCount = 10;
-constexpr int kBoldFontPosition = 2;
+constexpr std::size_t kSettingsCount = 10;
+constexpr std::size_t kBoldFontPosition = 2;
 
-constexpr int kMainWindowNumber = 0;
-constexpr int kVariablesNumber = 4;
-constexpr int kSystemVariablesNumber = 12;
-constexpr int kFunctionsNumber = 20;
-constexpr int kSettingsNumber = 28;
+constexpr std::size_t kMainWindowNumber = 0;
+constexpr std::size_t kVariablesNumber = 4;
+constexpr std::size_t kSystemVariablesNumber = 12;
+constexpr std::size_t kFunctionsNumber = 20;
+constexpr std::size_t kSettingsNumber = 28;
 static_assert(std::size(kStoredSettings) == kSettingsCount);
 static_assert(kSettingsNumber + kSettingsCount == kStoredNumberCount);
 
-void PutBounds(const WindowBounds& b, StoredNumbers& n, int at) {
+void PutBounds(const WindowBounds& b, StoredNumbers& n, std::size_t at) {
     n[at] = b.left;
     n[at + 1] = b.top;
     n[at + 2] = b.width;
     n[at + 3] = b.height;
 }
 
-void GetBounds(const StoredNumbers& n, int at, WindowBounds& b) {
+void GetBounds(const StoredNumbers& n, std::size_t at, WindowBounds& b) {
     b.left = n[at];
     b.top = n[at + 1];
     b.width = n[at + 2];
     b.height = n[at + 3];
 }
 
-void PutSideWindow(const SideWindowLayout& w, StoredNumbers& n, int at) {
+void PutSideWindow(const SideWindowLayout& w, StoredNumbers& n, std::size_t at) {
     PutBounds(w.bounds, n, at);
-    for (int i = 0; i < 3; ++i) n[at + 4 + i] = w.columnWidths[i];
+    for (std::size_t i = 0; i < 3; ++i) n[at + 4 + i] = w.columnWidths[i];
     n[at + 7] = w.gridWidth;
 }
 
-void GetSideWindow(const StoredNumbers& n, int at, SideWindowLayout& w) {
+void GetSideWindow(const StoredNumbers& n, std::size_t at, SideWindowLayout& w) {
     GetBounds(n, at, w.bounds);
-    for (int i = 0; i < 3; ++i) w.columnWidths[i] = n[at + 4 + i];
+    for (std::size_t i = 0; i < 3; ++i) w.columnWidths[i] = n[at + 4 + i];
     w.gridWidth = n[at + 7];
 }
 
@@ -82,7 +82,7 @@ std::string EncodeSettingsFile(const SettingsFileData& data) {
     PutSideWindow(data.variables, numbers, kVariablesNumber);
     PutSideWindow(data.systemVariables, numbers, kSystemVariablesNumber);
     PutSideWindow(data.functions, numbers, kFunctionsNumber);
-    for (int i = 0; i < kSettingsCount; ++i) {
+    for (std::size_t i = 0; i < kSettingsCount; ++i) {
         numbers[kSettingsNumber + i] = data.settings.*kStoredSettings[i];
     }
 
@@ -113,7 +113,7 @@ bool ParseSettingsFile(std::string_view bytes, SettingsSource source, ScreenSize
     if (count < kStoredByteCount) return true;
 
     StoredNumbers numbers;
-    for (int i = 0; i < kStoredNumberCount; ++i) {
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
         numbers[i] = DecodeStoredInt(stored[2 * i], stored[2 * i + 1]);
     }
     GetBounds(numbers, kMainWindowNumber, data.mainWindow);
@@ -121,8 +121,8 @@ bool ParseSettingsFile(std::string_view bytes, SettingsSource source, ScreenSize
     GetSideWindow(numbers, kVariablesNumber, data.variables);
     GetSideWindow(numbers, kSystemVariablesNumber, data.systemVariables);
     GetSideWindow(numbers, kFunctionsNumber, data.functions);
-    if (source == SettingsSource::kSettingsFile) {
-        for (int i = 0; i < kSettingsCount; ++i) {
+    if (source == SettingsSource::kSettings) {
+        for (std::size_t i = 0; i < kSettingsCount; ++i) {
             data.settings.*kStoredSettings[i] = numbers[kSettingsNumber + i];
         }
     }
@@ -182,7 +182,7 @@ void CheckStartupSettings(Settings& settings) {
     if (settings.decimalPlaces < 5 || settings.decimalPlaces > 16) settings.decimalPlaces = 16;
     if (settings.boldFont != 0 && settings.boldFont != 1) {
         const Settings defaults;
-        for (int i = kBoldFontPosition; i < kSettingsCount; ++i) {
+        for (std::size_t i = kBoldFontPosition; i < kSettingsCount; ++i) {
             settings.*kStoredSettings[i] = defaults.*kStoredSettings[i];
         }
     }

@@ -59,7 +59,7 @@ struct SettingsFileData {
 };
 
 // The layout file has the same format, but its stored options are never taken.
-enum class SettingsSource { kSettingsFile, kLayoutFile };
+enum class SettingsSource { kSettings, kLayout };
 
 struct ScreenSize {
     std::int32_t width = 0;

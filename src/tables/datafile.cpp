@@ -98,7 +98,7 @@ Collected Collect(Cursor& in, char stop, int limit, std::string_view& field) {
 }
 
 // Copies a collected text into a fixed field, cut to fit without splitting a character.
-template <int Size>
+template <std::size_t Size>
 void StoreField(char (&field)[Size], std::string_view text) {
     char buffer[Size + 1] = {};
     std::memcpy(buffer, text.data(), text.size() < Size ? text.size() : Size);
@@ -213,7 +213,7 @@ StoredNumber ParseStoredNumber(std::string_view text) {
 
 std::string DataFileText() {
     std::string out;
-    out.reserve(kBanner.size() + 16 + (varTable.count + funcTable.count) * 96);
+    out.reserve(kBanner.size() + 16 + static_cast<std::size_t>(varTable.count + funcTable.count) * 96);
     out.append(kBanner).append("//V\r\n");
     for (std::int32_t i = 0; i < varTable.count; ++i) {
         const VarRecord& r = varTable.records[i];

@@ -37,7 +37,7 @@ SideWindow::SideWindow(const Settings& settings, const QString& caption, const Q
     platform::SetHelpContext(grid_, helpContext);
     grid_->verticalHeader()->setDefaultSectionSize(kRowHeight);
     setCentralWidget(grid_);
-    for (int column = 0; column < 3; ++column) grid_->SetColumnWidth(column, columnWidths[column]);
+    for (int column = 0; const int width : columnWidths) grid_->SetColumnWidth(column++, width);
     SetOuterBounds(designBounds);
     layout_.bounds = {designBounds.x(), designBounds.y(), designBounds.width(), designBounds.height()};
     layout_.columnWidths = columnWidths;
@@ -49,7 +49,7 @@ SideWindow::SideWindow(const Settings& settings, const QString& caption, const Q
 void SideWindow::ApplyLayout(const SideWindowLayout& layout) {
     layout_ = layout;
     SetOuterBounds(layout.bounds.left, layout.bounds.top, layout.bounds.width, layout.bounds.height);
-    for (int column = 0; column < 3; ++column) grid_->SetColumnWidth(column, layout.columnWidths[column]);
+    for (int column = 0; const int width : layout.columnWidths) grid_->SetColumnWidth(column++, width);
     columnsOuterWidth_ = layout.bounds.width;
 }
 
@@ -64,7 +64,7 @@ void SideWindow::FormHide() { emit Hidden(); }
 
 void SideWindow::FormDeactivate() {
     layout_.gridWidth = grid_->width();
-    for (int column = 0; column < 3; ++column) layout_.columnWidths[column] = grid_->ColumnWidth(column);
+    for (int column = 0; int& width : layout_.columnWidths) width = grid_->ColumnWidth(column++);
     if (RecordsBounds()) {
         const QRect outer = OuterBounds();
         layout_.bounds = {outer.x(), outer.y(), outer.width(), outer.height()};

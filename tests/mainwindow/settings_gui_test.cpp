@@ -122,7 +122,7 @@ protected:
         StartUp();
         Stop();
         SettingsFileData data;
-        EXPECT_FALSE(LoadSettingsFile(kSettingsFile, SettingsSource::kSettingsFile, Screen(), data));
+        EXPECT_FALSE(LoadSettingsFile(kSettingsFile, SettingsSource::kSettings, Screen(), data));
         return data;
     }
 
@@ -138,7 +138,7 @@ TEST_F(SettingsTest, AFirstStartWritesA128ByteFileAtExit) {
 
     EXPECT_EQ(std::filesystem::file_size(kSettingsFile), 128u);
     SettingsFileData written;
-    ASSERT_FALSE(LoadSettingsFile(kSettingsFile, SettingsSource::kSettingsFile, Screen(), written));
+    ASSERT_FALSE(LoadSettingsFile(kSettingsFile, SettingsSource::kSettings, Screen(), written));
     EXPECT_EQ(written.settings, Settings{});
     const QRect main = atStart.main;
     EXPECT_EQ(written.mainWindow, (WindowBounds{main.x(), main.y(), main.width(), main.height()}));
@@ -156,7 +156,7 @@ TEST_F(SettingsTest, ARunThatChangesNothingLeavesTheSettingsFileAsItFoundIt) {
     ASSERT_TRUE(QTest::qWaitFor([] { return varform->isVisible() && funcform->isVisible(); }));
     // Another instance saves its own options in the meantime.
     SettingsFileData theirs;
-    ASSERT_FALSE(LoadSettingsFile(kSettingsFile, SettingsSource::kSettingsFile, Screen(), theirs));
+    ASSERT_FALSE(LoadSettingsFile(kSettingsFile, SettingsSource::kSettings, Screen(), theirs));
     theirs.settings.decimalPlaces = 7;
     ASSERT_FALSE(SaveSettingsFile(kSettingsFile, theirs));
     const std::string theirBytes = EncodeSettingsFile(theirs);
@@ -169,7 +169,7 @@ TEST_F(SettingsTest, ARunThatChangesNothingLeavesTheSettingsFileAsItFoundIt) {
     S().decimalPlaces = 9;
     Stop();
     SettingsFileData written;
-    ASSERT_FALSE(LoadSettingsFile(kSettingsFile, SettingsSource::kSettingsFile, Screen(), written));
+    ASSERT_FALSE(LoadSettingsFile(kSettingsFile, SettingsSource::kSettings, Screen(), written));
     EXPECT_EQ(written.settings.decimalPlaces, 9);
 }
 
@@ -338,7 +338,7 @@ TEST_F(SettingsTest, WindowsMovedOntoASmallScreenKeepTheirStoredPlacesUntilTheUs
     ActivateAndLeave(varform);  // records its place, the fitted one
     Stop();
     SettingsFileData saved;
-    ASSERT_FALSE(LoadSettingsFile(kSettingsFile, SettingsSource::kSettingsFile, Screen(), saved));
+    ASSERT_FALSE(LoadSettingsFile(kSettingsFile, SettingsSource::kSettings, Screen(), saved));
     EXPECT_EQ(saved.mainWindow, file.mainWindow);
     EXPECT_EQ(saved.variables.bounds, file.variables.bounds);
     EXPECT_EQ(saved.systemVariables.bounds, file.systemVariables.bounds);
@@ -350,7 +350,7 @@ TEST_F(SettingsTest, WindowsMovedOntoASmallScreenKeepTheirStoredPlacesUntilTheUs
     sysvarform->SetOuterBounds(300, 200, 207, 151);
     Form1->SetOuterBounds(20, 30, 501, 332);
     Stop();
-    ASSERT_FALSE(LoadSettingsFile(kSettingsFile, SettingsSource::kSettingsFile, Screen(), saved));
+    ASSERT_FALSE(LoadSettingsFile(kSettingsFile, SettingsSource::kSettings, Screen(), saved));
     EXPECT_EQ(saved.systemVariables.bounds, (WindowBounds{300, 200, 207, 151}));
     EXPECT_EQ(saved.mainWindow, (WindowBounds{20, 30, 501, 332}));
     EXPECT_EQ(saved.variables.bounds, file.variables.bounds);

@@ -334,7 +334,9 @@ TEST_F(HistoryFileTest, TheExitSaveWritesOnlyAChangeAndNeverSilentlyOverAnotherP
         } else {
             EXPECT_EQ(ReadRaw(), before);
         }
-        if (!c.returned.empty() || c.answer == 0) EXPECT_EQ(mainStatus.Last(), notSaved);
+        if (!c.returned.empty() || c.answer == 0) {
+            EXPECT_EQ(mainStatus.Last(), notSaved);
+        }
     }
 }
 

@@ -142,7 +142,7 @@ TEST_F(SettingsFileTest, AnLfByteInsideANumberIsWrittenAfterACrAndReadBack) {
     EXPECT_EQ(bytes.substr(52 + 2 * 25 + 2, 3), std::string("\x0D\x0A\x01", 3));
 
     SettingsFileData read = Sentinel();
-    ASSERT_FALSE(LoadSettingsFile(kSettingsFile, SettingsSource::kSettingsFile, kScreen, read));
+    ASSERT_FALSE(LoadSettingsFile(kSettingsFile, SettingsSource::kSettings, kScreen, read));
     EXPECT_EQ(read, data);
 }
 
@@ -156,7 +156,7 @@ TEST_F(SettingsFileTest, CrAndCtrlZValuesAreStoredAsTheyAreAndReadBack) {
     EXPECT_EQ(ReadRaw(kSettingsFile).size(), 128u);
 
     SettingsFileData read = Sentinel();
-    ASSERT_FALSE(LoadSettingsFile(kSettingsFile, SettingsSource::kSettingsFile, kScreen, read));
+    ASSERT_FALSE(LoadSettingsFile(kSettingsFile, SettingsSource::kSettings, kScreen, read));
     EXPECT_EQ(read, data);
 }
 
@@ -164,7 +164,7 @@ TEST_F(SettingsFileTest, AllThirtyEightNumbersRoundTrip) {
     const SettingsFileData data = Distinct();
     ASSERT_FALSE(SaveSettingsFile(kSettingsFile, data));
     SettingsFileData read = Sentinel();
-    ASSERT_FALSE(LoadSettingsFile(kSettingsFile, SettingsSource::kSettingsFile, kScreen, read));
+    ASSERT_FALSE(LoadSettingsFile(kSettingsFile, SettingsSource::kSettings, kScreen, read));
     EXPECT_EQ(read, data);
 }
 
@@ -175,15 +175,14 @@ TEST_F(SettingsFileTest, AValueThatCannotBeStoredIsWrittenAsTheNearestEnd) {
     data.functions.gridWidth = INT32_MIN;
     ASSERT_FALSE(SaveSettingsFile(kSettingsFile, data));
     SettingsFileData read;
-    ASSERT_FALSE(LoadSettingsFile(kSettingsFile, SettingsSource::kSettingsFile, kScreen, read));
+    ASSERT_FALSE(LoadSettingsFile(kSettingsFile, SettingsSource::kSettings, kScreen, read));
     EXPECT_EQ(read.variables.bounds.left, 32767);
     EXPECT_EQ(read.functions.gridWidth, -32767);
 }
 
 TEST(SettingsParseTest, NumbersFillTheFieldsInFileOrder) {
     SettingsFileData d = Sentinel();
-    ASSERT_FALSE(
-        ParseSettingsFile(kBanner + ">" + RawNumbers(NumberedFile()), SettingsSource::kSettingsFile, kScreen, d));
+    ASSERT_FALSE(ParseSettingsFile(kBanner + ">" + RawNumbers(NumberedFile()), SettingsSource::kSettings, kScreen, d));
     EXPECT_EQ(d.mainWindow, (WindowBounds{100, 101, 102, 103}));
     EXPECT_EQ(d.variables, (SideWindowLayout{{1004, 1005, 1006, 1007}, {1008, 1009, 1010}, 1011}));
     EXPECT_EQ(d.systemVariables, (SideWindowLayout{{1012, 1013, 1014, 1015}, {1016, 1017, 1018}, 1019}));
@@ -193,8 +192,7 @@ TEST(SettingsParseTest, NumbersFillTheFieldsInFileOrder) {
 
 TEST(SettingsParseTest, TheLayoutFileMovesTheWindowsAndLeavesTheOptions) {
     SettingsFileData d = Sentinel();
-    ASSERT_FALSE(
-        ParseSettingsFile(kBanner + ">" + RawNumbers(NumberedFile()), SettingsSource::kLayoutFile, kScreen, d));
+    ASSERT_FALSE(ParseSettingsFile(kBanner + ">" + RawNumbers(NumberedFile()), SettingsSource::kLayout, kScreen, d));
     EXPECT_EQ(d.mainWindow, (WindowBounds{100, 101, 102, 103}));
     EXPECT_EQ(d.variables.gridWidth, 1011);
     EXPECT_EQ(d.systemVariables.bounds.left, 1012);
@@ -230,7 +228,7 @@ TEST(SettingsParseTest, MainWindowIsCheckedAgainstTheScreen) {
         numbers[2] = c.stored.width;
         numbers[3] = c.stored.height;
         SettingsFileData d;
-        ASSERT_FALSE(ParseSettingsFile(">" + RawNumbers(numbers), SettingsSource::kLayoutFile, kScreen, d));
+        ASSERT_FALSE(ParseSettingsFile(">" + RawNumbers(numbers), SettingsSource::kLayout, kScreen, d));
         EXPECT_EQ(d.mainWindow, c.expected) << c.name;
     }
 }
@@ -245,7 +243,7 @@ TEST(SettingsParseTest, SideWindowsAreKeptOnTheScreenAsTheyAreApplied) {
     numbers[22] = 32767;  // its width and height
     numbers[23] = 32767;
     SettingsFileData d;
-    ASSERT_FALSE(ParseSettingsFile(">" + RawNumbers(numbers), SettingsSource::kSettingsFile, kScreen, d));
+    ASSERT_FALSE(ParseSettingsFile(">" + RawNumbers(numbers), SettingsSource::kSettings, kScreen, d));
     EXPECT_EQ(d.variables.bounds.left, -500);  // the file's numbers are kept as read
     for (SideWindowLayout* side : {&d.variables, &d.systemVariables, &d.functions}) {
         CheckSideWindowBounds(side->bounds, kScreen);
@@ -274,7 +272,7 @@ TEST(SettingsParseTest, WhatCountsIsTheFirstMarkerAndTheSeventySixBytesAfterIt) 
     };
     for (const auto& c : cases) {
         SettingsFileData d = Sentinel();
-        ASSERT_FALSE(ParseSettingsFile(c.bytes, SettingsSource::kSettingsFile, kScreen, d)) << c.name;
+        ASSERT_FALSE(ParseSettingsFile(c.bytes, SettingsSource::kSettings, kScreen, d)) << c.name;
         EXPECT_EQ(d.functions.gridWidth, 1027) << c.name;
         EXPECT_EQ(d.settings.autoSaveData, 1037) << c.name;
     }
@@ -283,7 +281,7 @@ TEST(SettingsParseTest, WhatCountsIsTheFirstMarkerAndTheSeventySixBytesAfterIt) 
     std::vector<std::int32_t> withMarker = NumberedFile();
     withMarker[8] = '>' * 256 + '>';
     SettingsFileData d;
-    ASSERT_FALSE(ParseSettingsFile(">" + RawNumbers(withMarker), SettingsSource::kSettingsFile, kScreen, d));
+    ASSERT_FALSE(ParseSettingsFile(">" + RawNumbers(withMarker), SettingsSource::kSettings, kScreen, d));
     EXPECT_EQ(d.variables.columnWidths[0], '>' * 256 + '>');
 
     // An LF stored without its CR is read as it is; a CR before an LF goes even
@@ -293,10 +291,10 @@ TEST(SettingsParseTest, WhatCountsIsTheFirstMarkerAndTheSeventySixBytesAfterIt) 
     lf[10] = 13;
     lf[11] = 0x0A00;
     const std::string untranslated = ">" + RawNumbers(lf);  // ... 00 0A | 00 0D | 0A 00 ...
-    EXPECT_TRUE(ParseSettingsFile(untranslated, SettingsSource::kSettingsFile, kScreen, d));
+    EXPECT_TRUE(ParseSettingsFile(untranslated, SettingsSource::kSettings, kScreen, d));
     std::string translated = untranslated;
     translated.insert(1 + 2 * 11, "\r");  // ... 00 0D 0D 0A 00 ...
-    ASSERT_FALSE(ParseSettingsFile(translated, SettingsSource::kSettingsFile, kScreen, d));
+    ASSERT_FALSE(ParseSettingsFile(translated, SettingsSource::kSettings, kScreen, d));
     EXPECT_EQ(d.variables.columnWidths[1], 10);
     EXPECT_EQ(d.variables.columnWidths[2], 13);
     EXPECT_EQ(d.variables.gridWidth, 0x0A00);
@@ -316,7 +314,7 @@ TEST_F(SettingsFileTest, DamagedOrMissingFilesFailAndChangeNothing) {
         {"marker at the end", kBanner + numbers + ">"},
     };
     for (const auto& c : cases) {
-        for (const SettingsSource source : {SettingsSource::kSettingsFile, SettingsSource::kLayoutFile}) {
+        for (const SettingsSource source : {SettingsSource::kSettings, SettingsSource::kLayout}) {
             WriteRaw(kLayoutFile, c.bytes);
             SettingsFileData d = Sentinel();
             EXPECT_TRUE(LoadSettingsFile(kLayoutFile, source, kScreen, d)) << c.name;
@@ -327,9 +325,9 @@ TEST_F(SettingsFileTest, DamagedOrMissingFilesFailAndChangeNothing) {
     }
 
     SettingsFileData d = Sentinel();
-    EXPECT_TRUE(LoadSettingsFile(kSettingsFile, SettingsSource::kSettingsFile, kScreen, d));
+    EXPECT_TRUE(LoadSettingsFile(kSettingsFile, SettingsSource::kSettings, kScreen, d));
     EXPECT_EQ(d, Sentinel());
-    EXPECT_TRUE(LoadSettingsFile(".", SettingsSource::kSettingsFile, kScreen, d));  // a folder
+    EXPECT_TRUE(LoadSettingsFile(".", SettingsSource::kSettings, kScreen, d));  // a folder
     EXPECT_EQ(d, Sentinel());
 }
 
@@ -414,7 +412,7 @@ TEST_F(SettingsFileTest, AFileWithHistoryLengthsOfZeroAndBelowStartsWithTheShort
     ASSERT_FALSE(SaveSettingsFile(kSettingsFile, stored));
 
     SettingsFileData d;
-    ASSERT_FALSE(LoadSettingsFile(kSettingsFile, SettingsSource::kSettingsFile, kScreen, d));
+    ASSERT_FALSE(LoadSettingsFile(kSettingsFile, SettingsSource::kSettings, kScreen, d));
     CheckStartupSettings(d.settings);
     EXPECT_EQ(d.settings, (Settings{1, 12, 1, 10, 10, 0, 0, 1, 2, 0}));
 }
@@ -425,7 +423,7 @@ TEST_F(SettingsFileTest, AFileWithBoldFontSevenStartsWithTheDefaultsAfterIt) {
     ASSERT_FALSE(SaveSettingsFile(kSettingsFile, stored));
 
     SettingsFileData d;
-    ASSERT_FALSE(LoadSettingsFile(kSettingsFile, SettingsSource::kSettingsFile, kScreen, d));
+    ASSERT_FALSE(LoadSettingsFile(kSettingsFile, SettingsSource::kSettings, kScreen, d));
     EXPECT_EQ(d.settings.boldFont, 7);  // taken as read; the start-up checks judge it
     CheckStartupSettings(d.settings);
     EXPECT_EQ(d.settings, (Settings{1, 5, 0, 50, 50, 1, 1, 0, 0, 1}));
@@ -445,7 +443,7 @@ TEST(SettingsParseTest, RandomBytesNeverCrashAndWhatIsReadWritesBackTheSame) {
         for (int i = 0; i < 8 && !bytes.empty(); ++i) {
             bytes[static_cast<std::size_t>(byte(random)) % bytes.size()] = (i % 2) ? '\n' : '\r';
         }
-        const SettingsSource source = round % 2 ? SettingsSource::kLayoutFile : SettingsSource::kSettingsFile;
+        const SettingsSource source = round % 2 ? SettingsSource::kLayout : SettingsSource::kSettings;
         SettingsFileData d = Sentinel();
         if (ParseSettingsFile(bytes, source, kScreen, d)) {
             ASSERT_EQ(d, Sentinel());
