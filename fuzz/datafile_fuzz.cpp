@@ -11,7 +11,7 @@
 #include "engine/state.h"
 #include "file_input.h"
 #include "tables/datafile.h"
-#include "tables/filestore.h"
+#include "base/filestore.h"
 #include "tables/tables.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "file_input.h"
 #include "session/history.h"
-#include "tables/filestore.h"
+#include "base/filestore.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "file_input.h"
 #include "settings/settings.h"
-#include "tables/filestore.h"
+#include "base/filestore.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include <editline/readline.h>
 #endif
 
-#include "tables/filestore.h"
+#include "base/filestore.h"
 #include "tables/tables.h"
 
 namespace vorbex::console {

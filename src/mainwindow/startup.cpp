@@ -22,7 +22,7 @@
 #include "session/filecommands.h"
 #include "session/samefolder.h"
 #include "tables/datafile.h"
-#include "tables/filestore.h"
+#include "base/filestore.h"
 #include "tablewindows/funcform.h"
 #include "tablewindows/sysvarform.h"
 #include "tablewindows/varform.h"

@@ -3,7 +3,7 @@
 #include "base/errors.h"
 #include "tables/datafile.h"
 #include "tables/filestamp.h"
-#include "tables/filestore.h"
+#include "base/filestore.h"
 #include "tables/tables.h"
 
 namespace vorbex {

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "base/errors.h"
-#include "tables/filestore.h"
+#include "base/filestore.h"
 
 namespace vorbex {
 

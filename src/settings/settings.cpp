@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "tables/filestore.h"
+#include "base/filestore.h"
 
 namespace vorbex {
 

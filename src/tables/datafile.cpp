@@ -8,7 +8,7 @@
 #include "base/errors.h"
 #include "base/numberformat.h"
 #include "base/numberread.h"
-#include "tables/filestore.h"
+#include "base/filestore.h"
 #include "tables/tables.h"
 
 namespace vorbex {

@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "tables/filestore.h"
+#include "base/filestore.h"
 
 namespace vorbex {
 

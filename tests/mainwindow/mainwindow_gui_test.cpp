@@ -58,7 +58,7 @@
 #include "support/run_program.h"
 #include "support/scripted_seam.h"
 #include "tables/datafile.h"
-#include "tables/filestore.h"
+#include "base/filestore.h"
 #include "tables/tables.h"
 #include "tablewindows/funcform.h"
 #include "tablewindows/functiondialog.h"

@@ -16,7 +16,7 @@
 #include "session/history.h"
 #include "support/folder_fixture.h"
 #include "tables/filestamp.h"
-#include "tables/filestore.h"
+#include "base/filestore.h"
 
 namespace vorbex::testing {
 namespace {

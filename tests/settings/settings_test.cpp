@@ -15,7 +15,7 @@
 
 #include "settings/settings.h"
 #include "support/folder_fixture.h"
-#include "tables/filestore.h"
+#include "base/filestore.h"
 
 namespace vorbex::testing {
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "support/engine_fixture.h"
-#include "tables/filestore.h"
+#include "base/filestore.h"
 
 namespace vorbex::testing {
 

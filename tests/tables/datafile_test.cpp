@@ -21,7 +21,7 @@
 #include "base/errors.h"
 #include "base/numberformat.h"
 #include "support/folder_fixture.h"
-#include "tables/filestore.h"
+#include "base/filestore.h"
 #include "tables/tables.h"
 
 namespace vorbex::testing {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "support/folder_fixture.h"
-#include "tables/filestore.h"
+#include "base/filestore.h"
 
 namespace vorbex::testing {
 namespace {

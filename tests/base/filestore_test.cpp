@@ -1,7 +1,7 @@
 // The file store: what reading accepts, and that a save follows links, keeps
 // the mode, and on a refusal, a full disk or a kill leaves the old file whole
 // and nothing else behind.
-#include "tables/filestore.h"
+#include "base/filestore.h"
 
 #include <fcntl.h>
 #include <grp.h>

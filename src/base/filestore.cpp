@@ -1,4 +1,4 @@
-#include "tables/filestore.h"
+#include "base/filestore.h"
 
 #include <dirent.h>
 #include <fcntl.h>
