@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/filestore.h"
 #include "file_input.h"
 #include "session/history.h"
-#include "base/filestore.h"
 
 namespace {
 

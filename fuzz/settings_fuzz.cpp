@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/filestore.h"
 #include "file_input.h"
 #include "settings/settings.h"
-#include "base/filestore.h"
 
 namespace {
 

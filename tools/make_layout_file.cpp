@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     vorbex::SettingsFileData layout;
-    layout.mainWindow = {48, 180, 501, 332};
+    layout.mainWindow = vorbex::kMainWindowDesign;
     // Each grid is as wide as its window.
     layout.variables = {{565, 189, 207, 161}, {64, 64, 106}, 207};
     layout.systemVariables = {{589, 418, 207, 151}, {64, 64, 106}, 207};

@@ -81,7 +81,7 @@ char** CompleteUniqueName(const char* word, int, int) {
     const std::vector<std::string> names = CompletionsOf(word);
     if (names.size() != 1) return nullptr;
     const std::string_view rest = std::string_view(names[0]).substr(std::strlen(word));
-    if (rest.size() >= static_cast<std::size_t>(kNameSize)) return nullptr;
+    if (rest.size() > static_cast<std::size_t>(kNameLimit)) return nullptr;
     rl_attempted_completion_over = 1;
     for (const char key : rest) ::rl_insert(1, static_cast<unsigned char>(key));
     return nullptr;

@@ -12,6 +12,7 @@
 #include <string>
 #include <utility>
 
+#include "base/filestore.h"
 #include "engine/engine.h"
 #include "mainwindow/emblem.h"
 #include "options/optionform.h"
@@ -22,7 +23,6 @@
 #include "session/filecommands.h"
 #include "session/samefolder.h"
 #include "tables/datafile.h"
-#include "base/filestore.h"
 #include "tablewindows/funcform.h"
 #include "tablewindows/sysvarform.h"
 #include "tablewindows/varform.h"

@@ -1,15 +1,15 @@
 #include "session/filecommands.h"
 
 #include "base/errors.h"
+#include "base/filestore.h"
 #include "tables/datafile.h"
 #include "tables/filestamp.h"
-#include "base/filestore.h"
 #include "tables/tables.h"
 
 namespace vorbex {
 
 void OpenDataFile(const std::string& path, HistoryLists& lists) {
-    ShowStatus("OK");
+    ShowStatus(kStatusOk);
     CurrentDataFile = path;
     CloseAll(lists);
     LoadDataFile();
@@ -30,7 +30,7 @@ bool HoldsUserRecords() {
 }  // namespace
 
 void MergeDataFile(const std::string& path) {
-    ShowStatus("OK");
+    ShowStatus(kStatusOk);
     CurrentDataFile = path;
     const bool ownRecords = HoldsUserRecords();
     LoadDataFile();
@@ -40,7 +40,7 @@ void MergeDataFile(const std::string& path) {
 
 int SaveCurrentDataFile() {
     const int problem = SaveDataFile();
-    if (problem) ShowStatus("Saving error!");
+    if (problem) ShowStatus(kSavingError);
     return problem;
 }
 

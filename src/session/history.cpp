@@ -68,12 +68,12 @@ std::string BuildHistoryText(const HistoryLists& lists) {
 }
 
 int SaveHistoryFile(const HistoryLists& lists, const std::string& path) {
-    ShowStatus("OK");
+    ShowStatus(kStatusOk);
     return WriteFileAtomically(path, BuildHistoryText(lists));
 }
 
 int SaveHistoryCommand(HistoryLists& lists) {
-    ShowStatus("OK");
+    ShowStatus(kStatusOk);
     std::string text = BuildHistoryText(lists);
     const int problem = WriteFileAtomically(kHistoryFile, text);
     if (!problem) {
@@ -133,7 +133,7 @@ bool ParseHistoryText(std::string_view bytes, HistoryLists& lists) {
 }
 
 bool LoadHistoryFile(HistoryLists& lists, const std::string& path) {
-    ShowStatus("OK");
+    ShowStatus(kStatusOk);
     std::string bytes;
     if (const int problem = ReadWholeFile(path, bytes, kHistoryFileCap)) {
         lists.fileProblem = problem == ENOENT ? "" : FileProblemText(problem);

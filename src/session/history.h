@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/errors.h"
 #include "tables/filestamp.h"
 
 namespace vorbex {
@@ -35,7 +36,7 @@ bool MayReplaceChangedFile(const std::string& path, const OverwriteQuestion& may
 inline const std::string kHistoryFile = "hist.clh";
 
 // The texts the callers show when a history command fails, spelled once.
-inline constexpr std::string_view kHistorySavingError = "Saving error!";            // Save history
+inline constexpr std::string_view kHistorySavingError = kSavingError;               // Save history
 inline constexpr std::string_view kHistoryLoadingError = "Loading error!";          // Open history
 inline constexpr std::string_view kHistoryStartupError = "Loading history error!";  // start-up load
 

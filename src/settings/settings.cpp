@@ -143,10 +143,11 @@ void CheckMainWindowBounds(WindowBounds& bounds, ScreenSize screen) {
     // In 64 bits, so that no screen size can make the limits overflow.
     const std::int64_t width = screen.width;
     const std::int64_t height = screen.height;
-    if (bounds.left > width - 40 || bounds.left < -300) bounds.left = 48;
-    if (bounds.top > height - 50 || bounds.top < -30) bounds.top = 180;
-    if (bounds.width > width - 3 || bounds.width < 50) bounds.width = 501;
-    if (bounds.height > height - 3 || bounds.height < 50) bounds.height = 332;
+    const WindowBounds& design = kMainWindowDesign;
+    if (bounds.left > width - 40 || bounds.left < -300) bounds.left = design.left;
+    if (bounds.top > height - 50 || bounds.top < -30) bounds.top = design.top;
+    if (bounds.width > width - 3 || bounds.width < 50) bounds.width = design.width;
+    if (bounds.height > height - 3 || bounds.height < 50) bounds.height = design.height;
 }
 
 void CheckSideWindowBounds(WindowBounds& bounds, ScreenSize screen) {

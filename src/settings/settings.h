@@ -97,8 +97,11 @@ bool ParseSettingsFile(std::string_view bytes, SettingsSource source, ScreenSize
 bool LoadSettingsFile(const std::string& path, SettingsSource source, ScreenSize screen, SettingsFileData& data);
 int SaveSettingsFile(const std::string& path, const SettingsFileData& data);
 
+// The main window's place as designed, which the layout file holds.
+inline constexpr WindowBounds kMainWindowDesign{48, 180, 501, 332};
+
 // A main window that would lie off the screen or be too small gets the design
-// value of that coordinate: left 48, top 180, width 501, height 332.
+// value of that coordinate (kMainWindowDesign).
 void CheckMainWindowBounds(WindowBounds& bounds, ScreenSize screen);
 
 // A side window is moved and sized into the same limits instead, as its

@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "base/errors.h"
+#include "base/filestore.h"
 #include "base/numberformat.h"
 #include "base/numberread.h"
-#include "base/filestore.h"
 #include "tables/tables.h"
 
 namespace vorbex {
@@ -21,9 +21,7 @@ std::string currentDataText;
 namespace {
 
 constexpr std::string_view kBanner = "Vorbex Calculator data file\r\nPlease don't change!\r\n";
-constexpr int kNameLimit = kNameSize - 1;
 constexpr int kValueTextLimit = 59;
-constexpr int kCommentLimit = kCommentSize - 1;
 constexpr int kFormulaLimit = kFormulaSize - 1;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -259,7 +257,7 @@ bool LoadedWhole(const DataLoadResult& result) {
 }
 
 int SaveDataFile() {
-    ShowStatus("OK");
+    ShowStatus(kStatusOk);
     std::string text = DataFileText();
     const int problem = WriteFileAtomically(CurrentDataFile, text);
     if (!problem) {

@@ -12,11 +12,11 @@
 #include <utility>
 #include <vector>
 
+#include "base/filestore.h"
 #include "session/calccommand.h"
 #include "session/history.h"
 #include "support/folder_fixture.h"
 #include "tables/filestamp.h"
-#include "base/filestore.h"
 
 namespace vorbex::testing {
 namespace {

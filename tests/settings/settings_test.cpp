@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "base/filestore.h"
 #include "settings/settings.h"
 #include "support/folder_fixture.h"
-#include "base/filestore.h"
 
 namespace vorbex::testing {
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "support/engine_fixture.h"
 #include "base/filestore.h"
+#include "support/engine_fixture.h"
 
 namespace vorbex::testing {
 

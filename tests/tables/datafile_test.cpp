@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "base/errors.h"
+#include "base/filestore.h"
 #include "base/numberformat.h"
 #include "support/folder_fixture.h"
-#include "base/filestore.h"
 #include "tables/tables.h"
 
 namespace vorbex::testing {

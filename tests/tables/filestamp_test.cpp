@@ -8,8 +8,8 @@
 #include <functional>
 #include <string>
 
-#include "support/folder_fixture.h"
 #include "base/filestore.h"
+#include "support/folder_fixture.h"
 
 namespace vorbex::testing {
 namespace {
