@@ -247,7 +247,7 @@ std::string HistoryPath() {
 
 void DropTypedLine(int) { interrupted = 1; }
 
-int RunTerminal(Session& session, std::string_view whyNoEditor) {
+int RunTerminal(Calculator& calculator, std::string_view whyNoEditor) {
     // Only the character type, so typed UTF-8 is edited whole; numbers stay in the C locale.
     std::setlocale(LC_CTYPE, "");
     sigset_t sessionSignals;
@@ -256,14 +256,14 @@ int RunTerminal(Session& session, std::string_view whyNoEditor) {
     ::sigprocmask(SIG_BLOCK, &sessionSignals, &waitingMask);
     for (const int number : {SIGINT, SIGTERM, SIGHUP}) sigdelset(&waitingMask, number);
 
-    if (!kLineEditor) session.Message("vorbex-console: no line editing: " + std::string(whyNoEditor));
+    if (!kLineEditor) calculator.Message("vorbex-console: no line editing: " + std::string(whyNoEditor));
 
     // History is one of the conveniences: without it the calculator works all the same.
     std::string historyFile = HistoryPath();
     std::vector<std::string> history;
     std::string why;
     if (!historyFile.empty() && !MakeHistoryFolder(historyFile.substr(0, historyFile.rfind('/')), why)) {
-        session.Message("vorbex-console: no history: " + why);
+        calculator.Message("vorbex-console: no history: " + why);
         historyFile.clear();
     }
     if (!historyFile.empty()) history = ReadHistory(historyFile);
@@ -294,8 +294,8 @@ int RunTerminal(Session& session, std::string_view whyNoEditor) {
             history.push_back(typed);
             AddEditedLine(typed);
         }
-        allGood &= session.Run(typed, kStandardInputName, ++number);
-        if (!session.Flush()) break;
+        allGood &= calculator.Run(typed, kStandardInputName, ++number);
+        if (!calculator.Flush()) break;
     }
     // Ctrl+D or a signal leaves the cursor after the prompt: the shell's prompt
     // then starts on a line of its own. After quit, Enter has moved it already.
@@ -304,11 +304,11 @@ int RunTerminal(Session& session, std::string_view whyNoEditor) {
         std::fflush(stdout);
     }
     // The data file first: the history is a convenience and must never hold up the save.
-    const int status = session.Finish(allGood ? kExitOk : kExitFailed);
+    const int status = calculator.Finish(allGood ? kExitOk : kExitFailed);
     if (!historyFile.empty()) {
         if (const int problem = WriteHistory(historyFile, history))
-            session.Message("vorbex-console: history not saved: '" + Shown(historyFile) +
-                            "': " + FileProblemText(problem));
+            calculator.Message("vorbex-console: history not saved: '" + Shown(historyFile) +
+                               "': " + FileProblemText(problem));
     }
     return status;
 }
