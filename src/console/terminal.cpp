@@ -163,7 +163,7 @@ bool MakeHistoryFolder(const std::string& folder, std::string& why) {
 std::vector<std::string> ReadHistory(const std::string& path) {
     std::vector<std::string> lines;
     std::string bytes;
-    if (ReadWholeFile(path, bytes, kHistoryBytesCap) != 0) return lines;
+    if (ReadWholeFile(path, bytes, kHistoryBytesCap)) return lines;
     for (std::size_t from = 0; from < bytes.size();) {
         std::size_t end = bytes.find('\n', from);
         if (end == std::string::npos) end = bytes.size();
@@ -177,7 +177,7 @@ std::vector<std::string> ReadHistory(const std::string& path) {
 // Writes the newest kHistoryLines lines; the file is made private first, and
 // the atomic writer keeps that mode. A FIFO or a device in its place is
 // refused without waiting for a reader.
-int WriteHistory(const std::string& path, const std::vector<std::string>& lines) {
+FileProblem WriteHistory(const std::string& path, const std::vector<std::string>& lines) {
     std::string bytes;
     const std::size_t first = lines.size() > kHistoryLines ? lines.size() - kHistoryLines : 0;
     for (std::size_t i = first; i < lines.size(); ++i) bytes.append(lines[i]).push_back('\n');
@@ -306,7 +306,7 @@ int RunTerminal(Calculator& calculator, std::string_view whyNoEditor) {
     // The data file first: the history is a convenience and must never hold up the save.
     const int status = calculator.Finish(allGood ? kExitOk : kExitFailed);
     if (!historyFile.empty()) {
-        if (const int problem = WriteHistory(historyFile, history))
+        if (const FileProblem problem = WriteHistory(historyFile, history))
             calculator.Message("vorbex-console: history not saved: '" + Shown(historyFile) +
                                "': " + FileProblemText(problem));
     }

@@ -114,11 +114,13 @@ void MainForm::Save1Click() {
         ShowStatus(NotSavedText(CurrentDataFile, std::string(kChangedOnDiskText)));
         return;
     }
-    SaveCurrentDataFile();
+    static_cast<void>(SaveCurrentDataFile());  // the status line says how it went
 }
 
 void MainForm::SaveAs1Click() {
-    if (const auto path = AskDataFile(this, platform::FileDialogRequest::Kind::Save)) SaveDataFileAs(*path);
+    if (const auto path = AskDataFile(this, platform::FileDialogRequest::Kind::Save)) {
+        static_cast<void>(SaveDataFileAs(*path));  // the status line says how it went
+    }
     RefreshAllGrids();
 }
 

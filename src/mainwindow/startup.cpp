@@ -101,11 +101,11 @@ std::string MainForm::FormDestroy() {
     if (!EndedBySession()) ask = [this](const std::string& path) { return MayReplace(path); };
     if (settings_.autoSaveHistory == 1) note(SaveHistoryAtEnd(history_, ask));
     if (settings_.autoSaveData == 1) note(SaveDataFileAtEnd(ask));
-    if (const int problem = SaveSettingsFile()) note(NotSavedText(kSettingsFile, FileProblemText(problem)));
+    if (const FileProblem problem = SaveSettingsFile()) note(NotSavedText(kSettingsFile, FileProblemText(problem)));
     return unsaved;
 }
 
-int MainForm::SaveSettingsFile() {
+FileProblem MainForm::SaveSettingsFile() {
     SettingsFileData data = StoredLayout();
     data.settings = settings_;
     // A run that changed nothing leaves what another instance may have written since.

@@ -38,13 +38,13 @@ void MergeDataFile(const std::string& path) {
     if (ownRecords) currentDataText.clear();
 }
 
-int SaveCurrentDataFile() {
-    const int problem = SaveDataFile();
+FileProblem SaveCurrentDataFile() {
+    const FileProblem problem = SaveDataFile();
     if (problem) ShowStatus(kSavingError);
     return problem;
 }
 
-int SaveDataFileAs(const std::string& path) {
+FileProblem SaveDataFileAs(const std::string& path) {
     CurrentDataFile = path;
     // The user chose this file for the tables, as it is now, so the exit save
     // may write it even when this save failed.
@@ -67,7 +67,8 @@ std::string SaveDataFileAtEnd(const OverwriteQuestion& mayOverwrite) {
     if (std::string report; DataFileChangedOnDisk() && !MayReplaceChangedFile(CurrentDataFile, mayOverwrite, report)) {
         return report;
     }
-    if (const int problem = SaveCurrentDataFile()) return NotSavedText(CurrentDataFile, FileProblemText(problem));
+    if (const FileProblem problem = SaveCurrentDataFile())
+        return NotSavedText(CurrentDataFile, FileProblemText(problem));
     return {};
 }
 

@@ -67,18 +67,18 @@ std::string BuildHistoryText(const HistoryLists& lists) {
     return text;
 }
 
-int SaveHistoryFile(const HistoryLists& lists, const std::string& path) {
+FileProblem SaveHistoryFile(const HistoryLists& lists, const std::string& path) {
     ShowStatus(kStatusOk);
     return WriteFileAtomically(path, BuildHistoryText(lists));
 }
 
-int SaveHistoryCommand(HistoryLists& lists) {
+FileProblem SaveHistoryCommand(HistoryLists& lists) {
     ShowStatus(kStatusOk);
     std::string text = BuildHistoryText(lists);
-    const int problem = WriteFileAtomically(kHistoryFile, text);
+    const FileProblem problem = WriteFileAtomically(kHistoryFile, text);
     if (!problem) {
         lists.fileProblem.clear();
-        lists.fileStamp = StampOf(0, text);
+        lists.fileStamp = StampOf({}, text);
         lists.savedText = std::move(text);
     }
     return problem;
@@ -112,7 +112,8 @@ std::string SaveHistoryAtEnd(HistoryLists& lists, const OverwriteQuestion& mayOv
         HistoryFileChangedOnDisk(lists) && !MayReplaceChangedFile(kHistoryFile, mayOverwrite, report)) {
         return report;
     }
-    if (const int problem = SaveHistoryCommand(lists)) return NotSavedText(kHistoryFile, FileProblemText(problem));
+    if (const FileProblem problem = SaveHistoryCommand(lists))
+        return NotSavedText(kHistoryFile, FileProblemText(problem));
     return {};
 }
 
@@ -135,7 +136,7 @@ bool ParseHistoryText(std::string_view bytes, HistoryLists& lists) {
 bool LoadHistoryFile(HistoryLists& lists, const std::string& path) {
     ShowStatus(kStatusOk);
     std::string bytes;
-    if (const int problem = ReadWholeFile(path, bytes, kHistoryFileCap)) {
+    if (const FileProblem problem = ReadWholeFile(path, bytes, kHistoryFileCap)) {
         lists.fileProblem = problem == ENOENT ? "" : FileProblemText(problem);
         // The lists stay as they were, which a missing file does not hold.
         lists.fileStamp = StampOf(problem, bytes);
@@ -144,7 +145,7 @@ bool LoadHistoryFile(HistoryLists& lists, const std::string& path) {
     }
     const bool failed = ParseHistoryText(bytes, lists);
     lists.fileProblem = failed && !bytes.empty() ? "not a history file" : "";
-    lists.fileStamp = StampOf(0, bytes);
+    lists.fileStamp = StampOf({}, bytes);
     lists.savedText = BuildHistoryText(lists);
     return failed;
 }

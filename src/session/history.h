@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/errors.h"
+#include "base/filestore.h"
 #include "tables/filestamp.h"
 
 namespace vorbex {
@@ -46,12 +47,12 @@ inline constexpr std::string_view kHistoryStartupError = "Loading history error!
 // lists as they were; otherwise the load goes as ParseHistoryText. It sets
 // fileProblem, except for a missing or empty file, which holds nothing to lose,
 // and stamps the file and the lists as they then are.
-int SaveHistoryFile(const HistoryLists& lists, const std::string& path = kHistoryFile);
+FileProblem SaveHistoryFile(const HistoryLists& lists, const std::string& path = kHistoryFile);
 bool LoadHistoryFile(HistoryLists& lists, const std::string& path = kHistoryFile);
 
 // File > Save history: SaveHistoryFile to the history file, after which the
 // lists hold all of it, as stamped.
-int SaveHistoryCommand(HistoryLists& lists);
+FileProblem SaveHistoryCommand(HistoryLists& lists);
 
 // For a run that does not load the history file: the lists as they are count
 // as unchanged, and the file as it is now as the one they were compared with.

@@ -135,7 +135,7 @@ bool LoadSettingsFile(const std::string& path, SettingsSource source, ScreenSize
     return ParseSettingsFile(bytes, source, screen, data);
 }
 
-int SaveSettingsFile(const std::string& path, const SettingsFileData& data) {
+FileProblem SaveSettingsFile(const std::string& path, const SettingsFileData& data) {
     return WriteFileAtomically(path, EncodeSettingsFile(data));
 }
 

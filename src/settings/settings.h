@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/filestore.h"
+
 namespace vorbex {
 
 inline const std::string kSettingsFile = "Vorbex Calculator.ini";
@@ -95,7 +97,7 @@ bool ParseSettingsFile(std::string_view bytes, SettingsSource source, ScreenSize
 // returns 0 or why it failed (as WriteFileAtomically says), leaving the old file
 // as it was on failure.
 bool LoadSettingsFile(const std::string& path, SettingsSource source, ScreenSize screen, SettingsFileData& data);
-int SaveSettingsFile(const std::string& path, const SettingsFileData& data);
+FileProblem SaveSettingsFile(const std::string& path, const SettingsFileData& data);
 
 // The main window's place as designed, which the layout file holds.
 inline constexpr WindowBounds kMainWindowDesign{48, 180, 501, 332};

@@ -256,13 +256,13 @@ bool LoadedWhole(const DataLoadResult& result) {
     return result.outcome == DataLoad::kWhole || result.outcome == DataLoad::kNew;
 }
 
-int SaveDataFile() {
+FileProblem SaveDataFile() {
     ShowStatus(kStatusOk);
     std::string text = DataFileText();
-    const int problem = WriteFileAtomically(CurrentDataFile, text);
+    const FileProblem problem = WriteFileAtomically(CurrentDataFile, text);
     if (!problem) {
         currentDataLoad = {};
-        currentDataStamp = StampOf(0, text);
+        currentDataStamp = StampOf({}, text);
         currentDataText = std::move(text);
     }
     return problem;
@@ -288,7 +288,7 @@ DataLoad ParseDataFile(std::string_view text) {
 DataLoadResult LoadDataFile() {
     std::string text;
     DataLoadResult result;
-    if (const int problem = ReadWholeFile(CurrentDataFile, text, kDataFileCap)) {
+    if (const FileProblem problem = ReadWholeFile(CurrentDataFile, text, kDataFileCap)) {
         RaiseError(kLoadingData);
         result = {problem == ENOENT ? DataLoad::kNew : DataLoad::kUnreadable, problem};
     } else {

@@ -39,7 +39,7 @@ enum class DataLoad {
 
 struct DataLoadResult {
     DataLoad outcome = DataLoad::kWhole;
-    int problem = 0;  // why an unreadable file was refused, as ReadWholeFile says
+    FileProblem problem;  // why an unreadable file was refused, as ReadWholeFile says
 };
 
 // Why a load failed, in words ("damaged record", "Permission denied").
@@ -62,7 +62,7 @@ extern std::string currentDataText;
 // Sets the status to "OK", then writes CurrentDataFile atomically. Returns 0,
 // or why it failed (as WriteFileAtomically says); the old file is then untouched.
 // A successful save sets currentDataLoad to kWhole and stamps what it wrote.
-int SaveDataFile();
+FileProblem SaveDataFile();
 
 // Reads the text of a data file into the tables without clearing them,
 // reporting problems as "loading data error!" (and a full table as 21 or 37).

@@ -317,7 +317,7 @@ TEST_F(FileStoreTest, AFileTheUserMayNotWriteIsRefusedAndLeftUntouched) {
         const int w = ::open(locked.c_str(), O_WRONLY | O_CLOEXEC);
         found[1] = w < 0 ? errno : 0;
         if (w >= 0) ::close(w);
-        found[2] = WriteFileAtomically(locked, "new bytes");
+        found[2] = WriteFileAtomically(locked, "new bytes").code;
     });
     ASSERT_TRUE(report.sent);
     if (report.dropped != 0) GTEST_SKIP() << "cannot become an unprivileged user: " << std::strerror(report.dropped);
@@ -359,10 +359,10 @@ TEST_F(FileStoreTest, AWritableFileInAFolderWhereNoNewFileCanTakeItsPlaceIsWritt
             const int made = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
             found[0] = made < 0 ? errno : (::rename(probe.c_str(), file.c_str()) == 0 ? 0 : errno);
             if (made >= 0) ::close(made), ::unlink(probe.c_str());
-            found[1] = WriteFileAtomically(file, longer);
+            found[1] = WriteFileAtomically(file, longer).code;
             std::string back;
             found[2] = ReadWholeFile(file, back, 1000) == 0 && back == longer;
-            found[3] = WriteFileAtomically(file, shorter);
+            found[3] = WriteFileAtomically(file, shorter).code;
         });
         ASSERT_TRUE(report.sent);
         if (report.dropped != 0)
@@ -399,11 +399,11 @@ TEST_F(FileStoreTest, AFileWrittenInPlaceIsLeftWholeWhenTheDiskIsFullOrTheSizeLi
     const std::string too_big(256 << 10, 'x'), fits(32 << 10, 'y');
 
     const NobodyReport report = AsNobody([&](int* found) {
-        found[0] = WriteFileAtomically(file, too_big);
+        found[0] = WriteFileAtomically(file, too_big).code;
         // Writes past 16 KB fail instead of killing the process.
         ::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{16 << 10, 16 << 10};
-        found[1] = ::setrlimit(RLIMIT_FSIZE, &limit) == 0 ? WriteFileAtomically(file, fits) : errno;
+        found[1] = ::setrlimit(RLIMIT_FSIZE, &limit) == 0 ? WriteFileAtomically(file, fits).code : errno;
     });
     ASSERT_TRUE(report.sent);
     if (report.dropped != 0) GTEST_SKIP() << "cannot become an unprivileged user: " << std::strerror(report.dropped);
@@ -412,7 +412,7 @@ TEST_F(FileStoreTest, AFileWrittenInPlaceIsLeftWholeWhenTheDiskIsFullOrTheSizeLi
     EXPECT_EQ(Contents(file), old);
     EXPECT_EQ(Tree(shared.path), Names{"w.clc"});
     // The failed saves gave their room back: one that fits is written.
-    const NobodyReport again = AsNobody([&](int* found) { found[0] = WriteFileAtomically(file, fits); });
+    const NobodyReport again = AsNobody([&](int* found) { found[0] = WriteFileAtomically(file, fits).code; });
     ASSERT_TRUE(again.sent);
     EXPECT_EQ(again.found[0], 0) << FileProblemText(again.found[0]);
     EXPECT_TRUE(Contents(file) == fits) << Contents(file).size() << " bytes";
@@ -454,7 +454,7 @@ TEST_F(FileStoreTest, AFullDiskFailsTheSaveAndKeepsTheOldFile) {
     };
     for (const Case& c : {Case{"disk/data", {"data"}}, Case{"disk/new", {"data"}}}) {
         SCOPED_TRACE(c.path);
-        const int problem = WriteFileAtomically(c.path, too_big);
+        const int problem = WriteFileAtomically(c.path, too_big).code;
         EXPECT_TRUE(problem == ENOSPC || problem == EFBIG) << problem << ": " << FileProblemText(problem);
         EXPECT_EQ(Contents("disk/data"), "old bytes");
         EXPECT_EQ(Tree("disk"), c.tree);
@@ -492,7 +492,7 @@ public:
                 char go;
                 while (::read(start[0], &go, 1) < 0 && errno == EINTR) {}
                 for (int i = 0; i < saves && failed[0] < saves; ++i) {
-                    const int problem = WriteFileAtomically(path, text);
+                    const int problem = WriteFileAtomically(path, text).code;
                     if (problem != 0 && failed[0]++ == 0) failed[1] = problem;
                 }
                 ::_exit(::write(report[1], failed, sizeof failed) == static_cast<ssize_t>(sizeof failed) ? 0 : 1);

@@ -347,7 +347,7 @@ TEST_F(SettingsFileTest, AFailedSaveLeavesTheOldFile) {
     rlimit tiny = saved;
     tiny.rlim_cur = 64;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
-    const bool failed = SaveSettingsFile(kSettingsFile, Distinct());
+    const FileProblem failed = SaveSettingsFile(kSettingsFile, Distinct());
     ::setrlimit(RLIMIT_FSIZE, &saved);
     ::signal(SIGXFSZ, previousHandler);
 

@@ -737,7 +737,7 @@ TEST_F(DataFileTest, FailedSaveLeavesTheOldFileAsItWas) {
     small.rlim_cur = 64;
     const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool failed = SaveDataFile();
+    const FileProblem failed = SaveDataFile();
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
 
