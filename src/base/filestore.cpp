@@ -337,6 +337,7 @@ std::string FileProblemText(FileProblem problem) {
         case 0: return "no problem";
         case kNotRegularFile: return "not a regular file";
         case kFileTooLarge: return "file too large";
+        case kNotItsFormat: return "not in its format";
         default: return std::strerror(problem.code);
     }
 }

@@ -16,14 +16,16 @@ constexpr std::size_t kSettingsFileCap = 16u << 10;
 // Why a file could not be read or written: 0, an errno value, or one of these.
 constexpr int kNotRegularFile = -1;
 constexpr int kFileTooLarge = -2;
+constexpr int kNotItsFormat = -3;  // read whole, but not a file of the kind the reader takes
 
 // What every read, write, load and save of a file returns: true when something
 // went wrong, so `if (problem)` reads as it says; FileProblemText words it.
 struct [[nodiscard]] FileProblem {
-    int code = 0;  // 0, an errno value, kNotRegularFile or kFileTooLarge
+    int code = 0;  // 0, an errno value or one of the kinds above
 
     constexpr FileProblem() = default;
     constexpr FileProblem(int why) : code(why) {}  // NOLINT(google-explicit-constructor): errno values
+    FileProblem(bool) = delete;                    // true is no reason
     constexpr explicit operator bool() const { return code != 0; }
     friend constexpr bool operator==(FileProblem, FileProblem) = default;
 };

@@ -53,13 +53,13 @@ void MainForm::ApplyStartupSettings() {
     // A missing or damaged file leaves the defaults and the design layout.
     SettingsFileData stored;
     std::string bytes;
-    if (!ReadWholeFile(kSettingsFile, bytes, kSettingsFileCap) &&
-        !ParseSettingsFile(bytes, SettingsSource::kSettingsFile, CurrentScreen(), stored)) {
+    if (ReadWholeFile(kSettingsFile, bytes, kSettingsFileCap) ||
+        ParseSettingsFile(bytes, SettingsSource::kSettingsFile, CurrentScreen(), stored)) {
+        FitOnScreen(*this);
+    } else {
         ApplyWindowLayout(stored);
         settings_ = stored.settings;
         settingsAtStart_ = std::move(bytes);
-    } else {
-        FitOnScreen(*this);
     }
     // Before the checks: a damaged bold-font value leaves the fonts as they are.
     ApplyFontStyle();
@@ -74,7 +74,7 @@ void MainForm::LoadStartupHistory() {
         StampHistoryFile(history_);
         return;
     }
-    const bool failed = LoadHistoryFile(history_);
+    const FileProblem failed = LoadHistoryFile(history_);
     // At a first start the history file is only not made yet.
     if (firstStart_)
         ShowStatus("");

@@ -117,23 +117,23 @@ std::string SaveHistoryAtEnd(HistoryLists& lists, const OverwriteQuestion& mayOv
     return {};
 }
 
-bool ParseHistoryText(std::string_view bytes, HistoryLists& lists) {
+FileProblem ParseHistoryText(std::string_view bytes, HistoryLists& lists) {
     ClearHistory(lists);
     const std::string cleaned = CleanData(bytes);
     const std::string_view data = cleaned;
 
     const std::size_t resultsMark = data.find("/L");
-    if (resultsMark == std::string_view::npos) return true;
+    if (resultsMark == std::string_view::npos) return kNotItsFormat;
     const std::size_t afterResults = ReadSection(data, PastLineEnd(data, resultsMark + 2), lists.results);
     SelectLastResult(lists);
 
     const std::size_t commandsMark = data.find("/C", afterResults);
-    if (commandsMark == std::string_view::npos) return true;
+    if (commandsMark == std::string_view::npos) return kNotItsFormat;
     ReadSection(data, PastLineEnd(data, commandsMark + 2), lists.commands);
-    return false;
+    return {};
 }
 
-bool LoadHistoryFile(HistoryLists& lists, const std::string& path) {
+FileProblem LoadHistoryFile(HistoryLists& lists, const std::string& path) {
     ShowStatus(kStatusOk);
     std::string bytes;
     if (const FileProblem problem = ReadWholeFile(path, bytes, kHistoryFileCap)) {
@@ -141,9 +141,9 @@ bool LoadHistoryFile(HistoryLists& lists, const std::string& path) {
         // The lists stay as they were, which a missing file does not hold.
         lists.fileStamp = StampOf(problem, bytes);
         lists.savedText = BuildHistoryText(HistoryLists{});
-        return true;
+        return problem;
     }
-    const bool failed = ParseHistoryText(bytes, lists);
+    const FileProblem failed = ParseHistoryText(bytes, lists);
     lists.fileProblem = failed && !bytes.empty() ? "not a history file" : "";
     lists.fileStamp = StampOf({}, bytes);
     lists.savedText = BuildHistoryText(lists);

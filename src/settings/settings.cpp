@@ -99,18 +99,19 @@ std::string EncodeSettingsFile(const SettingsFileData& data) {
     return bytes;
 }
 
-bool ParseSettingsFile(std::string_view bytes, SettingsSource source, ScreenSize screen, SettingsFileData& data) {
+FileProblem ParseSettingsFile(std::string_view bytes, SettingsSource source, ScreenSize screen,
+                              SettingsFileData& data) {
     // Dropping CRs cannot move a ">" ahead of another, so the line ends are
     // undone while the bytes after the marker are taken.
     const std::size_t marker = bytes.find('>');
-    if (marker == std::string_view::npos) return true;
+    if (marker == std::string_view::npos) return kNotItsFormat;
     unsigned char stored[kStoredByteCount];
     std::size_t count = 0;
     for (std::size_t i = marker + 1; i < bytes.size() && count < kStoredByteCount; ++i) {
         if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
         stored[count++] = static_cast<unsigned char>(bytes[i]);
     }
-    if (count < kStoredByteCount) return true;
+    if (count < kStoredByteCount) return kNotItsFormat;
 
     StoredNumbers numbers;
     for (int i = 0; i < kStoredNumberCount; ++i) {
@@ -126,12 +127,13 @@ bool ParseSettingsFile(std::string_view bytes, SettingsSource source, ScreenSize
             data.settings.*kStoredSettings[i] = numbers[kSettingsNumber + i];
         }
     }
-    return false;
+    return {};
 }
 
-bool LoadSettingsFile(const std::string& path, SettingsSource source, ScreenSize screen, SettingsFileData& data) {
+FileProblem LoadSettingsFile(const std::string& path, SettingsSource source, ScreenSize screen,
+                             SettingsFileData& data) {
     std::string bytes;
-    if (ReadWholeFile(path, bytes, kSettingsFileCap)) return true;
+    if (const FileProblem problem = ReadWholeFile(path, bytes, kSettingsFileCap)) return problem;
     return ParseSettingsFile(bytes, source, screen, data);
 }
 

@@ -88,15 +88,15 @@ std::string EncodeSettingsFile(const SettingsFileData& data);
 // Reads the file's bytes: drops each CR that stands just before an LF, takes the
 // 76 bytes after the first ">", checks the main window against the screen
 // (CheckMainWindowBounds) and puts the windows, and for the settings file only
-// also the options, into `data`, taking the options as read. True when it
-// failed (no ">", fewer than 76 bytes after it); `data` is then untouched.
-bool ParseSettingsFile(std::string_view bytes, SettingsSource source, ScreenSize screen, SettingsFileData& data);
+// also the options, into `data`, taking the options as read. kNotItsFormat when
+// it failed (no ">", fewer than 76 bytes after it); `data` is then untouched.
+FileProblem ParseSettingsFile(std::string_view bytes, SettingsSource source, ScreenSize screen, SettingsFileData& data);
 
-// The load reads the file whole and parses it as above; it returns true when
-// it failed, leaving `data` untouched. The save writes the file atomically and
-// returns 0 or why it failed (as WriteFileAtomically says), leaving the old file
+// The load reads the file whole and parses it as above; it returns why it
+// failed, leaving `data` untouched. The save writes the file atomically and
+// returns why it failed (as WriteFileAtomically says), leaving the old file
 // as it was on failure.
-bool LoadSettingsFile(const std::string& path, SettingsSource source, ScreenSize screen, SettingsFileData& data);
+FileProblem LoadSettingsFile(const std::string& path, SettingsSource source, ScreenSize screen, SettingsFileData& data);
 FileProblem SaveSettingsFile(const std::string& path, const SettingsFileData& data);
 
 // The main window's place as designed, which the layout file holds.
