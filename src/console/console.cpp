@@ -260,8 +260,7 @@ Calculator::Calculator(const Options& options, std::FILE* out, std::FILE* messag
         CurrentDataFile = options.dataFile;
         // A missing file is a new one; any other problem fails the run, and -s
         // then leaves the file alone.
-        const DataLoadResult load = LoadDataFile();
-        if (!LoadedWhole(load)) {
+        if (const DataLoadResult load = LoadDataFile()) {
             Message("vorbex-console: cannot load '" + Shown(options.dataFile) + "': " + DataLoadText(load));
             loadFailed = true;
         }

@@ -12,7 +12,7 @@ void OpenDataFile(const std::string& path, HistoryLists& lists) {
     ShowStatus(kStatusOk);
     CurrentDataFile = path;
     CloseAll(lists);
-    LoadDataFile();
+    static_cast<void>(LoadDataFile());  // the status line says how it went; currentDataLoad keeps it
 }
 
 namespace {
@@ -33,7 +33,7 @@ void MergeDataFile(const std::string& path) {
     ShowStatus(kStatusOk);
     CurrentDataFile = path;
     const bool ownRecords = HoldsUserRecords();
-    LoadDataFile();
+    static_cast<void>(LoadDataFile());  // the status line says how it went; currentDataLoad keeps it
     // The file lacks what the tables held before, so the save at exit writes them.
     if (ownRecords) currentDataText.clear();
 }

@@ -252,10 +252,6 @@ std::string DataLoadText(const DataLoadResult& result) {
     return {};
 }
 
-bool LoadedWhole(const DataLoadResult& result) {
-    return result.outcome == DataLoad::kWhole || result.outcome == DataLoad::kNew;
-}
-
 FileProblem SaveDataFile() {
     ShowStatus(kStatusOk);
     std::string text = DataFileText();

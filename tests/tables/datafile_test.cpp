@@ -104,7 +104,7 @@ protected:
         report.errorCode = kOk;
         mainStatus.texts.clear();
         WriteRaw(CurrentDataFile, text);
-        LoadDataFile();
+        static_cast<void>(LoadDataFile());
     }
 
     // Whatever the bytes were: the counts are in range and every field that the
@@ -585,7 +585,7 @@ TEST_F(DataFileTest, MissingOrUnreadableFileLeavesTheTablesAlone) {
         CurrentDataFile = path;
         mainStatus.texts.clear();
         report.errorCode = kOk;
-        LoadDataFile();
+        static_cast<void>(LoadDataFile());
         EXPECT_EQ(mainStatus.texts, Lines{kLoadError});
         EXPECT_EQ(report.errorCode, kLoadingData);
         EXPECT_EQ(Variables(), Lines{"a=3| no comments |0"});
