@@ -11,10 +11,9 @@ int main(int argc, char** argv) {
     }
     vorbex::SettingsFileData layout;
     layout.mainWindow = vorbex::kMainWindowDesign;
-    // Each grid is as wide as its window.
-    layout.variables = {{565, 189, 207, 161}, {64, 64, 106}, 207};
-    layout.systemVariables = {{589, 418, 207, 151}, {64, 64, 106}, 207};
-    layout.functions = {{476, 9, 311, 152}, {64, 150, 171}, 311};
+    layout.variables = vorbex::kVariablesDesign;
+    layout.systemVariables = vorbex::kSystemVariablesDesign;
+    layout.functions = vorbex::kFunctionsDesign;
     if (vorbex::SaveSettingsFile(argv[1], layout)) {
         std::fprintf(stderr, "make_layout_file: cannot write %s\n", argv[1]);
         return 1;

@@ -99,8 +99,12 @@ FileProblem ParseSettingsFile(std::string_view bytes, SettingsSource source, Scr
 FileProblem LoadSettingsFile(const std::string& path, SettingsSource source, ScreenSize screen, SettingsFileData& data);
 FileProblem SaveSettingsFile(const std::string& path, const SettingsFileData& data);
 
-// The main window's place as designed, which the layout file holds.
+// The windows' places as designed, which the layout file holds; each grid is
+// as wide as its window.
 inline constexpr WindowBounds kMainWindowDesign{48, 180, 501, 332};
+inline constexpr SideWindowLayout kVariablesDesign{{565, 189, 207, 161}, {64, 64, 106}, 207};
+inline constexpr SideWindowLayout kSystemVariablesDesign{{589, 418, 207, 151}, {64, 64, 106}, 207};
+inline constexpr SideWindowLayout kFunctionsDesign{{476, 9, 311, 152}, {64, 150, 171}, 311};
 
 // A main window that would lie off the screen or be too small gets the design
 // value of that coordinate (kMainWindowDesign).
