@@ -18,7 +18,7 @@ void OpenDataFile(const std::string& path, HistoryLists& lists);
 void MergeDataFile(const std::string& path);
 
 // Writes the tables to CurrentDataFile; "Saving error!" when that failed.
-// Returns 0, or why it failed.
+// Returns why it failed.
 FileProblem SaveCurrentDataFile();
 
 // The path, taken as typed, becomes current even when the save then fails,

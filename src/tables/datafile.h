@@ -63,8 +63,8 @@ extern DataLoadResult currentDataLoad;
 extern FileStamp currentDataStamp;
 extern std::string currentDataText;
 
-// Sets the status to "OK", then writes CurrentDataFile atomically. Returns 0,
-// or why it failed (as WriteFileAtomically says); the old file is then untouched.
+// Sets the status to "OK", then writes CurrentDataFile atomically. Returns why
+// it failed (as WriteFileAtomically says); the old file is then untouched.
 // A successful save sets currentDataLoad to kWhole and stamps what it wrote.
 FileProblem SaveDataFile();
 
