@@ -25,6 +25,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "support/child_process.h"
@@ -128,10 +129,31 @@ TEST_F(FileStoreTest, ReadingTakesAFileUpToTheCapWholeAndRefusesOneByteMore) {
     }
 }
 
+// A problem is true when something went wrong; it takes no bool and gives none
+// unasked, so `failed == true` or `bool ok = Load(...)` cannot read it backwards.
+static_assert(!std::is_constructible_v<FileProblem, bool>);
+static_assert(!std::is_convertible_v<FileProblem, bool>);
+static_assert(!std::is_convertible_v<FileProblem, int>);
+
+TEST_F(FileStoreTest, AProblemIsTrueWhenSomethingWentWrong) {
+    EXPECT_FALSE(FileProblem{});
+    EXPECT_FALSE(FileProblem{0});
+    for (const int code : {EACCES, ENOENT, kNotRegularFile, kFileTooLarge, kNotItsFormat}) {
+        EXPECT_TRUE(FileProblem{code}) << code;
+        EXPECT_EQ(FileProblem{code}, code);
+    }
+    std::string bytes;
+    EXPECT_EQ(ReadWholeFile("missing", bytes, 10), ENOENT);
+    EXPECT_FALSE(WriteFileAtomically("written", "bytes"));
+    EXPECT_FALSE(ReadWholeFile("written", bytes, 10));
+    EXPECT_EQ(bytes, "bytes");
+}
+
 TEST_F(FileStoreTest, ProblemsReadAsWords) {
     EXPECT_EQ(FileProblemText(0), "no problem");
     EXPECT_EQ(FileProblemText(kNotRegularFile), "not a regular file");
     EXPECT_EQ(FileProblemText(kFileTooLarge), "file too large");
+    EXPECT_EQ(FileProblemText(kNotItsFormat), "not in its format");
     for (const int problem : {EACCES, ENOSPC, ENOENT}) EXPECT_EQ(FileProblemText(problem), std::strerror(problem));
     EXPECT_EQ(NotSavedText("a.clc", "Permission denied"), "'a.clc' was not saved: Permission denied");
 }

@@ -169,6 +169,16 @@ TEST_F(HistoryFileTest, UnreadableFileLeavesBothListsAsTheyWere) {
     EXPECT_EQ(mainStatus.texts, (Lines{"OK", "OK"}));
 }
 
+TEST_F(HistoryFileTest, AFailedLoadSaysWhy) {
+    HistoryLists lists;
+    EXPECT_EQ(LoadHistoryFile(lists), ENOENT);
+    std::filesystem::create_directory(kHistoryFile);
+    EXPECT_EQ(LoadHistoryFile(lists), EISDIR);
+    EXPECT_EQ(ParseHistoryText("no section marks", lists), kNotItsFormat);
+    EXPECT_EQ(ParseHistoryText("/L\r\na\r\n//", lists), kNotItsFormat);  // no command section
+    EXPECT_FALSE(ParseHistoryText("/L\r\n//\r\n/C\r\n//", lists));
+}
+
 // Each cut leaves a prefix of the lists, the last line possibly shortened;
 // the bytes sit in a buffer of exactly their size, so a read past them is caught.
 TEST(HistoryParseTest, FileCutAnywhereGivesAPrefixOfTheLists) {

@@ -331,6 +331,10 @@ TEST_F(SettingsFileTest, DamagedOrMissingFilesFailAndChangeNothing) {
     EXPECT_EQ(d, Sentinel());
     EXPECT_TRUE(LoadSettingsFile(".", SettingsSource::kSettingsFile, kScreen, d));  // a folder
     EXPECT_EQ(d, Sentinel());
+    // Each says why: unreadable as the system says, else not in the settings format.
+    EXPECT_EQ(LoadSettingsFile(kSettingsFile, SettingsSource::kSettingsFile, kScreen, d), ENOENT);
+    EXPECT_EQ(LoadSettingsFile(".", SettingsSource::kSettingsFile, kScreen, d), EISDIR);
+    EXPECT_EQ(LoadSettingsFile(kLayoutFile, SettingsSource::kLayoutFile, kScreen, d), kNotItsFormat);
 }
 
 TEST_F(SettingsFileTest, AFailedSaveLeavesTheOldFile) {
