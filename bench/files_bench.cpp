@@ -68,7 +68,7 @@ void BM_LoadDataFile(benchmark::State& state) {
     for (auto _ : state) {
         ResetTables();
         report.errorCode = kOk;
-        LoadDataFile();
+        if (LoadDataFile()) state.SkipWithError("load failed");
         if (VariableCount() != kSpareSlot || FunctionCount() != kSpareSlot) state.SkipWithError("load lost records");
     }
 }

@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
+#include "base/filestore.h"
 #include "engine/state.h"
 #include "file_input.h"
 #include "tables/datafile.h"
-#include "tables/filestore.h"
 #include "tables/tables.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/filestore.h"
 #include "file_input.h"
 #include "session/history.h"
-#include "tables/filestore.h"
 
 namespace {
 
@@ -18,14 +18,14 @@ void LoadFromFile(const std::string& bytes) {
     const vorbex::fuzzing::MemoryFile file(bytes);
     vorbex::HistoryLists loaded;
     loaded.commands = {"stale"};
-    const bool failed = vorbex::LoadHistoryFile(loaded, file.Path());
+    const bool failed = static_cast<bool>(vorbex::LoadHistoryFile(loaded, file.Path()));
     if (bytes.size() > vorbex::kHistoryFileCap) {
         if (!failed || loaded.commands != std::vector<std::string>{"stale"}) std::abort();
         if (loaded.fileProblem != "file too large") std::abort();
         return;
     }
     vorbex::HistoryLists parsed;
-    if (vorbex::ParseHistoryText(bytes, parsed) != failed) std::abort();
+    if (static_cast<bool>(vorbex::ParseHistoryText(bytes, parsed)) != failed) std::abort();
     if (parsed.results != loaded.results || parsed.commands != loaded.commands) std::abort();
 }
 
@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     lists.results = {"stale = 1"};
     lists.commands = {"stale"};
     lists.selectedResult = 0;
-    const bool failed = vorbex::ParseHistoryText(std::string_view(bytes.get(), size), lists);
+    const bool failed = static_cast<bool>(vorbex::ParseHistoryText(std::string_view(bytes.get(), size), lists));
     if (lists.selectedResult != static_cast<int>(lists.results.size()) - 1) std::abort();
     if (failed) return 0;
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/filestore.h"
 #include "file_input.h"
 #include "settings/settings.h"
-#include "tables/filestore.h"
 
 namespace {
 
@@ -17,10 +17,11 @@ void LoadFromFile(const std::string& bytes) {
     using namespace vorbex;
     const fuzzing::MemoryFile file(bytes);
     SettingsFileData loaded, parsed;
-    const bool failed = LoadSettingsFile(file.Path(), SettingsSource::kSettings, {1024, 768}, loaded);
+    const bool failed =
+        static_cast<bool>(LoadSettingsFile(file.Path(), SettingsSource::kSettings, {1024, 768}, loaded));
     if (bytes.size() > kSettingsFileCap) {
         if (!failed || !(loaded == SettingsFileData{})) __builtin_trap();
-    } else if (ParseSettingsFile(bytes, SettingsSource::kSettings, {1024, 768}, parsed) != failed ||
+    } else if (static_cast<bool>(ParseSettingsFile(bytes, SettingsSource::kSettings, {1024, 768}, parsed)) != failed ||
                !(parsed == loaded)) {
         __builtin_trap();
     }

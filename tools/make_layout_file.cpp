@@ -10,11 +10,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     vorbex::SettingsFileData layout;
-    layout.mainWindow = {48, 180, 501, 332};
-    // Each grid is as wide as its window.
-    layout.variables = {{565, 189, 207, 161}, {64, 64, 106}, 207};
-    layout.systemVariables = {{589, 418, 207, 151}, {64, 64, 106}, 207};
-    layout.functions = {{476, 9, 311, 152}, {64, 150, 171}, 311};
+    layout.mainWindow = vorbex::kMainWindowDesign;
+    layout.variables = vorbex::kVariablesDesign;
+    layout.systemVariables = vorbex::kSystemVariablesDesign;
+    layout.functions = vorbex::kFunctionsDesign;
     if (vorbex::SaveSettingsFile(argv[1], layout)) {
         std::fprintf(stderr, "make_layout_file: cannot write %s\n", argv[1]);
         return 1;

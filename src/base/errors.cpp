@@ -10,7 +10,7 @@ namespace {
 
 // One text per code; 16 and 27 are followed by the name, 26 by the character.
 constexpr std::string_view kMessages[kLastErrorCode + 1] = {
-    "OK",
+    kStatusOk,
     "error in bracket structure",
     "error!",
     "lack '('",

@@ -120,7 +120,11 @@ void RaiseError(ErrorCode code);
 // Sets errorCode without showing anything, as before a request.
 void SetErrorCode(ErrorCode code);
 
-// Writes a text of the program's own (such as "OK" or "Saving error!") on the main status line.
+// The program's own texts for the main status line, spelled once.
+inline constexpr std::string_view kStatusOk = "OK";
+inline constexpr std::string_view kSavingError = "Saving error!";
+
+// Writes a text of the program's own (such as kStatusOk or kSavingError) on the main status line.
 void ShowStatus(std::string_view text);
 
 }  // namespace vorbex

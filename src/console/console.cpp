@@ -244,7 +244,7 @@ std::string Shown(std::string_view text) {
     return shown;
 }
 
-Session::Session(const Options& options, std::FILE* outStream, std::FILE* messageStream)
+Calculator::Calculator(const Options& options, std::FILE* outStream, std::FILE* messageStream)
     : mainStatus(report.mainStatus, &status),
       out(outStream),
       messages(messageStream),
@@ -262,8 +262,7 @@ Session::Session(const Options& options, std::FILE* outStream, std::FILE* messag
         CurrentDataFile = options.dataFile;
         // A missing file is a new one; any other problem fails the run, and -s
         // then leaves the file alone.
-        const DataLoadResult load = LoadDataFile();
-        if (!LoadedWhole(load)) {
+        if (const DataLoadResult load = LoadDataFile()) {
             Message("vorbex-console: cannot load '" + Shown(options.dataFile) + "': " + DataLoadText(load));
             loadFailed = true;
         }
@@ -271,9 +270,9 @@ Session::Session(const Options& options, std::FILE* outStream, std::FILE* messag
     }
 }
 
-Session::~Session() = default;
+Calculator::~Calculator() = default;
 
-bool Session::Run(std::string_view text, std::string_view source, long number) {
+bool Calculator::Run(std::string_view text, std::string_view source, long number) {
     if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
     if (text.empty()) return true;
     const std::size_t firstWord = text.find_first_not_of(" \t");
@@ -310,7 +309,7 @@ bool Session::Run(std::string_view text, std::string_view source, long number) {
     return false;
 }
 
-bool Session::Flush() {
+bool Calculator::Flush() {
     // After a failure nothing more is written, so no later line lands out of order.
     if (writeFailed) {
         output.clear();
@@ -327,7 +326,7 @@ bool Session::Flush() {
     return false;
 }
 
-void Session::Message(std::string_view text) {
+void Calculator::Message(std::string_view text) {
     // What came before it goes first, so that a terminal shows both in order.
     Flush();
     std::fwrite(text.data(), 1, text.size(), messages);
@@ -335,7 +334,7 @@ void Session::Message(std::string_view text) {
     std::fflush(messages);
 }
 
-int Session::Finish(int exitStatus) {
+int Calculator::Finish(int exitStatus) {
     if (!Flush()) exitStatus = kExitFailed;
     if (loadFailed) exitStatus = kExitFailed;
     if (!saveData) return exitStatus;
@@ -350,17 +349,17 @@ namespace {
 volatile std::sig_atomic_t stopSignal = 0;
 
 // A signal, or output that cannot be written: nobody would see the next results.
-bool Stopped(const Session& session) { return stopSignal != 0 || session.OutputFailed(); }
+bool Stopped(const Calculator& calculator) { return stopSignal != 0 || calculator.OutputFailed(); }
 
 // RunStream, with why the input could not be read (an errno value) in `readError`, else 0.
-int ReadStream(std::FILE* in, Session& session, std::string_view source, int& readError) {
+int ReadStream(std::FILE* in, Calculator& calculator, std::string_view source, int& readError) {
     std::string pending;  // a line cut by the end of a block
     pending.reserve(256);
     char block[kInBlock];
     bool allGood = true;
     long number = 0;
     readError = 0;
-    while (!Stopped(session)) {
+    while (!Stopped(calculator)) {
         const std::size_t n = std::fread(block, 1, sizeof block, in);
         // Taken at once: the lines below may change errno.
         if (std::ferror(in)) readError = errno != 0 ? errno : EIO;
@@ -376,18 +375,18 @@ int ReadStream(std::FILE* in, Session& session, std::string_view source, int& re
                 pending.append(text);
                 text = pending;
             }
-            allGood &= session.Run(text, source, ++number);
+            allGood &= calculator.Run(text, source, ++number);
             pending.clear();
             p = nl + 1;
         }
-        if (!Stopped(session)) pending.append(p, end);
+        if (!Stopped(calculator)) pending.append(p, end);
         if (n < sizeof block && (readError != 0 || std::feof(in))) break;
     }
     // A read that a stop's signal broke off is the stop, not a failure of the input.
     if (readError == EINTR && stopSignal != 0) readError = 0;
     // A stop drops the line it cut short; what was calculated is still written.
-    if (!pending.empty() && !Stopped(session)) allGood &= session.Run(pending, source, ++number);
-    const bool writeOk = session.Flush();
+    if (!pending.empty() && !Stopped(calculator)) allGood &= calculator.Run(pending, source, ++number);
+    const bool writeOk = calculator.Flush();
     return allGood && writeOk && readError == 0 ? kExitOk : kExitFailed;
 }
 
@@ -397,41 +396,41 @@ void RequestStop(int signal) { stopSignal = signal; }
 
 int StopSignal() { return stopSignal; }
 
-int RunStream(std::FILE* in, Session& session, std::string_view source) {
+int RunStream(std::FILE* in, Calculator& calculator, std::string_view source) {
     int readError;
-    return ReadStream(in, session, source, readError);
+    return ReadStream(in, calculator, source, readError);
 }
 
-int RunTexts(const std::vector<std::string>& texts, Session& session) {
+int RunTexts(const std::vector<std::string>& texts, Calculator& calculator) {
     bool allGood = true;
     long number = 0;
     for (const std::string& text : texts) {
-        if (Stopped(session)) break;
-        allGood &= session.Run(text, "-e", ++number);
+        if (Stopped(calculator)) break;
+        allGood &= calculator.Run(text, "-e", ++number);
     }
-    const bool writeOk = session.Flush();
+    const bool writeOk = calculator.Flush();
     return allGood && writeOk ? kExitOk : kExitFailed;
 }
 
-int RunFiles(const std::vector<std::string>& files, Session& session) {
+int RunFiles(const std::vector<std::string>& files, Calculator& calculator) {
     int status = kExitOk;
     for (const std::string& name : files) {
-        if (Stopped(session)) break;
+        if (Stopped(calculator)) break;
         if (name == "-") {
-            if (RunStream(stdin, session) != kExitOk) status = kExitFailed;
+            if (RunStream(stdin, calculator) != kExitOk) status = kExitFailed;
             continue;
         }
         std::FILE* file = std::fopen(name.c_str(), "r");
         if (!file) {
-            session.Message("vorbex-console: cannot open '" + Shown(name) + "': " + std::strerror(errno));
+            calculator.Message("vorbex-console: cannot open '" + Shown(name) + "': " + std::strerror(errno));
             status = kExitFailed;
             continue;
         }
         int readError;
-        if (ReadStream(file, session, name, readError) != kExitOk) status = kExitFailed;
+        if (ReadStream(file, calculator, name, readError) != kExitOk) status = kExitFailed;
         // A folder opens but cannot be read.
         if (readError != 0)
-            session.Message("vorbex-console: cannot read '" + Shown(name) + "': " + std::strerror(readError));
+            calculator.Message("vorbex-console: cannot read '" + Shown(name) + "': " + std::strerror(readError));
         std::fclose(file);
     }
     return status;

@@ -62,12 +62,12 @@ public:
 // set up once; with -d the data file is loaded as start-up loads it, and what
 // the load reports goes to `messages` as one line. The results go to `out`
 // through one buffer. Not reentrant, like the engine it drives.
-class Session {
+class Calculator {
 public:
-    explicit Session(const Options& options, std::FILE* out = stdout, std::FILE* messages = stderr);
-    ~Session();
-    Session(const Session&) = delete;
-    Session& operator=(const Session&) = delete;
+    explicit Calculator(const Options& options, std::FILE* out = stdout, std::FILE* messages = stderr);
+    ~Calculator();
+    Calculator(const Calculator&) = delete;
+    Calculator& operator=(const Calculator&) = delete;
 
     // Calculates one command line (a trailing CR is dropped), line `number` of
     // `source`, and buffers its output line. An empty line or a comment (first
@@ -116,14 +116,14 @@ int StopSignal();
 // Calculates every line of `in`, named `source` in messages, until its end, a
 // stop or a failed write of the output. Returns kExitOk when every line
 // succeeded, else kExitFailed.
-int RunStream(std::FILE* in, Session& session, std::string_view source = kStandardInputName);
+int RunStream(std::FILE* in, Calculator& calculator, std::string_view source = kStandardInputName);
 
 // The same for the -e texts, numbered from 1 in messages.
-int RunTexts(const std::vector<std::string>& texts, Session& session);
+int RunTexts(const std::vector<std::string>& texts, Calculator& calculator);
 
 // The same for the FILE arguments in turn; one that cannot be opened is named
 // on the messages stream and fails the run, and the next one is read.
-int RunFiles(const std::vector<std::string>& files, Session& session);
+int RunFiles(const std::vector<std::string>& files, Calculator& calculator);
 
 // The names Tab offers for `prefix`: built-in functions and user functions
 // with their "(", and variables; sorted, each once.

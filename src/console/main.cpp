@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
     const bool terminal = !sources && isatty(STDIN_FILENO);
     // Before anything is loaded or said: the line editor's program does it all again.
     const std::string whyNoEditor = terminal ? StartLineEditorProgram(argv) : std::string();
-    Session session(options);
+    Calculator calculator(options);
     // At a terminal Ctrl-C drops the line being typed, as in other terminal calculators.
     Catch(SIGINT, terminal ? DropTypedLine : OnStop);
     Catch(SIGTERM, OnStop);
@@ -54,13 +54,13 @@ int main(int argc, char** argv) {
     // A stop still saves with -s; the exit status then says which signal it was.
     int status;
     if (sources) {
-        status = RunTexts(options.texts, session);
-        if (RunFiles(options.files, session) != kExitOk) status = kExitFailed;
-        status = session.Finish(status);
+        status = RunTexts(options.texts, calculator);
+        if (RunFiles(options.files, calculator) != kExitOk) status = kExitFailed;
+        status = calculator.Finish(status);
     } else if (terminal) {
-        status = RunTerminal(session, whyNoEditor);
+        status = RunTerminal(calculator, whyNoEditor);
     } else {
-        status = session.Finish(RunStream(stdin, session));
+        status = calculator.Finish(RunStream(stdin, calculator));
     }
     if (const int signal = StopSignal()) return 128 + signal;
     return status;

@@ -19,7 +19,7 @@
 #include <editline/readline.h>
 #endif
 
-#include "tables/filestore.h"
+#include "base/filestore.h"
 #include "tables/tables.h"
 
 namespace vorbex::console {
@@ -81,7 +81,7 @@ char** CompleteUniqueName(const char* word, int, int) {
     const std::vector<std::string> names = CompletionsOf(word);
     if (names.size() != 1) return nullptr;
     const std::string_view rest = std::string_view(names[0]).substr(std::strlen(word));
-    if (rest.size() >= static_cast<std::size_t>(kNameSize)) return nullptr;
+    if (rest.size() > static_cast<std::size_t>(kNameLimit)) return nullptr;
     rl_attempted_completion_over = 1;
     for (const char key : rest) ::rl_insert(1, static_cast<unsigned char>(key));
     return nullptr;
@@ -163,7 +163,7 @@ bool MakeHistoryFolder(const std::string& folder, std::string& why) {
 std::vector<std::string> ReadHistory(const std::string& path) {
     std::vector<std::string> lines;
     std::string bytes;
-    if (ReadWholeFile(path, bytes, kHistoryBytesCap) != 0) return lines;
+    if (ReadWholeFile(path, bytes, kHistoryBytesCap)) return lines;
     for (std::size_t from = 0; from < bytes.size();) {
         std::size_t end = bytes.find('\n', from);
         if (end == std::string::npos) end = bytes.size();
@@ -177,7 +177,7 @@ std::vector<std::string> ReadHistory(const std::string& path) {
 // Writes the newest kHistoryLines lines; the file is made private first, and
 // the atomic writer keeps that mode. A FIFO or a device in its place is
 // refused without waiting for a reader.
-int WriteHistory(const std::string& path, const std::vector<std::string>& lines) {
+FileProblem WriteHistory(const std::string& path, const std::vector<std::string>& lines) {
     std::string bytes;
     const std::size_t first = lines.size() > kHistoryLines ? lines.size() - kHistoryLines : 0;
     for (std::size_t i = first; i < lines.size(); ++i) bytes.append(lines[i]).push_back('\n');
@@ -247,7 +247,7 @@ std::string HistoryPath() {
 
 void DropTypedLine(int) { interrupted = 1; }
 
-int RunTerminal(Session& session, std::string_view whyNoEditor) {
+int RunTerminal(Calculator& calculator, std::string_view whyNoEditor) {
     // Only the character type, so typed UTF-8 is edited whole; numbers stay in the C locale.
     std::setlocale(LC_CTYPE, "");
     sigset_t sessionSignals;
@@ -256,14 +256,14 @@ int RunTerminal(Session& session, std::string_view whyNoEditor) {
     ::sigprocmask(SIG_BLOCK, &sessionSignals, &waitingMask);
     for (const int number : {SIGINT, SIGTERM, SIGHUP}) sigdelset(&waitingMask, number);
 
-    if (!kLineEditor) session.Message("vorbex-console: no line editing: " + std::string(whyNoEditor));
+    if (!kLineEditor) calculator.Message("vorbex-console: no line editing: " + std::string(whyNoEditor));
 
     // History is one of the conveniences: without it the calculator works all the same.
     std::string historyFile = HistoryPath();
     std::vector<std::string> history;
     std::string why;
     if (!historyFile.empty() && !MakeHistoryFolder(historyFile.substr(0, historyFile.rfind('/')), why)) {
-        session.Message("vorbex-console: no history: " + why);
+        calculator.Message("vorbex-console: no history: " + why);
         historyFile.clear();
     }
     if (!historyFile.empty()) history = ReadHistory(historyFile);
@@ -294,8 +294,8 @@ int RunTerminal(Session& session, std::string_view whyNoEditor) {
             history.push_back(typed);
             AddEditedLine(typed);
         }
-        allGood &= session.Run(typed, kStandardInputName, ++number);
-        if (!session.Flush()) break;
+        allGood &= calculator.Run(typed, kStandardInputName, ++number);
+        if (!calculator.Flush()) break;
     }
     // Ctrl+D or a signal leaves the cursor after the prompt: the shell's prompt
     // then starts on a line of its own. After quit, Enter has moved it already.
@@ -304,11 +304,11 @@ int RunTerminal(Session& session, std::string_view whyNoEditor) {
         std::fflush(stdout);
     }
     // The data file first: the history is a convenience and must never hold up the save.
-    const int status = session.Finish(allGood ? kExitOk : kExitFailed);
+    const int status = calculator.Finish(allGood ? kExitOk : kExitFailed);
     if (!historyFile.empty()) {
-        if (const int problem = WriteHistory(historyFile, history))
-            session.Message("vorbex-console: history not saved: '" + Shown(historyFile) +
-                            "': " + FileProblemText(problem));
+        if (const FileProblem problem = WriteHistory(historyFile, history))
+            calculator.Message("vorbex-console: history not saved: '" + Shown(historyFile) +
+                               "': " + FileProblemText(problem));
     }
     return status;
 }

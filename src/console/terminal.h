@@ -31,6 +31,6 @@ std::string StartLineEditorProgram(char** argv);
 // input or a stop: with the line editor in vorbex-console-terminal, else with
 // the plain reader after one line saying `whyNoEditor`. Returns kExitOk when
 // every line succeeded, else kExitFailed.
-int RunTerminal(Session& session, std::string_view whyNoEditor);
+int RunTerminal(Calculator& calculator, std::string_view whyNoEditor);
 
 }  // namespace vorbex::console

@@ -20,7 +20,7 @@ bool PrepareAssignment(int equals, int p, CalcResult& result) {
         RaiseError(kTooManyEquals);
         return false;
     }
-    if (p > 9) {
+    if (p > kNameLimit) {
         RaiseError(kNameTooLong);
         return false;
     }

@@ -88,7 +88,7 @@ AboutBox::AboutBox(QWidget* parent)
         top += 20;
     }
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    auto* ok = new QPushButton(platform::OkCaption(), this);
     ok->setGeometry(129, 202, 103, 26);
     ok->setDefault(true);
     ok->setFont(platform::DesignFont(true));

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "base/filestore.h"
 #include "engine/engine.h"
 #include "mainwindow/aboutbox.h"
 #include "options/optionform.h"
@@ -22,7 +23,6 @@
 #include "session/resultclick.h"
 #include "tables/datafile.h"
 #include "tables/filestamp.h"
-#include "tables/filestore.h"
 #include "tablewindows/funcform.h"
 #include "tablewindows/sysvarform.h"
 #include "tablewindows/varform.h"
@@ -94,7 +94,7 @@ bool MainForm::ListBox1KeyDown(const QKeyEvent& key) {
 }
 
 void MainForm::Open1Click() {
-    ShowStatus("OK");
+    ShowStatus(kStatusOk);
     if (const auto path = AskDataFile(this, platform::FileDialogRequest::Kind::Open)) {
         OpenDataFile(*path, history_);
         ShowHistory(HistoryChange::Replaced());
@@ -103,7 +103,7 @@ void MainForm::Open1Click() {
 }
 
 void MainForm::Merge1Click() {
-    ShowStatus("OK");
+    ShowStatus(kStatusOk);
     if (const auto path = AskDataFile(this, platform::FileDialogRequest::Kind::Open)) MergeDataFile(*path);
     RefreshAllGrids();
 }
@@ -114,11 +114,13 @@ void MainForm::Save1Click() {
         ShowStatus(NotSavedText(CurrentDataFile, std::string(kChangedOnDiskText)));
         return;
     }
-    SaveCurrentDataFile();
+    static_cast<void>(SaveCurrentDataFile());  // the status line says how it went
 }
 
 void MainForm::SaveAs1Click() {
-    if (const auto path = AskDataFile(this, platform::FileDialogRequest::Kind::Save)) SaveDataFileAs(*path);
+    if (const auto path = AskDataFile(this, platform::FileDialogRequest::Kind::Save)) {
+        static_cast<void>(SaveDataFileAs(*path));  // the status line says how it went
+    }
     RefreshAllGrids();
 }
 

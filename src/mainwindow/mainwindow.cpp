@@ -58,7 +58,7 @@ MainForm::MainForm() {
     BuildMenu();
     statusLine_.emplace(widgets_.StatusBar1);
     mainStatus_.emplace(report.mainStatus, &*statusLine_);
-    SetOuterBounds(48, 180, 501, 332);
+    SetOuterBounds(kMainWindowDesign.left, kMainWindowDesign.top, kMainWindowDesign.width, kMainWindowDesign.height);
     ApplySizeLimits();
     // Before the loads, which may make no file but look for all of them.
     firstStart_ = IsFirstStart();

@@ -89,7 +89,7 @@ public:
     std::string FormDestroy();
     // Writes the windows' places and the options; 0, or why it failed. Nothing
     // is written when the file held exactly these bytes at start-up.
-    int SaveSettingsFile();
+    FileProblem SaveSettingsFile();
     // Minimum and maximum outer size; again once the frame is known.
     void ApplySizeLimits();
 

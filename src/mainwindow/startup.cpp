@@ -12,6 +12,7 @@
 #include <string>
 #include <utility>
 
+#include "base/filestore.h"
 #include "engine/engine.h"
 #include "mainwindow/emblem.h"
 #include "options/optionform.h"
@@ -22,7 +23,6 @@
 #include "session/filecommands.h"
 #include "session/samefolder.h"
 #include "tables/datafile.h"
-#include "tables/filestore.h"
 #include "tablewindows/funcform.h"
 #include "tablewindows/sysvarform.h"
 #include "tablewindows/varform.h"
@@ -53,13 +53,13 @@ void MainForm::ApplyStartupSettings() {
     // A missing or damaged file leaves the defaults and the design layout.
     SettingsFileData stored;
     std::string bytes;
-    if (!ReadWholeFile(kSettingsFile, bytes, kSettingsFileCap) &&
-        !ParseSettingsFile(bytes, SettingsSource::kSettings, CurrentScreen(), stored)) {
+    if (ReadWholeFile(kSettingsFile, bytes, kSettingsFileCap) ||
+        ParseSettingsFile(bytes, SettingsSource::kSettings, CurrentScreen(), stored)) {
+        FitOnScreen(*this);
+    } else {
         ApplyWindowLayout(stored);
         settings_ = stored.settings;
         settingsAtStart_ = std::move(bytes);
-    } else {
-        FitOnScreen(*this);
     }
     // Before the checks: a damaged bold-font value leaves the fonts as they are.
     ApplyFontStyle();
@@ -74,7 +74,7 @@ void MainForm::LoadStartupHistory() {
         StampHistoryFile(history_);
         return;
     }
-    const bool failed = LoadHistoryFile(history_);
+    const FileProblem failed = LoadHistoryFile(history_);
     // At a first start the history file is only not made yet.
     if (firstStart_)
         ShowStatus("");
@@ -101,11 +101,11 @@ std::string MainForm::FormDestroy() {
     if (!EndedBySession()) ask = [this](const std::string& path) { return MayReplace(path); };
     if (settings_.autoSaveHistory == 1) note(SaveHistoryAtEnd(history_, ask));
     if (settings_.autoSaveData == 1) note(SaveDataFileAtEnd(ask));
-    if (const int problem = SaveSettingsFile()) note(NotSavedText(kSettingsFile, FileProblemText(problem)));
+    if (const FileProblem problem = SaveSettingsFile()) note(NotSavedText(kSettingsFile, FileProblemText(problem)));
     return unsaved;
 }
 
-int MainForm::SaveSettingsFile() {
+FileProblem MainForm::SaveSettingsFile() {
     SettingsFileData stored = StoredLayout();
     stored.settings = settings_;
     // A run that changed nothing leaves what another instance may have written since.

@@ -185,7 +185,7 @@ OptionForm::OptionForm(Settings& settings, QWidget* parent)
     historyLayout->addWidget(Group(QStringLiteral("Load/Save history"), {c_.autoload, c_.autosave}, history));
     historyLayout->addStretch();
 
-    c_.Button2 = new QPushButton(QStringLiteral("OK"), this);
+    c_.Button2 = new QPushButton(platform::OkCaption(), this);
     c_.Button3 = new QPushButton(QStringLiteral("Cancel"), this);
     // Neither button is the default one: Enter in a field must not close the dialog.
     for (QPushButton* button : {c_.Button2, c_.Button3}) button->setAutoDefault(false);

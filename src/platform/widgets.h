@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QFont>
+#include <QString>
 
 class QColor;
 class QKeyEvent;
@@ -17,6 +18,9 @@ int HelpContext(const QObject* object);
 
 // The design font ("MS Sans Serif", height -13): the desktop's sans-serif at 13 pixels.
 QFont DesignFont(bool bold = false, int pixelHeight = 13);
+
+// The caption of a dialog's OK button, spelled once.
+inline QString OkCaption() { return QStringLiteral("OK"); }
 
 // A line edit that keeps its selection while the menus have the keyboard, in
 // `parent`'s font, loading no other font on the way: QLineEdit lays

@@ -1,18 +1,18 @@
 #include "session/filecommands.h"
 
 #include "base/errors.h"
+#include "base/filestore.h"
 #include "tables/datafile.h"
 #include "tables/filestamp.h"
-#include "tables/filestore.h"
 #include "tables/tables.h"
 
 namespace vorbex {
 
 void OpenDataFile(const std::string& path, HistoryLists& lists) {
-    ShowStatus("OK");
+    ShowStatus(kStatusOk);
     CurrentDataFile = path;
     CloseAll(lists);
-    LoadDataFile();
+    static_cast<void>(LoadDataFile());  // the status line says how it went; currentDataLoad keeps it
 }
 
 namespace {
@@ -30,21 +30,21 @@ bool HoldsUserRecords() {
 }  // namespace
 
 void MergeDataFile(const std::string& path) {
-    ShowStatus("OK");
+    ShowStatus(kStatusOk);
     CurrentDataFile = path;
     const bool ownRecords = HoldsUserRecords();
-    LoadDataFile();
+    static_cast<void>(LoadDataFile());  // the status line says how it went; currentDataLoad keeps it
     // The file lacks what the tables held before, so the save at exit writes them.
     if (ownRecords) currentDataText.clear();
 }
 
-int SaveCurrentDataFile() {
-    const int problem = SaveDataFile();
-    if (problem) ShowStatus("Saving error!");
+FileProblem SaveCurrentDataFile() {
+    const FileProblem problem = SaveDataFile();
+    if (problem) ShowStatus(kSavingError);
     return problem;
 }
 
-int SaveDataFileAs(const std::string& path) {
+FileProblem SaveDataFileAs(const std::string& path) {
     CurrentDataFile = path;
     // The user chose this file for the tables, as it is now, so the exit save
     // may write it even when this save failed.
@@ -68,7 +68,8 @@ std::string SaveDataFileAtEnd(const OverwriteQuestion& mayOverwrite) {
         DataFileChangedOnDisk() && !MayReplaceChangedFile(CurrentDataFile, mayOverwrite, refusal)) {
         return refusal;
     }
-    if (const int problem = SaveCurrentDataFile()) return NotSavedText(CurrentDataFile, FileProblemText(problem));
+    if (const FileProblem problem = SaveCurrentDataFile())
+        return NotSavedText(CurrentDataFile, FileProblemText(problem));
     return {};
 }
 

@@ -18,13 +18,13 @@ void OpenDataFile(const std::string& path, HistoryLists& lists);
 void MergeDataFile(const std::string& path);
 
 // Writes the tables to CurrentDataFile; "Saving error!" when that failed.
-// Returns 0, or why it failed.
-int SaveCurrentDataFile();
+// Returns why it failed.
+FileProblem SaveCurrentDataFile();
 
 // The path, taken as typed, becomes current even when the save then fails,
 // and the save at exit may write it whatever the last load said, unless
 // another program writes it in the meantime.
-int SaveDataFileAs(const std::string& path);
+FileProblem SaveDataFileAs(const std::string& path);
 
 // Whether another program wrote CurrentDataFile since this session last loaded
 // or saved it (for Save As: since it was chosen).

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "base/errors.h"
-#include "tables/filestore.h"
+#include "base/filestore.h"
 
 namespace vorbex {
 
@@ -72,18 +72,18 @@ std::string BuildHistoryText(const HistoryLists& lists) {
     return text;
 }
 
-int SaveHistoryFile(const HistoryLists& lists, const std::string& path) {
-    ShowStatus("OK");
+FileProblem SaveHistoryFile(const HistoryLists& lists, const std::string& path) {
+    ShowStatus(kStatusOk);
     return WriteFileAtomically(path, BuildHistoryText(lists));
 }
 
-int SaveHistoryCommand(HistoryLists& lists) {
-    ShowStatus("OK");
+FileProblem SaveHistoryCommand(HistoryLists& lists) {
+    ShowStatus(kStatusOk);
     std::string text = BuildHistoryText(lists);
-    const int problem = WriteFileAtomically(kHistoryFile, text);
+    const FileProblem problem = WriteFileAtomically(kHistoryFile, text);
     if (!problem) {
         lists.fileProblem.clear();
-        lists.fileStamp = StampOf(0, text);
+        lists.fileStamp = StampOf({}, text);
         lists.savedText = std::move(text);
     }
     return problem;
@@ -117,39 +117,40 @@ std::string SaveHistoryAtEnd(HistoryLists& lists, const OverwriteQuestion& mayOv
         HistoryFileChangedOnDisk(lists) && !MayReplaceChangedFile(kHistoryFile, mayOverwrite, refusal)) {
         return refusal;
     }
-    if (const int problem = SaveHistoryCommand(lists)) return NotSavedText(kHistoryFile, FileProblemText(problem));
+    if (const FileProblem problem = SaveHistoryCommand(lists))
+        return NotSavedText(kHistoryFile, FileProblemText(problem));
     return {};
 }
 
-bool ParseHistoryText(std::string_view bytes, HistoryLists& lists) {
+FileProblem ParseHistoryText(std::string_view bytes, HistoryLists& lists) {
     ClearHistory(lists);
     const std::string cleaned = CleanData(bytes);
     const std::string_view data = cleaned;
 
     const std::size_t resultsMark = data.find("/L");
-    if (resultsMark == std::string_view::npos) return true;
+    if (resultsMark == std::string_view::npos) return kNotItsFormat;
     const std::size_t afterResults = ReadSection(data, PastLineEnd(data, resultsMark + 2), lists.results);
     SelectLastResult(lists);
 
     const std::size_t commandsMark = data.find("/C", afterResults);
-    if (commandsMark == std::string_view::npos) return true;
+    if (commandsMark == std::string_view::npos) return kNotItsFormat;
     ReadSection(data, PastLineEnd(data, commandsMark + 2), lists.commands);
-    return false;
+    return {};
 }
 
-bool LoadHistoryFile(HistoryLists& lists, const std::string& path) {
-    ShowStatus("OK");
+FileProblem LoadHistoryFile(HistoryLists& lists, const std::string& path) {
+    ShowStatus(kStatusOk);
     std::string bytes;
-    if (const int problem = ReadWholeFile(path, bytes, kHistoryFileCap)) {
+    if (const FileProblem problem = ReadWholeFile(path, bytes, kHistoryFileCap)) {
         lists.fileProblem = problem == ENOENT ? "" : FileProblemText(problem);
         // The lists stay as they were, which a missing file does not hold.
         lists.fileStamp = StampOf(problem, bytes);
         lists.savedText = BuildHistoryText(HistoryLists{});
-        return true;
+        return problem;
     }
-    const bool failed = ParseHistoryText(bytes, lists);
+    const FileProblem failed = ParseHistoryText(bytes, lists);
     lists.fileProblem = failed && !bytes.empty() ? "not a history file" : "";
-    lists.fileStamp = StampOf(0, bytes);
+    lists.fileStamp = StampOf({}, bytes);
     lists.savedText = BuildHistoryText(lists);
     return failed;
 }

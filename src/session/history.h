@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/errors.h"
+#include "base/filestore.h"
 #include "base/lineschange.h"
 #include "tables/filestamp.h"
 
@@ -45,22 +47,22 @@ bool MayReplaceChangedFile(const std::string& path, const OverwriteQuestion& may
 inline const std::string kHistoryFile = "hist.clh";
 
 // The texts the callers show when a history command fails, spelled once.
-inline constexpr std::string_view kHistorySavingError = "Saving error!";            // Save history
+inline constexpr std::string_view kHistorySavingError = kSavingError;               // Save history
 inline constexpr std::string_view kHistoryLoadingError = "Loading error!";          // Open history
 inline constexpr std::string_view kHistoryStartupError = "Loading history error!";  // start-up load
 
-// Both show "OK" first. The save returns 0 or why it failed (as
-// WriteFileAtomically says), and a failed save leaves the old file as it was.
-// The load returns true when it failed: a file that cannot be read leaves both
+// Both show "OK" first. The save returns why it failed (as WriteFileAtomically
+// says), and a failed save leaves the old file as it was.
+// The load returns why it failed: a file that cannot be read leaves both
 // lists as they were; otherwise the load goes as ParseHistoryText. It sets
 // fileProblem, except for a missing or empty file, which holds nothing to lose,
 // and stamps the file and the lists as they then are.
-int SaveHistoryFile(const HistoryLists& lists, const std::string& path = kHistoryFile);
-bool LoadHistoryFile(HistoryLists& lists, const std::string& path = kHistoryFile);
+FileProblem SaveHistoryFile(const HistoryLists& lists, const std::string& path = kHistoryFile);
+FileProblem LoadHistoryFile(HistoryLists& lists, const std::string& path = kHistoryFile);
 
 // File > Save history: SaveHistoryFile to the history file, after which the
 // lists hold all of it, as stamped.
-int SaveHistoryCommand(HistoryLists& lists);
+FileProblem SaveHistoryCommand(HistoryLists& lists);
 
 // For a run that does not load the history file: the lists as they are count
 // as unchanged, and the file as it is now as the one they were compared with.
@@ -86,10 +88,10 @@ std::string BuildHistoryText(const HistoryLists& lists);
 
 // The reading half of LoadHistoryFile, on bytes already in memory: clears both
 // lists, then reads them from `bytes` (CR bytes ignored, a byte 26 ends the data).
-// Returns true when it failed: no "/L" (both lists empty), or no "/C" after the
+// Returns kNotItsFormat when it failed: no "/L" (both lists empty), or no "/C" after the
 // results section (results kept, history empty). A section that runs to the end
 // of the data ends there. Never reads outside `bytes`.
-bool ParseHistoryText(std::string_view bytes, HistoryLists& lists);
+FileProblem ParseHistoryText(std::string_view bytes, HistoryLists& lists);
 
 // After a successful calculation: the line goes to the end of the results list,
 // the command text to the front of the history, both are trimmed to their

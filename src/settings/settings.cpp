@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "tables/filestore.h"
+#include "base/filestore.h"
 
 namespace vorbex {
 
@@ -99,18 +99,19 @@ std::string EncodeSettingsFile(const SettingsFileData& data) {
     return bytes;
 }
 
-bool ParseSettingsFile(std::string_view bytes, SettingsSource source, ScreenSize screen, SettingsFileData& data) {
+FileProblem ParseSettingsFile(std::string_view bytes, SettingsSource source, ScreenSize screen,
+                              SettingsFileData& data) {
     // Dropping CRs cannot move a ">" ahead of another, so the line ends are
     // undone while the bytes after the marker are taken.
     const std::size_t marker = bytes.find('>');
-    if (marker == std::string_view::npos) return true;
+    if (marker == std::string_view::npos) return kNotItsFormat;
     unsigned char stored[kStoredByteCount];
     std::size_t count = 0;
     for (std::size_t i = marker + 1; i < bytes.size() && count < kStoredByteCount; ++i) {
         if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
         stored[count++] = static_cast<unsigned char>(bytes[i]);
     }
-    if (count < kStoredByteCount) return true;
+    if (count < kStoredByteCount) return kNotItsFormat;
 
     StoredNumbers numbers;
     for (std::size_t i = 0; i < numbers.size(); ++i) {
@@ -126,16 +127,17 @@ bool ParseSettingsFile(std::string_view bytes, SettingsSource source, ScreenSize
             data.settings.*kStoredSettings[i] = numbers[kSettingsNumber + i];
         }
     }
-    return false;
+    return {};
 }
 
-bool LoadSettingsFile(const std::string& path, SettingsSource source, ScreenSize screen, SettingsFileData& data) {
+FileProblem LoadSettingsFile(const std::string& path, SettingsSource source, ScreenSize screen,
+                             SettingsFileData& data) {
     std::string bytes;
-    if (ReadWholeFile(path, bytes, kSettingsFileCap)) return true;
+    if (const FileProblem problem = ReadWholeFile(path, bytes, kSettingsFileCap)) return problem;
     return ParseSettingsFile(bytes, source, screen, data);
 }
 
-int SaveSettingsFile(const std::string& path, const SettingsFileData& data) {
+FileProblem SaveSettingsFile(const std::string& path, const SettingsFileData& data) {
     return WriteFileAtomically(path, EncodeSettingsFile(data));
 }
 
@@ -143,10 +145,11 @@ void CheckMainWindowBounds(WindowBounds& bounds, ScreenSize screen) {
     // In 64 bits, so that no screen size can make the limits overflow.
     const std::int64_t width = screen.width;
     const std::int64_t height = screen.height;
-    if (bounds.left > width - 40 || bounds.left < -300) bounds.left = 48;
-    if (bounds.top > height - 50 || bounds.top < -30) bounds.top = 180;
-    if (bounds.width > width - 3 || bounds.width < 50) bounds.width = 501;
-    if (bounds.height > height - 3 || bounds.height < 50) bounds.height = 332;
+    const WindowBounds& design = kMainWindowDesign;
+    if (bounds.left > width - 40 || bounds.left < -300) bounds.left = design.left;
+    if (bounds.top > height - 50 || bounds.top < -30) bounds.top = design.top;
+    if (bounds.width > width - 3 || bounds.width < 50) bounds.width = design.width;
+    if (bounds.height > height - 3 || bounds.height < 50) bounds.height = design.height;
 }
 
 void CheckSideWindowBounds(WindowBounds& bounds, ScreenSize screen) {

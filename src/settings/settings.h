@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/filestore.h"
+
 namespace vorbex {
 
 inline const std::string kSettingsFile = "Vorbex Calculator.ini";
@@ -86,19 +88,26 @@ std::string EncodeSettingsFile(const SettingsFileData& data);
 // Reads the file's bytes: drops each CR that stands just before an LF, takes the
 // 76 bytes after the first ">", checks the main window against the screen
 // (CheckMainWindowBounds) and puts the windows, and for the settings file only
-// also the options, into `data`, taking the options as read. True when it
-// failed (no ">", fewer than 76 bytes after it); `data` is then untouched.
-bool ParseSettingsFile(std::string_view bytes, SettingsSource source, ScreenSize screen, SettingsFileData& data);
+// also the options, into `data`, taking the options as read. kNotItsFormat when
+// it failed (no ">", fewer than 76 bytes after it); `data` is then untouched.
+FileProblem ParseSettingsFile(std::string_view bytes, SettingsSource source, ScreenSize screen, SettingsFileData& data);
 
-// The load reads the file whole and parses it as above; it returns true when
-// it failed, leaving `data` untouched. The save writes the file atomically and
-// returns 0 or why it failed (as WriteFileAtomically says), leaving the old file
+// The load reads the file whole and parses it as above; it returns why it
+// failed, leaving `data` untouched. The save writes the file atomically and
+// returns why it failed (as WriteFileAtomically says), leaving the old file
 // as it was on failure.
-bool LoadSettingsFile(const std::string& path, SettingsSource source, ScreenSize screen, SettingsFileData& data);
-int SaveSettingsFile(const std::string& path, const SettingsFileData& data);
+FileProblem LoadSettingsFile(const std::string& path, SettingsSource source, ScreenSize screen, SettingsFileData& data);
+FileProblem SaveSettingsFile(const std::string& path, const SettingsFileData& data);
+
+// The windows' places as designed, which the layout file holds; each grid is
+// as wide as its window.
+inline constexpr WindowBounds kMainWindowDesign{48, 180, 501, 332};
+inline constexpr SideWindowLayout kVariablesDesign{{565, 189, 207, 161}, {64, 64, 106}, 207};
+inline constexpr SideWindowLayout kSystemVariablesDesign{{589, 418, 207, 151}, {64, 64, 106}, 207};
+inline constexpr SideWindowLayout kFunctionsDesign{{476, 9, 311, 152}, {64, 150, 171}, 311};
 
 // A main window that would lie off the screen or be too small gets the design
-// value of that coordinate: left 48, top 180, width 501, height 332.
+// value of that coordinate (kMainWindowDesign).
 void CheckMainWindowBounds(WindowBounds& bounds, ScreenSize screen);
 
 // A side window is moved and sized into the same limits instead, as its

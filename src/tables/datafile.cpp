@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "base/errors.h"
+#include "base/filestore.h"
 #include "base/numberformat.h"
 #include "base/numberread.h"
-#include "tables/filestore.h"
 #include "tables/tables.h"
 
 namespace vorbex {
@@ -21,9 +21,7 @@ std::string currentDataText;
 namespace {
 
 constexpr std::string_view kBanner = "Vorbex Calculator data file\r\nPlease don't change!\r\n";
-constexpr int kNameLimit = kNameSize - 1;
 constexpr int kValueTextLimit = 59;
-constexpr int kCommentLimit = kCommentSize - 1;
 constexpr int kFormulaLimit = kFormulaSize - 1;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -254,17 +252,13 @@ std::string DataLoadText(const DataLoadResult& result) {
     return {};
 }
 
-bool LoadedWhole(const DataLoadResult& result) {
-    return result.outcome == DataLoad::kWhole || result.outcome == DataLoad::kNew;
-}
-
-int SaveDataFile() {
-    ShowStatus("OK");
+FileProblem SaveDataFile() {
+    ShowStatus(kStatusOk);
     std::string text = DataFileText();
-    const int problem = WriteFileAtomically(CurrentDataFile, text);
+    const FileProblem problem = WriteFileAtomically(CurrentDataFile, text);
     if (!problem) {
         currentDataLoad = {};
-        currentDataStamp = StampOf(0, text);
+        currentDataStamp = StampOf({}, text);
         currentDataText = std::move(text);
     }
     return problem;
@@ -290,7 +284,7 @@ DataLoad ParseDataFile(std::string_view text) {
 DataLoadResult LoadDataFile() {
     std::string text;
     DataLoadResult result;
-    if (const int problem = ReadWholeFile(CurrentDataFile, text, kDataFileCap)) {
+    if (const FileProblem problem = ReadWholeFile(CurrentDataFile, text, kDataFileCap)) {
         RaiseError(kLoadingData);
         result = {problem == ENOENT ? DataLoad::kNew : DataLoad::kUnreadable, problem};
     } else {

@@ -37,16 +37,20 @@ enum class DataLoad {
     kTooMany,      // more records than the tables hold
 };
 
-struct DataLoadResult {
+// The data file's problem type: true, as a FileProblem is, when something went
+// wrong, that is when the tables lack something the file held.
+struct [[nodiscard]] DataLoadResult {
     DataLoad outcome = DataLoad::kWhole;
-    int problem = 0;  // why an unreadable file was refused, as ReadWholeFile says
+    FileProblem problem;  // why an unreadable file was refused, as ReadWholeFile says
+
+    explicit operator bool() const { return outcome != DataLoad::kWhole && outcome != DataLoad::kNew; }
 };
 
 // Why a load failed, in words ("damaged record", "Permission denied").
 std::string DataLoadText(const DataLoadResult& result);
 
 // True for kWhole and kNew: the tables then hold everything the file held.
-bool LoadedWhole(const DataLoadResult& result);
+inline bool LoadedWhole(const DataLoadResult& result) { return !result; }
 
 // How the tables came to hold CurrentDataFile: its last load, or kWhole once
 // they were written to it. A save nobody asked for must not replace a file
@@ -59,10 +63,10 @@ extern DataLoadResult currentDataLoad;
 extern FileStamp currentDataStamp;
 extern std::string currentDataText;
 
-// Sets the status to "OK", then writes CurrentDataFile atomically. Returns 0,
-// or why it failed (as WriteFileAtomically says); the old file is then untouched.
+// Sets the status to "OK", then writes CurrentDataFile atomically. Returns why
+// it failed (as WriteFileAtomically says); the old file is then untouched.
 // A successful save sets currentDataLoad to kWhole and stamps what it wrote.
-int SaveDataFile();
+FileProblem SaveDataFile();
 
 // Reads the text of a data file into the tables without clearing them,
 // reporting problems as "loading data error!" (and a full table as 21 or 37).

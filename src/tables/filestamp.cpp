@@ -2,11 +2,11 @@
 
 #include <cerrno>
 
-#include "tables/filestore.h"
+#include "base/filestore.h"
 
 namespace vorbex {
 
-FileStamp StampOf(int problem, std::string_view bytes) {
+FileStamp StampOf(FileProblem problem, std::string_view bytes) {
     if (problem == ENOENT) return {};
     if (problem) return {true, false, 0, 0};
     std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
@@ -16,7 +16,7 @@ FileStamp StampOf(int problem, std::string_view bytes) {
 
 FileStamp StampFile(const std::string& path, std::size_t cap) {
     std::string bytes;
-    const int problem = ReadWholeFile(path, bytes, cap);
+    const FileProblem problem = ReadWholeFile(path, bytes, cap);
     return StampOf(problem, bytes);
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/filestore.h"
+
 namespace vorbex {
 
 struct FileStamp {
@@ -17,8 +19,8 @@ struct FileStamp {
 };
 
 // The stamp of a read: `problem` as ReadWholeFile returned it and the bytes it
-// gave (or the bytes just written, with 0). A missing file has the empty stamp.
-FileStamp StampOf(int problem, std::string_view bytes);
+// gave (or the bytes just written, with no problem). A missing file has the empty stamp.
+FileStamp StampOf(FileProblem problem, std::string_view bytes);
 
 // The stamp of the file as it is now.
 FileStamp StampFile(const std::string& path, std::size_t cap);

@@ -101,7 +101,7 @@ void ResetTables() {
 
 void InitTables() {
     ResetTables();
-    LoadDataFile();
+    static_cast<void>(LoadDataFile());  // kept in currentDataLoad for the saves
 }
 
 std::int32_t FindVariable(const char* name) { return Find(varTable, name); }

@@ -9,7 +9,9 @@ namespace vorbex {
 constexpr int kTableSlots = 100;
 constexpr int kSpareSlot = 99;
 constexpr int kNameSize = 10;
+constexpr int kNameLimit = kNameSize - 1;  // the longest name; the last place ends it
 constexpr int kCommentSize = 40;
+constexpr int kCommentLimit = kCommentSize - 1;
 constexpr int kFormulaSize = 100;
 constexpr int kSystemVariables = 5;
 

@@ -8,8 +8,8 @@ namespace vorbex {
 
 FuncForm::FuncForm(const Settings& settings, QWidget* parent)
     : SideWindow(settings, QStringLiteral("Functions"),
-                 {QStringLiteral("Names:"), QStringLiteral("Formulas:"), QStringLiteral("Comments:")}, {64, 150, 171},
-                 QRect(476, 9, 311, 152), platform::kMainWindowTopic, parent) {
+                 {QStringLiteral("Names:"), QStringLiteral("Formulas:"), QStringLiteral("Comments:")}, kFunctionsDesign,
+                 platform::kMainWindowTopic, parent) {
     items_.add =
         AddPopupItem(QStringLiteral("Add New Func."), QKeySequence(Qt::Key_Insert), platform::kMainWindowTopic);
     items_.edit =

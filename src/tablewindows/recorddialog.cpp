@@ -90,10 +90,10 @@ RecordDialog::RecordDialog(QWidget* owner, const QString& caption, int clientWid
     platform::SetHelpContext(this, helpContext);
     // Created in tab order.
     const int labels = LabelWidth({QStringLiteral("Name:"), valueLabel, QStringLiteral("Comment:")});
-    w_.nam = NewField(this, QStringLiteral("Name:"), labels, 8, clientWidth, 9, QString(), helpContext);
+    w_.nam = NewField(this, QStringLiteral("Name:"), labels, 8, clientWidth, kNameLimit, QString(), helpContext);
     w_.val = NewField(this, valueLabel, labels, 36, clientWidth, valueLength, QStringLiteral("0"), helpContext);
-    w_.comm = NewField(this, QStringLiteral("Comment:"), labels, 64, clientWidth, 39, QStringLiteral("  no comments"),
-                       helpContext);
+    w_.comm = NewField(this, QStringLiteral("Comment:"), labels, 64, clientWidth, kCommentLimit,
+                       QStringLiteral("  no comments"), helpContext);
     w_.button1 = NewButton(this, QStringLiteral("&OK"), clientWidth / 2 - 85, helpContext);
     w_.button2 = NewButton(this, QStringLiteral("&Cancel"), clientWidth / 2 + 10, helpContext);
     w_.statusBar1 = new platform::SimpleStatusBar(this);

@@ -20,7 +20,7 @@ constexpr int kPopupHelpContext = platform::kMainWindowTopic;
 }  // namespace
 
 SideWindow::SideWindow(const Settings& settings, const QString& caption, const QStringList& headers,
-                       std::array<int, 3> columnWidths, QRect designBounds, int helpContext, QWidget* parent)
+                       const SideWindowLayout& design, int helpContext, QWidget* parent)
     : Form(parent), settings_(settings), headers_(headers) {
     // A close box and a sizeable border, but no minimise or maximise box; a tool
     // window of the program's, so the taskbar lists the program once.
@@ -37,12 +37,10 @@ SideWindow::SideWindow(const Settings& settings, const QString& caption, const Q
     platform::SetHelpContext(grid_, helpContext);
     grid_->verticalHeader()->setDefaultSectionSize(kRowHeight);
     setCentralWidget(grid_);
-    for (int column = 0; const int width : columnWidths) grid_->SetColumnWidth(column++, width);
-    SetOuterBounds(designBounds);
-    layout_.bounds = {designBounds.x(), designBounds.y(), designBounds.width(), designBounds.height()};
-    layout_.columnWidths = columnWidths;
-    layout_.gridWidth = designBounds.width();
-    columnsOuterWidth_ = designBounds.width();
+    for (int column = 0; const int width : design.columnWidths) grid_->SetColumnWidth(column++, width);
+    SetOuterBounds(QRect(design.bounds.left, design.bounds.top, design.bounds.width, design.bounds.height));
+    layout_ = design;
+    columnsOuterWidth_ = design.bounds.width;
     connect(grid_, &platform::StringGrid::MouseReleased, this, &SideWindow::StringGrid1MouseUp);
 }
 

@@ -22,7 +22,7 @@ class SideWindow : public platform::Form {
 public:
     // `settings` is the main window's record; decimalPlaces is read at each refresh.
     SideWindow(const Settings& settings, const QString& caption, const QStringList& headers,
-               std::array<int, 3> columnWidths, QRect designBounds, int helpContext, QWidget* parent = nullptr);
+               const SideWindowLayout& design, int helpContext, QWidget* parent = nullptr);
 
     // Rebuilds the grid from the table; works whether the window is shown or hidden.
     virtual void RefreshGrid() = 0;

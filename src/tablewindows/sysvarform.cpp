@@ -7,8 +7,8 @@ namespace vorbex {
 
 SysVarForm::SysVarForm(const Settings& settings, QWidget* parent)
     : SideWindow(settings, QStringLiteral("System Variables"),
-                 {QStringLiteral("Names:"), QStringLiteral("Values:"), QStringLiteral("Comments:")}, {64, 64, 106},
-                 QRect(589, 418, 207, 151), platform::kSystemVariablesTopic, parent) {
+                 {QStringLiteral("Names:"), QStringLiteral("Values:"), QStringLiteral("Comments:")},
+                 kSystemVariablesDesign, platform::kSystemVariablesTopic, parent) {
     AddCopyValueItem();
     RefreshGrid();
 }

@@ -8,8 +8,8 @@ namespace vorbex {
 
 VarForm::VarForm(const Settings& settings, QWidget* parent)
     : SideWindow(settings, QStringLiteral("Variables"),
-                 {QStringLiteral("Names:"), QStringLiteral("Values:"), QStringLiteral("Comments:")}, {64, 64, 106},
-                 QRect(565, 189, 207, 161), platform::kMainWindowTopic, parent) {
+                 {QStringLiteral("Names:"), QStringLiteral("Values:"), QStringLiteral("Comments:")}, kVariablesDesign,
+                 platform::kMainWindowTopic, parent) {
     items_.add =
         AddPopupItem(QStringLiteral("Add New Var"), QKeySequence(Qt::Key_Insert), platform::kVariableDialogTopic);
     items_.edit =

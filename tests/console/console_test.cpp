@@ -64,8 +64,8 @@ protected:
         std::rewind(in);
         int exit;
         {
-            Session session(OptionsOf(args), out);
-            exit = session.Finish(RunStream(in, session));
+            Calculator calculator(OptionsOf(args), out);
+            exit = calculator.Finish(RunStream(in, calculator));
         }
         std::rewind(out);
         Outcome o{ReadAll(out), exit};
@@ -338,8 +338,8 @@ TEST_F(ConsoleTest, RunsTextsInOrder) {
     std::FILE* out = std::tmpfile();
     int exit;
     {
-        Session session(OptionsOf({"-p", "6"}), out);
-        exit = RunTexts({"2*(3+4)", "", "r=X/3", "2#3"}, session);
+        Calculator calculator(OptionsOf({"-p", "6"}), out);
+        exit = RunTexts({"2*(3+4)", "", "r=X/3", "2#3"}, calculator);
     }
     std::rewind(out);
     EXPECT_EQ(ReadAll(out), "2*(3+4) = 14\nr = 4.66667\nerror: unknown symbol: #\n");
@@ -404,8 +404,8 @@ TEST_F(ConsoleTest, TerseValuesCommentsAndNumberedErrors) {
         std::rewind(in);
         int exit;
         {
-            Session session(OptionsOf(row.args), out, messages);
-            exit = session.Finish(RunStream(in, session));
+            Calculator calculator(OptionsOf(row.args), out, messages);
+            exit = calculator.Finish(RunStream(in, calculator));
         }
         std::rewind(out);
         std::rewind(messages);
@@ -490,8 +490,8 @@ protected:
         std::FILE* messages = std::tmpfile();
         int exit;
         {
-            Session session(parsed.options, out, messages);
-            exit = session.Finish(RunTexts(texts, session));
+            Calculator calculator(parsed.options, out, messages);
+            exit = calculator.Finish(RunTexts(texts, calculator));
         }
         std::rewind(out);
         std::rewind(messages);
@@ -569,8 +569,8 @@ TEST_F(ConsoleDataFileTest, ReadsFilesInTurnAndNamesTheirLinesWithT) {
         std::FILE* messages = std::tmpfile();
         int exit;
         {
-            Session session(ParseArguments(row.args).options, out, messages);
-            exit = session.Finish(RunFiles(row.files, session));
+            Calculator calculator(ParseArguments(row.args).options, out, messages);
+            exit = calculator.Finish(RunFiles(row.files, calculator));
         }
         std::rewind(out);
         std::rewind(messages);

@@ -40,6 +40,7 @@
 #include <vector>
 
 #include "base/errors.h"
+#include "base/filestore.h"
 #include "engine/engine.h"
 #include "mainwindow/aboutbox.h"
 #include "mainwindow/mainwindow.h"
@@ -58,7 +59,6 @@
 #include "support/run_program.h"
 #include "support/scripted_seam.h"
 #include "tables/datafile.h"
-#include "tables/filestore.h"
 #include "tables/tables.h"
 #include "tablewindows/funcform.h"
 #include "tablewindows/functiondialog.h"

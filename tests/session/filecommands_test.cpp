@@ -126,7 +126,7 @@ TEST_F(FileCommandsTest, SaveWritesTheCurrentFileAndARestartReadsItBack) {
     EXPECT_EQ(mainStatus.texts, Lines{"OK"});
     EXPECT_EQ(FolderEntries(), Lines{"data.clc"});
     ResetTables();
-    LoadDataFile();
+    static_cast<void>(LoadDataFile());
     EXPECT_EQ(Names(), (Lines{"FParam1", "VParam1", "X", "Y", "Z", "a", "f()"}));
     EXPECT_EQ(VariableValue(5), 5);
     EXPECT_STREQ(FunctionFormula(0), "x+a");
@@ -167,7 +167,7 @@ protected:
         if (bytes) WriteRaw("data.clc", *bytes);
         CurrentDataFile = kDefaultDataFile;
         ResetTables();
-        LoadDataFile();
+        static_cast<void>(LoadDataFile());
     }
     static void Assign(const std::string& text) {
         std::string line;

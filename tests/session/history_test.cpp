@@ -12,11 +12,11 @@
 #include <utility>
 #include <vector>
 
+#include "base/filestore.h"
 #include "session/calccommand.h"
 #include "session/history.h"
 #include "support/folder_fixture.h"
 #include "tables/filestamp.h"
-#include "tables/filestore.h"
 
 namespace vorbex::testing {
 namespace {
@@ -119,7 +119,7 @@ TEST_P(HistoryLoadTest, ReadsTheFileAs) {
     const LoadCase& c = GetParam();
     WriteRaw(c.bytes);
     HistoryLists lists = StaleLists();
-    EXPECT_EQ(LoadHistoryFile(lists), c.failed);
+    EXPECT_EQ(static_cast<bool>(LoadHistoryFile(lists)), c.failed);
     EXPECT_EQ(mainStatus.texts, Lines{"OK"});
     EXPECT_EQ(lists.results, c.results);
     EXPECT_EQ(lists.commands, c.commands);
@@ -169,6 +169,16 @@ TEST_F(HistoryFileTest, UnreadableFileLeavesBothListsAsTheyWere) {
     EXPECT_EQ(mainStatus.texts, (Lines{"OK", "OK"}));
 }
 
+TEST_F(HistoryFileTest, AFailedLoadSaysWhy) {
+    HistoryLists lists;
+    EXPECT_EQ(LoadHistoryFile(lists), ENOENT);
+    std::filesystem::create_directory(kHistoryFile);
+    EXPECT_EQ(LoadHistoryFile(lists), EISDIR);
+    EXPECT_EQ(ParseHistoryText("no section marks", lists), kNotItsFormat);
+    EXPECT_EQ(ParseHistoryText("/L\r\na\r\n//", lists), kNotItsFormat);  // no command section
+    EXPECT_FALSE(ParseHistoryText("/L\r\n//\r\n/C\r\n//", lists));
+}
+
 // Each cut leaves a prefix of the lists, the last line possibly shortened;
 // the bytes sit in a buffer of exactly their size, so a read past them is caught.
 TEST(HistoryParseTest, FileCutAnywhereGivesAPrefixOfTheLists) {
@@ -181,7 +191,7 @@ TEST(HistoryParseTest, FileCutAnywhereGivesAPrefixOfTheLists) {
         const auto buffer = std::make_unique<char[]>(size + 1);
         text.copy(buffer.get(), size);
         HistoryLists lists = StaleLists();
-        const bool failed = ParseHistoryText(std::string_view(buffer.get(), size), lists);
+        const bool failed = static_cast<bool>(ParseHistoryText(std::string_view(buffer.get(), size), lists));
         EXPECT_EQ(failed, size < commandsMark + 2) << size;
         EXPECT_EQ(lists.selectedResult, static_cast<int>(lists.results.size()) - 1) << size;
         for (const auto& [got, whole] :
@@ -263,13 +273,13 @@ TEST_F(HistoryFileTest, TheExitSaveLeavesAFileThatDidNotLoadWholeAlone) {
         else if (std::string_view(c.name) != "no file")
             WriteRaw(c.bytes);
         HistoryLists lists;
-        LoadHistoryFile(lists);
+        static_cast<void>(LoadHistoryFile(lists));  // fileProblem says how it went
         EXPECT_EQ(lists.fileProblem, c.problem);
         lists.results.push_back("new = 1");
         const std::string unsaved = SaveHistoryAtEnd(lists);
         if (*c.problem == '\0') {
             EXPECT_EQ(unsaved, "");
-            EXPECT_EQ(ParseHistoryText(ReadRaw(), lists), false);
+            EXPECT_FALSE(ParseHistoryText(ReadRaw(), lists));
             EXPECT_EQ(lists.results.back(), "new = 1");
         } else {
             EXPECT_EQ(unsaved, "'hist.clh' was not saved: it did not load whole (" + std::string(c.problem) + ")");
@@ -311,7 +321,7 @@ TEST_F(HistoryFileTest, TheExitSaveWritesOnlyAChangeAndNeverSilentlyOverAnotherP
         WriteRaw(kWorkedExample);
         HistoryLists lists;
         if (c.loaded)
-            LoadHistoryFile(lists);
+            static_cast<void>(LoadHistoryFile(lists));
         else
             StampHistoryFile(lists);
         if (c.calculated) RecordCalculation(lists, "1+1", "1+1 = 2", 20, 300);

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "base/filestore.h"
 #include "settings/settings.h"
 #include "support/folder_fixture.h"
-#include "tables/filestore.h"
 
 namespace vorbex::testing {
 namespace {
@@ -329,6 +329,10 @@ TEST_F(SettingsFileTest, DamagedOrMissingFilesFailAndChangeNothing) {
     EXPECT_EQ(d, Sentinel());
     EXPECT_TRUE(LoadSettingsFile(".", SettingsSource::kSettings, kScreen, d));  // a folder
     EXPECT_EQ(d, Sentinel());
+    // Each says why: unreadable as the system says, else not in the settings format.
+    EXPECT_EQ(LoadSettingsFile(kSettingsFile, SettingsSource::kSettings, kScreen, d), ENOENT);
+    EXPECT_EQ(LoadSettingsFile(".", SettingsSource::kSettings, kScreen, d), EISDIR);
+    EXPECT_EQ(LoadSettingsFile(kLayoutFile, SettingsSource::kLayout, kScreen, d), kNotItsFormat);
 }
 
 TEST_F(SettingsFileTest, AFailedSaveLeavesTheOldFile) {
@@ -345,7 +349,7 @@ TEST_F(SettingsFileTest, AFailedSaveLeavesTheOldFile) {
     rlimit tiny = saved;
     tiny.rlim_cur = 64;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
-    const bool failed = SaveSettingsFile(kSettingsFile, Distinct());
+    const FileProblem failed = SaveSettingsFile(kSettingsFile, Distinct());
     ::setrlimit(RLIMIT_FSIZE, &saved);
     ::signal(SIGXFSZ, previousHandler);
 

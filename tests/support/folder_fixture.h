@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "base/filestore.h"
 #include "support/engine_fixture.h"
-#include "tables/filestore.h"
 
 namespace vorbex::testing {
 

@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "base/errors.h"
+#include "base/filestore.h"
 #include "base/numberformat.h"
 #include "support/folder_fixture.h"
-#include "tables/filestore.h"
 #include "tables/tables.h"
 
 namespace vorbex::testing {
@@ -104,7 +104,7 @@ protected:
         report.errorCode = kOk;
         mainStatus.texts.clear();
         WriteRaw(CurrentDataFile, text);
-        LoadDataFile();
+        static_cast<void>(LoadDataFile());
     }
 
     // Whatever the bytes were: the counts are in range and every field that the
@@ -585,7 +585,7 @@ TEST_F(DataFileTest, MissingOrUnreadableFileLeavesTheTablesAlone) {
         CurrentDataFile = path;
         mainStatus.texts.clear();
         report.errorCode = kOk;
-        LoadDataFile();
+        static_cast<void>(LoadDataFile());
         EXPECT_EQ(mainStatus.texts, Lines{kLoadError});
         EXPECT_EQ(report.errorCode, kLoadingData);
         EXPECT_EQ(Variables(), Lines{"a=3| no comments |0"});
@@ -737,7 +737,7 @@ TEST_F(DataFileTest, FailedSaveLeavesTheOldFileAsItWas) {
     small.rlim_cur = 64;
     const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool failed = SaveDataFile();
+    const FileProblem failed = SaveDataFile();
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
 

@@ -8,8 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "base/filestore.h"
 #include "support/folder_fixture.h"
-#include "tables/filestore.h"
 
 namespace vorbex::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "tables/filestore.h"
+#include "base/filestore.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -267,7 +267,7 @@ int WriteInPlace(const std::string& target, std::string_view bytes) {
 
 }  // namespace
 
-int ReadWholeFile(const std::string& path, std::string& bytes, std::size_t cap) {
+FileProblem ReadWholeFile(const std::string& path, std::string& bytes, std::size_t cap) {
     bytes.clear();
     // Non-blocking, so a FIFO without a writer cannot stop the program here.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -303,7 +303,7 @@ int ReadWholeFile(const std::string& path, std::string& bytes, std::size_t cap) 
     return problem;
 }
 
-int WriteFileAtomically(const std::string& path, std::string_view bytes) {
+FileProblem WriteFileAtomically(const std::string& path, std::string_view bytes) {
     std::string target;
     if (const int problem = FollowLinks(path, target)) return problem;
     const std::string folder = FolderOf(target);
@@ -332,12 +332,13 @@ int WriteFileAtomically(const std::string& path, std::string_view bytes) {
     return problem;
 }
 
-std::string FileProblemText(int problem) {
-    switch (problem) {
+std::string FileProblemText(FileProblem problem) {
+    switch (problem.code) {
         case 0: return "no problem";
         case kNotRegularFile: return "not a regular file";
         case kFileTooLarge: return "file too large";
-        default: return std::strerror(problem);
+        case kNotItsFormat: return "not in its format";
+        default: return std::strerror(problem.code);
     }
 }
 

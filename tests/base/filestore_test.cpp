@@ -1,7 +1,7 @@
 // The file store: what reading accepts, and that a save follows links, keeps
 // the mode, and on a refusal, a full disk or a kill leaves the old file whole
 // and nothing else behind.
-#include "tables/filestore.h"
+#include "base/filestore.h"
 
 #include <fcntl.h>
 #include <grp.h>
@@ -25,6 +25,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "support/child_process.h"
@@ -128,10 +129,31 @@ TEST_F(FileStoreTest, ReadingTakesAFileUpToTheCapWholeAndRefusesOneByteMore) {
     }
 }
 
+// A problem is true when something went wrong; it takes no bool and gives none
+// unasked, so `failed == true` or `bool ok = Load(...)` cannot read it backwards.
+static_assert(!std::is_constructible_v<FileProblem, bool>);
+static_assert(!std::is_convertible_v<FileProblem, bool>);
+static_assert(!std::is_convertible_v<FileProblem, int>);
+
+TEST_F(FileStoreTest, AProblemIsTrueWhenSomethingWentWrong) {
+    EXPECT_FALSE(FileProblem{});
+    EXPECT_FALSE(FileProblem{0});
+    for (const int code : {EACCES, ENOENT, kNotRegularFile, kFileTooLarge, kNotItsFormat}) {
+        EXPECT_TRUE(FileProblem{code}) << code;
+        EXPECT_EQ(FileProblem{code}, code);
+    }
+    std::string bytes;
+    EXPECT_EQ(ReadWholeFile("missing", bytes, 10), ENOENT);
+    EXPECT_FALSE(WriteFileAtomically("written", "bytes"));
+    EXPECT_FALSE(ReadWholeFile("written", bytes, 10));
+    EXPECT_EQ(bytes, "bytes");
+}
+
 TEST_F(FileStoreTest, ProblemsReadAsWords) {
     EXPECT_EQ(FileProblemText(0), "no problem");
     EXPECT_EQ(FileProblemText(kNotRegularFile), "not a regular file");
     EXPECT_EQ(FileProblemText(kFileTooLarge), "file too large");
+    EXPECT_EQ(FileProblemText(kNotItsFormat), "not in its format");
     for (const int problem : {EACCES, ENOSPC, ENOENT}) EXPECT_EQ(FileProblemText(problem), std::strerror(problem));
     EXPECT_EQ(NotSavedText("a.clc", "Permission denied"), "'a.clc' was not saved: Permission denied");
 }
@@ -317,7 +339,7 @@ TEST_F(FileStoreTest, AFileTheUserMayNotWriteIsRefusedAndLeftUntouched) {
         const int w = ::open(locked.c_str(), O_WRONLY | O_CLOEXEC);
         found[1] = w < 0 ? errno : 0;
         if (w >= 0) ::close(w);
-        found[2] = WriteFileAtomically(locked, "new bytes");
+        found[2] = WriteFileAtomically(locked, "new bytes").code;
     });
     ASSERT_TRUE(report.sent);
     if (report.dropped != 0) GTEST_SKIP() << "cannot become an unprivileged user: " << std::strerror(report.dropped);
@@ -359,10 +381,10 @@ TEST_F(FileStoreTest, AWritableFileInAFolderWhereNoNewFileCanTakeItsPlaceIsWritt
             const int made = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
             found[0] = made < 0 ? errno : (::rename(probe.c_str(), file.c_str()) == 0 ? 0 : errno);
             if (made >= 0) ::close(made), ::unlink(probe.c_str());
-            found[1] = WriteFileAtomically(file, longer);
+            found[1] = WriteFileAtomically(file, longer).code;
             std::string back;
             found[2] = ReadWholeFile(file, back, 1000) == 0 && back == longer;
-            found[3] = WriteFileAtomically(file, shorter);
+            found[3] = WriteFileAtomically(file, shorter).code;
         });
         ASSERT_TRUE(report.sent);
         if (report.dropped != 0)
@@ -399,11 +421,11 @@ TEST_F(FileStoreTest, AFileWrittenInPlaceIsLeftWholeWhenTheDiskIsFullOrTheSizeLi
     const std::string too_big(256 << 10, 'x'), fits(32 << 10, 'y');
 
     const NobodyReport report = AsNobody([&](int* found) {
-        found[0] = WriteFileAtomically(file, too_big);
+        found[0] = WriteFileAtomically(file, too_big).code;
         // Writes past 16 KB fail instead of killing the process.
         ::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{16 << 10, 16 << 10};
-        found[1] = ::setrlimit(RLIMIT_FSIZE, &limit) == 0 ? WriteFileAtomically(file, fits) : errno;
+        found[1] = ::setrlimit(RLIMIT_FSIZE, &limit) == 0 ? WriteFileAtomically(file, fits).code : errno;
     });
     ASSERT_TRUE(report.sent);
     if (report.dropped != 0) GTEST_SKIP() << "cannot become an unprivileged user: " << std::strerror(report.dropped);
@@ -412,7 +434,7 @@ TEST_F(FileStoreTest, AFileWrittenInPlaceIsLeftWholeWhenTheDiskIsFullOrTheSizeLi
     EXPECT_EQ(Contents(file), old);
     EXPECT_EQ(Tree(shared.path), Names{"w.clc"});
     // The failed saves gave their room back: one that fits is written.
-    const NobodyReport again = AsNobody([&](int* found) { found[0] = WriteFileAtomically(file, fits); });
+    const NobodyReport again = AsNobody([&](int* found) { found[0] = WriteFileAtomically(file, fits).code; });
     ASSERT_TRUE(again.sent);
     EXPECT_EQ(again.found[0], 0) << FileProblemText(again.found[0]);
     EXPECT_TRUE(Contents(file) == fits) << Contents(file).size() << " bytes";
@@ -454,7 +476,7 @@ TEST_F(FileStoreTest, AFullDiskFailsTheSaveAndKeepsTheOldFile) {
     };
     for (const Case& c : {Case{"disk/data", {"data"}}, Case{"disk/new", {"data"}}}) {
         SCOPED_TRACE(c.path);
-        const int problem = WriteFileAtomically(c.path, too_big);
+        const int problem = WriteFileAtomically(c.path, too_big).code;
         EXPECT_TRUE(problem == ENOSPC || problem == EFBIG) << problem << ": " << FileProblemText(problem);
         EXPECT_EQ(Contents("disk/data"), "old bytes");
         EXPECT_EQ(Tree("disk"), c.tree);
@@ -492,7 +514,7 @@ public:
                 char go;
                 while (::read(start[0], &go, 1) < 0 && errno == EINTR) {}
                 for (int i = 0; i < saves && failed[0] < saves; ++i) {
-                    const int problem = WriteFileAtomically(path, text);
+                    const int problem = WriteFileAtomically(path, text).code;
                     if (problem != 0 && failed[0]++ == 0) failed[1] = problem;
                 }
                 ::_exit(::write(report[1], failed, sizeof failed) == static_cast<ssize_t>(sizeof failed) ? 0 : 1);
