@@ -44,20 +44,23 @@ void Form::FrameChanged() {
         const QSize outer = pendingOuterBounds_ ? pendingOuterBounds_->size() : OuterBounds().size();
         frame_ = FitsWindow(*announced, outer) ? *announced : QMargins();
     }
-    // A window manager may set the frame only after mapping the window; one that sets
-    // none leaves Qt's.
-    if (framed && (announced || !WindowManagerSetsFrames())) {
+    // A window manager may set the frame only after mapping the window. Where it sets none,
+    // Qt's guess from the window's parents may take in a drop shadow or more: the stored
+    // bounds are then the window's own.
+    const bool setsNone = framed && !announced && !WindowManagerSetsFrames();
+    if (setsNone) frame_ = QMargins();
+    if (framed && (announced || setsNone)) {
         frameReal_ = true;
         if (frame_) lastRealFrame = frame_;
     }
-    FollowFrameChange();
+    FollowFrameChange(framed);
 }
 
 QRect Form::OuterBounds() const {
     // Nothing more can be learnt once the display is gone.
     if (DisplayLost() && knownOuterBounds_) return *knownOuterBounds_;
     // Where the window is being put; the toolkit may not know yet where it is.
-    if (pendingOuterBounds_) return *pendingOuterBounds_;
+    if (pendingOuterBounds_ && askedForFrame_) return *pendingOuterBounds_;
     return geometry().marginsAdded(CurrentFrame());
 }
 
@@ -79,7 +82,9 @@ void Form::SetOuterBounds(int left, int top, int width, int height) {
                 qMax(0, height - frame.top() - frame.bottom()));
     // Kept until the window stands there with its own frame (a window manager may put it
     // elsewhere when it frames it), or every start would move the window.
-    if ((askedForFrame_ && !frameReal_) || (frameReal_ && placingTries_ > 0)) {
+    // Off X11 the toolkit learns the frame as the window is shown.
+    const bool awaiting = askedForFrame_ ? !frameReal_ || placingTries_ > 0 : !isVisible();
+    if (awaiting) {
         pendingOuterBounds_ = QRect(left, top, width, height);
         boundsFrame_ = frame;
     } else {
@@ -120,14 +125,14 @@ bool Form::event(QEvent* e) {
             // Mapped right after this: with the frame still unannounced it would appear at one size
             // and change at once.
             if (askedForFrame_ && !frame_ && !frameReal_) {
-                if (const std::optional<QMargins> frame = AwaitFrameExtents(windowHandle())) {
-                    const QSize outer = pendingOuterBounds_ ? pendingOuterBounds_->size() : OuterBounds().size();
-                    frame_ = FitsWindow(*frame, outer) ? *frame : QMargins();
-                } else if (lastRealFrame) {
-                    frame_ = lastRealFrame;
-                }
+                std::optional<QMargins> frame = AwaitFrameExtents(windowHandle());
+                if (!frame) frame = lastRealFrame;
+                // The owner's frame, which the window manager may be about to set.
+                if (!frame && owner_ && owner_->windowHandle()) frame = FrameOfFramed(owner_->windowHandle());
+                if (frame) frame_ = FitsWindow(*frame, OuterBounds().size()) ? *frame : QMargins();
             }
-            FollowFrameChange();
+            // Off X11 the toolkit learns the frame only with the first move or resize.
+            if (askedForFrame_) FollowFrameChange();
             break;
         case QEvent::Move:
         case QEvent::Resize: FollowFrameChange(); break;
@@ -147,17 +152,19 @@ bool Form::event(QEvent* e) {
 // Bounds and limits are in outer pixels: mapped again when the frame turns out otherwise
 // than they were applied with, and once more where the window manager, framing the
 // window, put it elsewhere.
-void Form::FollowFrameChange() {
+void Form::FollowFrameChange(bool framing) {
     const QMargins frame = CurrentFrame();
     const QSize extra(frame.left() + frame.right(), frame.top() + frame.bottom());
     if (hasOuterLimits_ && extra != appliedFrameExtra_) ApplyOuterSizeLimits(extra);
     if (!pendingOuterBounds_) return;
     const QRect bounds = *pendingOuterBounds_;
-    const bool misplaced = frameReal_ && isVisible() && geometry() != bounds.marginsRemoved(frame);
-    if (frame != boundsFrame_ || (misplaced && placingTries_ > 0)) {
+    // Looked at as the window is framed only: the toolkit learns some moves in steps.
+    const bool misplaced =
+        framing && frameReal_ && placingTries_ > 0 && isVisible() && geometry() != bounds.marginsRemoved(frame);
+    if (frame != boundsFrame_ || misplaced) {
         if (misplaced) --placingTries_;
         SetOuterBounds(bounds);
-    } else if (frameReal_ && (!misplaced || placingTries_ == 0)) {
+    } else if (frameReal_ || (!askedForFrame_ && isVisible())) {
         pendingOuterBounds_.reset();
     }
 }

@@ -61,7 +61,8 @@ private:
     // The window manager set a frame on the window or mapped it.
     void FrameChanged();
     void ApplyOuterSizeLimits(QSize extra);
-    void FollowFrameChange();
+    // `framing`: the window manager has just framed the window.
+    void FollowFrameChange(bool framing = false);
 
     QPointer<QWidget> owner_;
     // Kept in outer pixels until the window is framed with its own frame, so they

@@ -40,8 +40,8 @@ const Atoms& FrameAtoms(xcb_connection_t* c) {
     static const Atoms atoms = [c] {
         const auto intern = [c](const char* name) { return xcb_intern_atom(c, 0, std::strlen(name), name); };
         const xcb_intern_atom_cookie_t cookies[] = {
-            intern("_NET_REQUEST_FRAME_EXTENTS"), intern("_NET_FRAME_EXTENTS"),         intern("_NET_SUPPORTED"),
-            intern("_NET_SUPPORTING_WM_CHECK"),   intern("_NET_WM_STATE"),              intern("_NET_WM_STATE_SKIP_TASKBAR"),
+            intern("_NET_REQUEST_FRAME_EXTENTS"), intern("_NET_FRAME_EXTENTS"), intern("_NET_SUPPORTED"),
+            intern("_NET_SUPPORTING_WM_CHECK"),   intern("_NET_WM_STATE"),      intern("_NET_WM_STATE_SKIP_TASKBAR"),
             intern("_NET_WM_STATE_SKIP_PAGER")};
         constexpr int kCount = sizeof cookies / sizeof cookies[0];
         xcb_atom_t found[kCount] = {};
@@ -230,18 +230,35 @@ std::optional<QMargins> AnnouncedFrameExtents(QWindow* window) {
                     static_cast<int>(sides[3]));
 }
 
+namespace {
+
+// Looks again, every 2 ms for a second: Qt's reader takes every event.
+std::optional<QMargins> PollFrameExtents(QWindow* window) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (std::optional<QMargins> frame = AnnouncedFrameExtents(window)) return frame;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<QMargins> FrameOfFramed(QWindow* window) {
+    if (!WindowFramed(window)) return std::nullopt;
+    if (std::optional<QMargins> frame = AnnouncedFrameExtents(window)) return frame;
+    if (!WindowManagerSetsFrames()) return std::nullopt;
+    return PollFrameExtents(window);
+}
+
 std::optional<QMargins> AwaitFrameExtents(QWindow* window) {
     static bool unanswered = false;
     xcb_connection_t* c = Connection();
     if (!c || !window) return std::nullopt;
     if (std::optional<QMargins> frame = AnnouncedFrameExtents(window)) return frame;
     if (unanswered || !WindowManagerSupports(c, FrameAtoms(c), FrameAtoms(c).request)) return std::nullopt;
-    // The answer comes as a property change, but Qt's reader takes every event; look again.
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    while (std::chrono::steady_clock::now() < end) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        if (std::optional<QMargins> frame = AnnouncedFrameExtents(window)) return frame;
-    }
+    // The answer comes as a property change.
+    if (std::optional<QMargins> frame = PollFrameExtents(window)) return frame;
     unanswered = true;
     return std::nullopt;
 }

@@ -22,6 +22,10 @@ bool RequestFrameExtents(QWindow* window, std::function<void()> answered);
 // frame it sets is the window's own, not an estimate made for some window before.
 bool WindowFramed(QWindow* window);
 
+// The frame of `window` once the window manager has mapped it, waiting up to a second
+// for a window manager that sets frames but has not set this one yet.
+std::optional<QMargins> FrameOfFramed(QWindow* window);
+
 // Whether a running window manager says it sets the frame on the windows it frames.
 bool WindowManagerSetsFrames();
 
