@@ -84,7 +84,6 @@ owned() {
     local main id props
     main="$(window "Vorbex Calculator   v1.1")"
     xprop -id "$main" WM_TRANSIENT_FOR | grep -q "not found" || echo "the main window is transient"
-    xprop -id "$main" _NET_WM_STATE | grep -q SKIP && echo "the main window is out of the taskbar"
     for name in Variables "System Variables" Functions; do
         id="$(window "$name")"
         props="$(xprop -id "$id" WM_TRANSIENT_FOR _NET_WM_WINDOW_TYPE _MOTIF_WM_HINTS)"
@@ -101,6 +100,7 @@ owned() {
         decorations="$(sed -n 's/^_MOTIF_WM_HINTS.* = [^,]*, [^,]*, \([^,]*\),.*/\1/p' <<<"$props")"
         [[ -n "$decorations" ]] && ((!(decorations & 0x60))) || echo "$name: asks for minimise or maximise ($decorations)"
     done >"$work/owned"
+    ! xprop -id "$main" _NET_WM_STATE | grep -q SKIP || echo "the main window is out of the taskbar" >>"$work/owned"
 }
 move() {
     local id
