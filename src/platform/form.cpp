@@ -81,9 +81,9 @@ void Form::SetOuterBounds(int left, int top, int width, int height) {
     setGeometry(left + frame.left(), top + frame.top(), qMax(0, width - frame.left() - frame.right()),
                 qMax(0, height - frame.top() - frame.bottom()));
     // Kept until the window stands there with its own frame (a window manager may put it
-    // elsewhere when it frames it), or every start would move the window.
-    // Off X11 the toolkit learns the frame as the window is shown.
-    const bool awaiting = askedForFrame_ ? !frameReal_ || placingTries_ > 0 : !isVisible();
+    // elsewhere when it frames it), or every start would move the window. Off X11 the
+    // toolkit learns the frame as the window is shown.
+    const bool awaiting = askedForFrame_ ? !frameReal_ || reapplying_ : !isVisible();
     if (awaiting) {
         pendingOuterBounds_ = QRect(left, top, width, height);
         boundsFrame_ = frame;
@@ -163,7 +163,10 @@ void Form::FollowFrameChange(bool framing) {
         framing && frameReal_ && placingTries_ > 0 && isVisible() && geometry() != bounds.marginsRemoved(frame);
     if (frame != boundsFrame_ || misplaced) {
         if (misplaced) --placingTries_;
+        // Until the toolkit hears where the window manager put it.
+        reapplying_ = true;
         SetOuterBounds(bounds);
+        reapplying_ = false;
     } else if (frameReal_ || (!askedForFrame_ && isVisible())) {
         pendingOuterBounds_.reset();
     }

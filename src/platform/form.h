@@ -70,6 +70,7 @@ private:
     std::optional<QRect> pendingOuterBounds_;
     QMargins boundsFrame_;
     int placingTries_ = 2;  // bounds applied again where the window manager put the window elsewhere
+    bool reapplying_ = false;
     bool askedForFrame_ = false;
     // The frame the window manager set: an estimate until the window is framed.
     std::optional<QMargins> frame_;
