@@ -19,7 +19,10 @@ esac
 
 work="$(mktemp -d)"
 pids=()
+managers=()
 cleanup() {
+    # A window manager whose display died may no longer end on a polite signal (fluxbox).
+    for pid in "${managers[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     rm -rf "$work"
 }
@@ -39,7 +42,8 @@ display() {
     read -r -t 10 number <&"$fd" || { echo "Xvfb did not start"; exit 1; }
     export DISPLAY=":$number"
     "${start[@]}" >/dev/null 2>&1 &
-    pids+=("$!")
+    managers+=("$!")
+    disown "$!"  # ended with a kill that the shell need not report
     # Running once it names itself on the root window.
     local tries
     for ((tries = 100; tries > 0; --tries)); do

@@ -31,7 +31,10 @@ esac
 
 work="$(mktemp -d)"
 pids=()
+managers=()
 cleanup() {
+    # A window manager whose display died may no longer end on a polite signal (fluxbox).
+    for pid in "${managers[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     rm -rf "$work"
 }
@@ -52,7 +55,8 @@ export HOME="$work/home"
 mkdir "$HOME"
 "${start[@]}" >/dev/null 2>&1 &
 wm=$!
-pids+=("$wm")
+managers+=("$wm")
+disown "$wm"  # ended with a kill that the shell need not report
 # Running once it names itself on the root window.
 for ((tries = 100; tries > 0; --tries)); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
