@@ -53,12 +53,15 @@ export DISPLAY=":$number"
 # Its own home: window managers write their settings there at the first start.
 export HOME="$work/home"
 mkdir "$HOME"
-"${start[@]}" >/dev/null 2>&1 &
-wm=$!
-managers+=("$wm")
-disown "$wm"  # ended with a kill that the shell need not report
-# Running once it names itself on the root window.
-for ((tries = 100; tries > 0; --tries)); do
+# Running once it names itself on the root window; started again if it ended before that.
+wm=
+for ((tries = 300; tries > 0; --tries)); do
+    if [[ -z "$wm" ]] || ! kill -0 "$wm" 2>/dev/null; then
+        "${start[@]}" >/dev/null 2>&1 &
+        wm=$!
+        managers+=("$wm")
+        disown "$wm"  # ended with a kill that the shell need not report
+    fi
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
     sleep 0.1
 done
