@@ -16,83 +16,91 @@
 
 namespace vorbex::platform {
 
+namespace {
+
+// The frame of the window framed last: for a window whose own request went unanswered,
+// the likeliest frame it will get.
+std::optional<QMargins> lastRealFrame;
+
+// Whether `frame` can be the frame of a window `outer` in size: within it, not past it.
+bool FitsWindow(const QMargins& frame, QSize outer) {
+    return frame.left() >= 0 && frame.top() >= 0 && frame.right() >= 0 && frame.bottom() >= 0 &&
+           frame.left() + frame.right() < outer.width() && frame.top() + frame.bottom() < outer.height();
+}
+
+}  // namespace
+
 Form::Form(QWidget* parent) : QMainWindow(parent) {}
 
 void Form::AskForFrame() {
-    askedForFrame_ = true;
     winId();  // the request names the native window
-    RequestFrameExtents(windowHandle(), [this] { FrameAnnounced(AnnouncedFrameExtents(windowHandle())); });
+    askedForFrame_ = RequestFrameExtents(windowHandle(), [this] { FrameChanged(); });
 }
 
-void Form::FrameAnnounced(std::optional<QMargins> frame) {
-    if (FrameKnown() || !frame) return;
-    announcedFrame_ = frame;
-    FollowFrameChange();
+void Form::FrameChanged() {
+    QWindow* window = windowHandle();
+    const bool framed = WindowFramed(window);
+    const std::optional<QMargins> announced = AnnouncedFrameExtents(window);
+    if (announced) {
+        // An answer that cannot be right is no frame at all: the stored bounds stay as they are.
+        const QSize outer = pendingOuterBounds_ ? pendingOuterBounds_->size() : OuterBounds().size();
+        frame_ = FitsWindow(*announced, outer) ? *announced : QMargins();
+    }
+    // A window manager may set the frame only after mapping the window. Where it sets none,
+    // Qt's guess from the window's parents may take in a drop shadow or more: the stored
+    // bounds are then the window's own.
+    const bool setsNone = framed && !announced && !WindowManagerSetsFrames();
+    if (setsNone) frame_ = QMargins();
+    if (framed && (announced || setsNone)) {
+        frameReal_ = true;
+        if (frame_) lastRealFrame = frame_;
+    }
+    FollowFrameChange(framed);
 }
 
 QRect Form::OuterBounds() const {
     // Nothing more can be learnt once the display is gone.
     if (DisplayLost() && knownOuterBounds_) return *knownOuterBounds_;
-    if (const std::optional<QMargins> frame = AnnouncedFrame()) return geometry().marginsAdded(*frame);
-    return frameGeometry();
+    // Where the window is being put; the toolkit may not know yet where it is.
+    if (pendingOuterBounds_ && askedForFrame_) return *pendingOuterBounds_;
+    return geometry().marginsAdded(CurrentFrame());
 }
 
-bool Form::FrameKnown() const {
-    if (!frameKnown_ && frameGeometry() != geometry()) frameKnown_ = true;
-    return frameKnown_;
-}
-
-std::optional<QMargins> Form::AnnouncedFrame() const {
-    if (!announcedFrame_ || FrameKnown()) return std::nullopt;
-    return announcedFrame_;
-}
-
-QSize Form::FrameExtra(const std::optional<QMargins>& announced) const {
-    if (announced) return {announced->left() + announced->right(), announced->top() + announced->bottom()};
+QMargins Form::CurrentFrame() const {
+    if (frame_) return *frame_;
+    // Qt's guesses from the window's parents while the window manager frames it.
+    if (askedForFrame_ && !frameReal_) return {};
     const QRect frame = frameGeometry();
     const QRect client = geometry();
-    return {frame.width() - client.width(), frame.height() - client.height()};
+    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+            frame.bottom() - client.bottom()};
 }
 
 void Form::SetOuterBounds(int left, int top, int width, int height) {
-    // Asked once: each question unanswered is a round trip to the X server.
-    const std::optional<QMargins> announced = AnnouncedFrame();
-    const QSize extra = FrameExtra(announced);
-    // For a window, move() places the frame's top-left corner while resize() sizes the
-    // client; until Qt knows the frame, it places the client there.
-    move(announced ? QPoint(left + announced->left(), top + announced->top()) : QPoint(left, top));
-    resize(qMax(0, width - extra.width()), qMax(0, height - extra.height()));
-    // Until the window manager has framed the window, the frame is not known: keep the
-    // bounds to apply again then, or every start would grow the window by its frame.
-    if (isVisible() && !extra.isNull() && !announced) {
-        pendingOuterBounds_.reset();
-    } else {
+    const QMargins frame = CurrentFrame();
+    // The client's own place and size: the window manager keeps the client where it is
+    // asked to be, whatever frame it then puts around it.
+    setGeometry(left + frame.left(), top + frame.top(), qMax(0, width - frame.left() - frame.right()),
+                qMax(0, height - frame.top() - frame.bottom()));
+    // Kept until the window stands there with its own frame (a window manager may put it
+    // elsewhere when it frames it), or every start would move the window. Off X11 the
+    // toolkit learns the frame as the window is shown.
+    const bool awaiting = askedForFrame_ ? !frameReal_ || reapplying_ : !isVisible();
+    if (awaiting) {
         pendingOuterBounds_ = QRect(left, top, width, height);
-        boundsFrameExtra_ = extra;
-        if (isVisible()) WatchForFrame();
+        boundsFrame_ = frame;
+    } else {
+        pendingOuterBounds_.reset();
     }
     knownOuterBounds_ = OuterBounds();
-}
-
-void Form::WatchForFrame() {
-    if (!frameTimer_) {
-        frameTimer_ = new QTimer(this);
-        frameTimer_->setInterval(25);
-        connect(frameTimer_, &QTimer::timeout, this, [this] {
-            if (pendingOuterBounds_) FollowFrameChange();
-            if (!pendingOuterBounds_ || --frameChecksLeft_ <= 0) frameTimer_->stop();
-        });
-    }
-    if (frameTimer_->isActive()) return;
-    frameChecksLeft_ = 40;  // every 25 ms for a second
-    frameTimer_->start();
 }
 
 void Form::SetOuterSizeLimits(QSize minimum, QSize maximum) {
     outerMinimum_ = minimum;
     outerMaximum_ = maximum;
     hasOuterLimits_ = true;
-    ApplyOuterSizeLimits(FrameExtra(AnnouncedFrame()));
+    const QMargins frame = CurrentFrame();
+    ApplyOuterSizeLimits({frame.left() + frame.right(), frame.top() + frame.bottom()});
 }
 
 void Form::ApplyOuterSizeLimits(QSize extra) {
@@ -114,16 +122,22 @@ bool Form::event(QEvent* e) {
         case QEvent::WindowActivate: FormActivate(); break;
         case QEvent::WindowDeactivate: FormDeactivate(); break;
         case QEvent::Show:
-            // Sent before the window is mapped, while the owner can still be told.
-            if (owner_ && owner_->windowHandle() && windowHandle())
+            // Sent before the window is mapped, while the window manager can still be told.
+            if (owner_ && owner_->windowHandle() && windowHandle()) {
                 windowHandle()->setTransientParent(owner_->windowHandle());
+                KeepOutOfTaskbar(windowHandle());
+            }
             // Mapped right after this: with the frame still unannounced it would appear at one size
             // and change at once.
-            if (askedForFrame_ && !announcedFrame_ && !FrameKnown()) {
-                if (const std::optional<QMargins> frame = AwaitFrameExtents(windowHandle())) announcedFrame_ = frame;
+            if (askedForFrame_ && !frame_ && !frameReal_) {
+                std::optional<QMargins> frame = AwaitFrameExtents(windowHandle());
+                if (!frame) frame = lastRealFrame;
+                // The owner's frame, which the window manager may be about to set.
+                if (!frame && owner_ && owner_->windowHandle()) frame = FrameOfFramed(owner_->windowHandle());
+                if (frame) frame_ = FitsWindow(*frame, OuterBounds().size()) ? *frame : QMargins();
             }
-            if (pendingOuterBounds_) WatchForFrame();
-            FollowFrameChange();
+            // Off X11 the toolkit learns the frame only with the first move or resize.
+            if (askedForFrame_) FollowFrameChange();
             break;
         case QEvent::Move:
         case QEvent::Resize: FollowFrameChange(); break;
@@ -140,20 +154,26 @@ bool Form::event(QEvent* e) {
     return handled;
 }
 
-// The window manager reports the frame only after mapping the window; bounds and limits given
-// before then are in outer pixels and are mapped again.
-void Form::FollowFrameChange() {
-    const std::optional<QMargins> announced = AnnouncedFrame();
-    const QSize extra = FrameExtra(announced);
+// Bounds and limits are in outer pixels: mapped again when the frame turns out otherwise
+// than they were applied with, and once more where the window manager, framing the
+// window, put it elsewhere.
+void Form::FollowFrameChange(bool framing) {
+    const QMargins frame = CurrentFrame();
+    const QSize extra(frame.left() + frame.right(), frame.top() + frame.bottom());
     if (hasOuterLimits_ && extra != appliedFrameExtra_) ApplyOuterSizeLimits(extra);
-    // Bounds given with an announced frame stand once the frame comes as announced.
-    if (pendingOuterBounds_ && isVisible() && !extra.isNull() && extra == boundsFrameExtra_ && !announced)
-        pendingOuterBounds_.reset();
-    // Also while hidden when the frame was just announced: the window is resized before it is mapped.
-    if (pendingOuterBounds_ && extra != boundsFrameExtra_ && (isVisible() || announced)) {
-        const QRect bounds = *pendingOuterBounds_;
-        pendingOuterBounds_.reset();
+    if (!pendingOuterBounds_) return;
+    const QRect bounds = *pendingOuterBounds_;
+    // Looked at as the window is framed only: the toolkit learns some moves in steps.
+    const bool misplaced =
+        framing && frameReal_ && placingTries_ > 0 && isVisible() && geometry() != bounds.marginsRemoved(frame);
+    if (frame != boundsFrame_ || misplaced) {
+        if (misplaced) --placingTries_;
+        // Until the toolkit hears where the window manager put it.
+        reapplying_ = true;
         SetOuterBounds(bounds);
+        reapplying_ = false;
+    } else if (frameReal_ || (!askedForFrame_ && isVisible())) {
+        pendingOuterBounds_.reset();
     }
 }
 

@@ -8,8 +8,6 @@
 #include <functional>
 #include <optional>
 
-class QTimer;
-
 namespace vorbex::platform {
 
 // Outer bounds are the frame's Left, Top, Width and Height; the client area lies
@@ -61,31 +59,26 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
-    // Width and height the frame adds to the widget: the announced frame's, or else
-    // Qt's, which is zero until the window manager tells.
-    QSize FrameExtra(const std::optional<QMargins>& announced) const;
-    // The frame the window manager announced, while Qt does not know the real one yet.
-    std::optional<QMargins> AnnouncedFrame() const;
-    // Whether Qt knows the window's frame; stays true once it does.
-    bool FrameKnown() const;
-    // The window manager's answer to AskForFrame, whenever it comes.
-    void FrameAnnounced(std::optional<QMargins> frame);
+    // The frame around the client area: the one the window manager set on the
+    // window, or else Qt's, which is zero until the window manager tells.
+    QMargins CurrentFrame() const;
+    // The window manager set a frame on the window or mapped it.
+    void FrameChanged();
     void ApplyOuterSizeLimits(QSize extra);
-    void FollowFrameChange();
-    // The frame may become known without any event for the window; look again
-    // for a short while so bounds given before then are applied in outer pixels.
-    void WatchForFrame();
+    // `framing`: the window manager has just framed the window.
+    void FollowFrameChange(bool framing = false);
 
     QPointer<QWidget> owner_;
-    // Kept in outer pixels, so they can be mapped again once the frame is known.
+    // Kept in outer pixels until the window is framed with its own frame, so they
+    // can be mapped again if that frame is not the one they were applied with.
     std::optional<QRect> pendingOuterBounds_;
-    QSize boundsFrameExtra_;
-    QTimer* frameTimer_ = nullptr;  // see WatchForFrame
-    int frameChecksLeft_ = 0;
-    // The frame the window manager announced, until Qt knows the real one.
+    QMargins boundsFrame_;
+    int placingTries_ = 2;  // bounds applied again where the window manager put the window elsewhere
+    bool reapplying_ = false;
     bool askedForFrame_ = false;
-    mutable bool frameKnown_ = false;
-    std::optional<QMargins> announcedFrame_;
+    // The frame the window manager set: an estimate until the window is framed.
+    std::optional<QMargins> frame_;
+    bool frameReal_ = false;
     // The outer bounds last seen, for when the display is gone.
     std::optional<QRect> knownOuterBounds_;
     QSize outerMinimum_;

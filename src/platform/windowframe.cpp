@@ -30,22 +30,28 @@ struct Atoms {
     xcb_atom_t extents = XCB_ATOM_NONE;
     xcb_atom_t supported = XCB_ATOM_NONE;
     xcb_atom_t check = XCB_ATOM_NONE;
+    xcb_atom_t state = XCB_ATOM_NONE;
+    xcb_atom_t skipTaskbar = XCB_ATOM_NONE;
+    xcb_atom_t skipPager = XCB_ATOM_NONE;
 };
 
 // All at one round trip, once per run.
 const Atoms& FrameAtoms(xcb_connection_t* c) {
     static const Atoms atoms = [c] {
         const auto intern = [c](const char* name) { return xcb_intern_atom(c, 0, std::strlen(name), name); };
-        const xcb_intern_atom_cookie_t cookies[] = {intern("_NET_REQUEST_FRAME_EXTENTS"), intern("_NET_FRAME_EXTENTS"),
-                                                    intern("_NET_SUPPORTED"), intern("_NET_SUPPORTING_WM_CHECK")};
-        xcb_atom_t found[4] = {XCB_ATOM_NONE, XCB_ATOM_NONE, XCB_ATOM_NONE, XCB_ATOM_NONE};
-        for (int i = 0; i < 4; ++i) {
+        const xcb_intern_atom_cookie_t cookies[] = {
+            intern("_NET_REQUEST_FRAME_EXTENTS"), intern("_NET_FRAME_EXTENTS"), intern("_NET_SUPPORTED"),
+            intern("_NET_SUPPORTING_WM_CHECK"),   intern("_NET_WM_STATE"),      intern("_NET_WM_STATE_SKIP_TASKBAR"),
+            intern("_NET_WM_STATE_SKIP_PAGER")};
+        constexpr int kCount = sizeof cookies / sizeof cookies[0];
+        xcb_atom_t found[kCount] = {};
+        for (int i = 0; i < kCount; ++i) {
             if (auto* reply = xcb_intern_atom_reply(c, cookies[i], nullptr)) {
                 found[i] = reply->atom;
                 std::free(reply);
             }
         }
-        return Atoms{found[0], found[1], found[2], found[3]};
+        return Atoms{found[0], found[1], found[2], found[3], found[4], found[5], found[6]};
     }();
     return atoms;
 }
@@ -73,14 +79,14 @@ xcb_window_t Root(xcb_connection_t* c) {
     return screens.data->root;
 }
 
-// Whether a running window manager says it announces frames: its check window
+// Whether a running window manager says it supports `feature`: its check window
 // names itself (a window manager that died leaves the root's properties behind).
-bool WindowManagerAnnouncesFrames(xcb_connection_t* c, const Atoms& atoms) {
+bool WindowManagerSupports(xcb_connection_t* c, const Atoms& atoms, xcb_atom_t feature) {
     const xcb_window_t root = Root(c);
     const std::vector<uint32_t> check = PropertyValues(c, root, atoms.check, XCB_ATOM_WINDOW, 1);
     if (check.size() != 1 || PropertyValues(c, check[0], atoms.check, XCB_ATOM_WINDOW, 1) != check) return false;
     const std::vector<uint32_t> supported = PropertyValues(c, root, atoms.supported, XCB_ATOM_ATOM, 4096);
-    return std::find(supported.begin(), supported.end(), atoms.request) != supported.end();
+    return std::find(supported.begin(), supported.end(), feature) != supported.end();
 }
 
 // Passes each frame announced on to the window that asked. The window manager
@@ -108,13 +114,20 @@ public:
             case XCB_REPARENT_NOTIFY:
                 asking_.erase(reinterpret_cast<const xcb_reparent_notify_event_t*>(event)->window);
                 return false;
-            case XCB_MAP_NOTIFY:
-                asking_.erase(reinterpret_cast<const xcb_map_notify_event_t*>(event)->window);
+            case XCB_MAP_NOTIFY: {
+                const xcb_window_t window = reinterpret_cast<const xcb_map_notify_event_t*>(event)->window;
+                asking_.erase(window);
+                if (listeners_.contains(window)) {
+                    framed_.insert(window);
+                    Answered(window);
+                }
                 return false;
+            }
             case XCB_DESTROY_NOTIFY: {
                 const xcb_window_t window = reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window;
                 asking_.erase(window);
                 listeners_.erase(window);
+                framed_.erase(window);
                 return false;
             }
             default: return false;
@@ -124,6 +137,7 @@ public:
         asking_.insert(id);
         listeners_[id] = {window, std::move(answered)};
     }
+    bool Framed(xcb_window_t id) const { return framed_.contains(id); }
 
 private:
     void Answered(xcb_window_t id) {
@@ -144,6 +158,8 @@ private:
     };
     xcb_atom_t extentsAtom_;
     std::unordered_set<xcb_window_t> asking_;
+    // Mapped since they asked: the frame set on them is their own.
+    std::unordered_set<xcb_window_t> framed_;
     std::unordered_map<xcb_window_t, Listener> listeners_;
 };
 
@@ -158,12 +174,12 @@ FrameAnswers& Answers(xcb_atom_t extents) {
 
 }  // namespace
 
-void RequestFrameExtents(QWindow* window, std::function<void()> answered) {
+bool RequestFrameExtents(QWindow* window, std::function<void()> answered) {
     xcb_connection_t* c = Connection();
-    if (!c || !window) return;
+    if (!c || !window) return false;
     const Atoms& atoms = FrameAtoms(c);
     const xcb_window_t root = Root(c);
-    if (atoms.request == XCB_ATOM_NONE || root == XCB_WINDOW_NONE) return;
+    if (atoms.request == XCB_ATOM_NONE || root == XCB_WINDOW_NONE) return false;
     Answers(atoms.extents).Asking(static_cast<xcb_window_t>(window->winId()), window, std::move(answered));
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
@@ -172,6 +188,34 @@ void RequestFrameExtents(QWindow* window, std::function<void()> answered) {
     message.type = atoms.request;
     xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&message));
+    xcb_flush(c);
+    return true;
+}
+
+bool WindowFramed(QWindow* window) {
+    xcb_connection_t* c = Connection();
+    if (!c || !window) return false;
+    return Answers(FrameAtoms(c).extents).Framed(static_cast<xcb_window_t>(window->winId()));
+}
+
+bool WindowManagerSetsFrames() {
+    xcb_connection_t* c = Connection();
+    return c && WindowManagerSupports(c, FrameAtoms(c), FrameAtoms(c).extents);
+}
+
+void KeepOutOfTaskbar(QWindow* window) {
+    xcb_connection_t* c = Connection();
+    if (!c || !window) return;
+    const Atoms& atoms = FrameAtoms(c);
+    if (atoms.state == XCB_ATOM_NONE || atoms.skipTaskbar == XCB_ATOM_NONE || atoms.skipPager == XCB_ATOM_NONE) return;
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    // Kept with the states already asked for; the toolkit adds its own to these when it maps the window.
+    std::vector<uint32_t> states = PropertyValues(c, id, atoms.state, XCB_ATOM_ATOM, 64);
+    for (const xcb_atom_t wanted : {atoms.skipTaskbar, atoms.skipPager}) {
+        if (std::find(states.begin(), states.end(), wanted) == states.end()) states.push_back(wanted);
+    }
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, atoms.state, XCB_ATOM_ATOM, 32,
+                        static_cast<uint32_t>(states.size()), states.data());
     xcb_flush(c);
 }
 
@@ -186,18 +230,35 @@ std::optional<QMargins> AnnouncedFrameExtents(QWindow* window) {
                     static_cast<int>(sides[3]));
 }
 
-std::optional<QMargins> AwaitFrameExtents(QWindow* window) {
-    static bool unanswered = false;
-    xcb_connection_t* c = Connection();
-    if (!c || !window) return std::nullopt;
-    if (std::optional<QMargins> frame = AnnouncedFrameExtents(window)) return frame;
-    if (unanswered || !WindowManagerAnnouncesFrames(c, FrameAtoms(c))) return std::nullopt;
-    // The answer comes as a property change, but Qt's reader takes every event; look again.
+namespace {
+
+// Looks again, every 2 ms for a second: Qt's reader takes every event.
+std::optional<QMargins> PollFrameExtents(QWindow* window) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
     while (std::chrono::steady_clock::now() < end) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
         if (std::optional<QMargins> frame = AnnouncedFrameExtents(window)) return frame;
     }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<QMargins> FrameOfFramed(QWindow* window) {
+    if (!WindowFramed(window)) return std::nullopt;
+    if (std::optional<QMargins> frame = AnnouncedFrameExtents(window)) return frame;
+    if (!WindowManagerSetsFrames()) return std::nullopt;
+    return PollFrameExtents(window);
+}
+
+std::optional<QMargins> AwaitFrameExtents(QWindow* window) {
+    static bool unanswered = false;
+    xcb_connection_t* c = Connection();
+    if (!c || !window) return std::nullopt;
+    if (std::optional<QMargins> frame = AnnouncedFrameExtents(window)) return frame;
+    if (unanswered || !WindowManagerSupports(c, FrameAtoms(c), FrameAtoms(c).request)) return std::nullopt;
+    // The answer comes as a property change.
+    if (std::optional<QMargins> frame = PollFrameExtents(window)) return frame;
     unanswered = true;
     return std::nullopt;
 }

@@ -14,9 +14,25 @@ namespace vorbex::platform {
 
 // Asks the window manager to announce the frame it will give `window`, whose
 // native window must exist. `answered` runs from the event loop, while `window`
-// lives, each time the window manager sets the frame it announces. Does nothing
-// off X11.
-void RequestFrameExtents(QWindow* window, std::function<void()> answered);
+// lives, each time the window manager sets the frame it announces and each time
+// it maps the window. False off X11, where nothing is asked.
+bool RequestFrameExtents(QWindow* window, std::function<void()> answered);
+
+// Whether the window manager has mapped `window` since it asked: from then on the
+// frame it sets is the window's own, not an estimate made for some window before.
+bool WindowFramed(QWindow* window);
+
+// The frame of `window` once the window manager has mapped it, waiting up to a second
+// for a window manager that sets frames but has not set this one yet.
+std::optional<QMargins> FrameOfFramed(QWindow* window);
+
+// Whether a running window manager says it sets the frame on the windows it frames.
+bool WindowManagerSetsFrames();
+
+// Tells the window manager, before `window` is mapped, to leave it out of the
+// taskbar and the pager. To be called at each showing: a window manager drops the
+// state when the window is hidden. Does nothing off X11.
+void KeepOutOfTaskbar(QWindow* window);
 
 // The frame announced for `window`, at one round trip to the X server; nothing
 // before the window manager answers, off X11, or without a window manager that answers.

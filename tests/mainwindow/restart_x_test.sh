@@ -1,22 +1,40 @@
 #!/usr/bin/env bash
-# In a real X display with a window manager: a side window moved and sized by
-# the user comes back to the pixel at every start, and one View > Original Size
-# puts it back where a first start puts it. The side windows belong to the main
-# window: transient for it, tool windows, asking for no minimise or maximise box, so a
+# In a real X display with the window manager named: a side window moved and sized by
+# the user comes back to the pixel at every start, every window keeps its stored place
+# and size, and one View > Original Size puts the side window back where a first start
+# puts it. The side windows belong to the main window: transient for it, tool windows,
+# out of the taskbar and the pager, asking for no minimise or maximise box, so a
 # taskbar lists the program once. The windows are mapped at their final sizes, not
-# resized once framed, also when the window manager answers late. Skips (77) without Xvfb, openbox, xdotool and xprop.
+# resized once framed, also when the window manager answers late.
+# Usage: restart_x_test.sh PROGRAM LAYOUT-FILE [openbox|metacity|fluxbox|icewm]
+# Skips (77) without Xvfb, the window manager, xdotool and xprop.
 set -euo pipefail
 
 program="$(realpath "$1")"
 layout="$2"
+manager="${3:-openbox}"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-for tool in Xvfb openbox xdotool xprop; do
+for tool in Xvfb "$manager" xdotool xprop; do
     command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
+# Each manager's frames (left, right, top, bottom) for the main window and the tool windows,
+# and whether it answers a frame request before mapping; fluxbox announces that it
+# does, but sets the frame only once it maps the window. metacity estimates every
+# window's frame as a normal window's.
+case "$manager" in
+    openbox) start=(openbox) ;;
+    metacity) start=(metacity --sm-disable) ;;
+    fluxbox) start=(fluxbox) ;;
+    icewm) start=(icewm) ;;
+    *) echo "unknown window manager $manager"; exit 2 ;;
+esac
 
 work="$(mktemp -d)"
 pids=()
+managers=()
 cleanup() {
+    # A window manager whose display died may no longer end on a polite signal (fluxbox).
+    for pid in "${managers[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     rm -rf "$work"
 }
@@ -32,24 +50,40 @@ Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 pids+=("$!")
 read -r -t 10 number <&"$fd" || { echo "Xvfb did not start"; exit 1; }
 export DISPLAY=":$number"
-openbox >/dev/null 2>&1 &
-wm=$!
-pids+=("$wm")
-sleep 0.5
+# Its own home: window managers write their settings there at the first start.
+export HOME="$work/home"
+mkdir "$HOME"
+# Running once it names itself on the root window; started again if it ended before that.
+wm=
+for ((tries = 300; tries > 0; --tries)); do
+    if [[ -z "$wm" ]] || ! kill -0 "$wm" 2>/dev/null; then
+        "${start[@]}" >/dev/null 2>&1 &
+        wm=$!
+        managers+=("$wm")
+        disown "$wm"  # ended with a kill that the shell need not report
+    fi
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+    sleep 0.1
+done
+((tries)) || { echo "$manager did not start"; exit 1; }
 
 window() { xdotool search --sync --name "^$1\$" | head -1; }
 geometry() { xdotool getwindowgeometry "$(window "$1")" | awk '/Position|Geometry/ {print $2}' | tr '\n' ' '; }
 
-# Starts the program, runs the given steps, prints the Functions window, ends it as a log-out does.
+# Starts the program, runs the given steps, prints the Functions window, ends it as a log-out
+# does and keeps the settings file it wrote as settings.$1.
 session() {
+    local run=$1
+    shift
     "$program" >/dev/null 2>&1 &
     local pid=$!
-    window "Vorbex Calculator   v1.1" >/dev/null
+    xdotool search --sync --onlyvisible --name "^Functions\$" >/dev/null
     sleep 1.5
     "$@"
     geometry Functions
     kill -TERM "$pid"
     wait "$pid" || true  # the exit status is not what this test is about
+    cp "Vorbex Calculator.ini" "settings.$run"
 }
 nothing() { :; }
 # Prints a line for each way a window is not the main window's own.
@@ -63,11 +97,17 @@ owned() {
         grep -q "WM_TRANSIENT_FOR(WINDOW): window id # $(printf '0x%x' "$main")\$" <<<"$props" ||
             echo "$name: not transient for the main window"
         grep -q "_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_UTILITY" <<<"$props" || echo "$name: not a tool window"
+        local state
+        state="$(xprop -id "$id" _NET_WM_STATE)"
+        for skip in _NET_WM_STATE_SKIP_TASKBAR _NET_WM_STATE_SKIP_PAGER; do
+            grep -q "$skip" <<<"$state" || echo "$name: not $skip ($state)"
+        done
         # Decorations are the third number; 0x20 is the minimise box, 0x40 the maximise box.
         local decorations
         decorations="$(sed -n 's/^_MOTIF_WM_HINTS.* = [^,]*, [^,]*, \([^,]*\),.*/\1/p' <<<"$props")"
         [[ -n "$decorations" ]] && ((!(decorations & 0x60))) || echo "$name: asks for minimise or maximise ($decorations)"
     done >"$work/owned"
+    ! xprop -id "$main" _NET_WM_STATE | grep -q SKIP || echo "the main window is out of the taskbar" >>"$work/owned"
 }
 move() {
     local id
@@ -90,6 +130,14 @@ original_size() {
 sizes() {
     mkdir "$work/$2" && (cd "$work/$2" && "$work/map_sizes" "$1" "$program" | tr '\n' ' ')
 }
+# The client sizes of the design bounds (main window 501x332, Functions 311x152) in the frames
+# the manager gives them (left + right, top + bottom).
+case "$manager" in
+    openbox) main_size="499x307 " side_size="309x127 " ;;
+    metacity) main_size="501x295 " side_size="311x117 " ;;
+    fluxbox) main_size="499x308 " side_size="309x128 " ;;
+    icewm) main_size="491x303 " side_size="301x123 " ;;
+esac
 sizes_main="$(sizes "Vorbex Calculator   v1.1" main)"
 sizes_side="$(sizes Functions side)"
 # A window manager that answers late: stopped while the program builds and shows its main window.
@@ -99,17 +147,38 @@ resume=$!
 sizes_late="$(sizes "Vorbex Calculator   v1.1" late)"
 wait "$resume"
 
-first="$(session owned)"
-moved="$(session move)"
-again="$(session nothing)"
-third="$(session nothing)"
-restored="$(session original_size)"
+first="$(session first owned)"
+moved="$(session moved move)"
+again="$(session again nothing)"
+third="$(session third nothing)"
+restored="$(session restored original_size)"
+# The stored bounds of the four windows (numbers 0-7, 12-15 and 20-23 of a settings file).
+places() {
+    perl -0777 -ne 's/\r\n/\n/g; my @n = map { my ($h, $l) = unpack "CC"; $h > 127 ? -(($h - 128) * 256 + $l) : $h * 256 + $l }
+        unpack "(a2)38", substr($_, index($_, ">") + 1, 76); print join(",", @n[0 .. 7, 12 .. 15, 20 .. 23])' "$1"
+}
 failed=0
-[[ "$sizes_main" == "499x307 " ]] || { echo "the main window's sizes from its mapping: $sizes_main"; failed=1; }
-[[ "$sizes_side" == "309x127 " ]] || { echo "the Functions window's sizes from its mapping: $sizes_side"; failed=1; }
-[[ "$sizes_late" == "499x307 " ]] || { echo "the main window's sizes from its mapping, answered late: $sizes_late"; failed=1; }
+# fluxbox frames the main window only after mapping it, and metacity estimates a tool window's
+# frame as a main window's: those windows are resized once, as they are framed.
+if [[ "$manager" != fluxbox ]]; then
+    [[ "$sizes_main" == "$main_size" ]] || { echo "the main window's sizes from its mapping: $sizes_main"; failed=1; }
+    [[ "$sizes_late" == "$main_size" ]] ||
+        { echo "the main window's sizes from its mapping, answered late: $sizes_late"; failed=1; }
+else
+    [[ "$sizes_main" == *"$main_size" ]] || { echo "the main window's sizes from its mapping: $sizes_main"; failed=1; }
+fi
+if [[ "$manager" != metacity ]]; then
+    [[ "$sizes_side" == "$side_size" ]] || { echo "the Functions window's sizes from its mapping: $sizes_side"; failed=1; }
+else
+    [[ "$sizes_side" == *"$side_size" ]] || { echo "the Functions window's sizes from its mapping: $sizes_side"; failed=1; }
+fi
 [[ ! -s owned ]] || { cat owned; failed=1; }
 [[ "$moved" == "$again" && "$again" == "$third" ]] || { echo "crept: $moved / $again / $third"; failed=1; }
 [[ "$moved" != "$first" ]] || { echo "the move did not take: $moved"; failed=1; }
 [[ "$restored" == "$first" ]] || { echo "Original Size gave $restored, a first start $first"; failed=1; }
+# Every window, the main one too, is stored where it was loaded from.
+[[ "$(places settings.first)" == "$(places "Vorbex Calculator.in0")" ]] ||
+    { echo "a first start stored $(places settings.first), the layout holds $(places "Vorbex Calculator.in0")"; failed=1; }
+[[ "$(places settings.moved)" == "$(places settings.again)" && "$(places settings.again)" == "$(places settings.third)" ]] ||
+    { echo "the stored places moved: $(places settings.moved) / $(places settings.again) / $(places settings.third)"; failed=1; }
 exit "$failed"
