@@ -114,9 +114,6 @@ if(VORBEX_DESKTOP)
     src/mainwindow/emblemicon.cpp src/mainwindow/emblempixels.h src/platform/pixels.h "${VORBEX_EMBLEM_PIXELS}" "${VORBEX_FRAME_PIXELS}")
   target_link_libraries(vorbex_desktop PUBLIC vorbex_core vorbex_emblem Qt6::Widgets PRIVATE PkgConfig::XCB)
   target_compile_options(vorbex_desktop PRIVATE ${VORBEX_STRICT_WARNINGS})
-  # The one narrowing left: an atom name's length passed as the 16-bit count
-  # xcb_intern_atom takes (the names are short constants).
-  set_source_files_properties(src/platform/windowframe.cpp PROPERTIES COMPILE_OPTIONS -Wno-conversion)
   target_compile_definitions(vorbex_desktop PRIVATE
     VORBEX_SHARE_DIR="${VORBEX_SHARE_DIR}" VORBEX_SHARE_FROM_BIN="${VORBEX_SHARE_FROM_BIN}")
   add_executable(vorbex-calculator src/mainwindow/main.cpp)

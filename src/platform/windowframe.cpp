@@ -38,7 +38,9 @@ struct Atoms {
 // All at one round trip, once per run.
 const Atoms& FrameAtoms(xcb_connection_t* c) {
     static const Atoms atoms = [c] {
-        const auto intern = [c](const char* name) { return xcb_intern_atom(c, 0, std::strlen(name), name); };
+        const auto intern = [c](const char* name) {
+            return xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name);
+        };
         const xcb_intern_atom_cookie_t cookies[] = {
             intern("_NET_REQUEST_FRAME_EXTENTS"), intern("_NET_FRAME_EXTENTS"), intern("_NET_SUPPORTED"),
             intern("_NET_SUPPORTING_WM_CHECK"),   intern("_NET_WM_STATE"),      intern("_NET_WM_STATE_SKIP_TASKBAR"),
