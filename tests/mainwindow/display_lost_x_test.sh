@@ -8,52 +8,17 @@ set -euo pipefail
 
 program="$(realpath "$1")"
 manager="${2:-openbox}"
-for tool in Xvfb "$manager" xdotool xprop; do
-    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-done
-case "$manager" in
-    openbox | fluxbox | icewm) start=("$manager") ;;
-    metacity) start=(metacity --sm-disable) ;;
-    *) echo "unknown window manager $manager"; exit 2 ;;
-esac
+source "$(dirname "${BASH_SOURCE[0]}")/display_support.sh"
+skip_without Xvfb "$manager" xdotool xprop
 
-work="$(mktemp -d)"
-pids=()
-managers=()
-cleanup() {
-    # A window manager whose display died may no longer end on a polite signal (fluxbox).
-    for pid in "${managers[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
 # Its own home: window managers write their settings there at the first start.
 export HOME="$work/home"
 mkdir "$HOME"
 
 # A display of its own, which the test kills.
-server=
 display() {
-    local fd number
-    exec {fd}<> <(:)
-    Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-    server=$!
-    pids+=("$server")
-    read -r -t 10 number <&"$fd" || { echo "Xvfb did not start"; exit 1; }
-    export DISPLAY=":$number"
-    # Running once it names itself on the root window; started again if it ended before that.
-    local tries wm=
-    for ((tries = 300; tries > 0; --tries)); do
-        if [[ -z "$wm" ]] || ! kill -0 "$wm" 2>/dev/null; then
-            "${start[@]}" >/dev/null 2>&1 &
-            wm=$!
-            managers+=("$wm")
-            disown "$wm"  # ended with a kill that the shell need not report
-        fi
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
-        sleep 0.1
-    done
-    ((tries)) || { echo "$manager did not start"; exit 1; }
+    start_xvfb 1280x1024x24
+    start_manager "$manager"
 }
 
 window() { xdotool search --sync --onlyvisible --name "^$1\$" | head -1; }

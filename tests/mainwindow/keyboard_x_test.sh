@@ -8,17 +8,9 @@
 set -euo pipefail
 
 program="$(realpath "$1")"
-for tool in Xvfb openbox xdotool xprop; do
-    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-done
+source "$(dirname "${BASH_SOURCE[0]}")/display_support.sh"
+skip_without Xvfb openbox xdotool xprop
 
-work="$(mktemp -d)"
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
 cd "$work"
 
 # openbox as installed, but a click in a window neither focuses nor raises it.
@@ -26,11 +18,7 @@ sed '/<context name="Client">/,/<\/context>/{/<action name="Focus"\/>/d;/<action
     /etc/xdg/openbox/rc.xml >rc.xml
 grep -q '<context name="Client">' rc.xml || { echo "skipped: openbox's rc.xml has no Client bindings"; exit 77; }
 
-exec {fd}<> <(:)
-Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=("$!")
-read -r -t 10 number <&"$fd" || { echo "Xvfb did not start"; exit 1; }
-export DISPLAY=":$number"
+start_xvfb 1280x1024x24
 openbox --config-file "$work/rc.xml" >/dev/null 2>&1 &
 pids+=("$!")
 sleep 0.5

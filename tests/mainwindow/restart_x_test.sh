@@ -14,58 +14,20 @@ program="$(realpath "$1")"
 layout="$2"
 manager="${3:-openbox}"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-for tool in Xvfb "$manager" xdotool xprop; do
-    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-done
-# Each manager's frames (left, right, top, bottom) for the main window and the tool windows,
-# and whether it answers a frame request before mapping; fluxbox announces that it
-# does, but sets the frame only once it maps the window. metacity estimates every
-# window's frame as a normal window's.
-case "$manager" in
-    openbox) start=(openbox) ;;
-    metacity) start=(metacity --sm-disable) ;;
-    fluxbox) start=(fluxbox) ;;
-    icewm) start=(icewm) ;;
-    *) echo "unknown window manager $manager"; exit 2 ;;
-esac
+source "$(dirname "${BASH_SOURCE[0]}")/display_support.sh"
+skip_without Xvfb "$manager" xdotool xprop
 
-work="$(mktemp -d)"
-pids=()
-managers=()
-cleanup() {
-    # A window manager whose display died may no longer end on a polite signal (fluxbox).
-    for pid in "${managers[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
 cp "$layout" "$work/"
 cd "$work"
 # shellcheck disable=SC2046
 cc -O2 -o map_sizes "$here/map_sizes.c" $(pkg-config --cflags --libs xcb)
 
 # A display of its own.
-exec {fd}<> <(:)
-Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=("$!")
-read -r -t 10 number <&"$fd" || { echo "Xvfb did not start"; exit 1; }
-export DISPLAY=":$number"
+start_xvfb 1280x1024x24
 # Its own home: window managers write their settings there at the first start.
 export HOME="$work/home"
 mkdir "$HOME"
-# Running once it names itself on the root window; started again if it ended before that.
-wm=
-for ((tries = 300; tries > 0; --tries)); do
-    if [[ -z "$wm" ]] || ! kill -0 "$wm" 2>/dev/null; then
-        "${start[@]}" >/dev/null 2>&1 &
-        wm=$!
-        managers+=("$wm")
-        disown "$wm"  # ended with a kill that the shell need not report
-    fi
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
-    sleep 0.1
-done
-((tries)) || { echo "$manager did not start"; exit 1; }
+start_manager "$manager"
 
 window() { xdotool search --sync --name "^$1\$" | head -1; }
 geometry() { xdotool getwindowgeometry "$(window "$1")" | awk '/Position|Geometry/ {print $2}' | tr '\n' ' '; }

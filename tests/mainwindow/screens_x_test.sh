@@ -6,26 +6,14 @@
 set -euo pipefail
 
 program="$(realpath "$1")"
-for tool in Xvfb openbox xdotool xprop xwininfo; do
-    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-done
+source "$(dirname "${BASH_SOURCE[0]}")/display_support.sh"
+skip_without Xvfb openbox xdotool xprop xwininfo
 
-work="$(mktemp -d)"
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
 names=("Vorbex Calculator   v1.1" Variables "System Variables" Functions)
 
 # A display of its own with openbox, of the given size; leaves DISPLAY set.
 display() {
-    exec {fd}<> <(:)
-    Xvfb -displayfd "$fd" -screen 0 "$1" -nolisten tcp >/dev/null 2>&1 &
-    pids+=("$!")
-    read -r -t 10 number <&"$fd" || { echo "Xvfb did not start"; exit 1; }
-    export DISPLAY=":$number"
+    start_xvfb "$1"
     openbox >/dev/null 2>&1 &
     pids+=("$!")
     sleep 0.5

@@ -9,19 +9,11 @@
 set -euo pipefail
 
 program="$(realpath "$1")"
-for tool in weston Xwayland xdotool; do
-    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-done
+source "$(dirname "${BASH_SOURCE[0]}")/display_support.sh"
+skip_without weston Xwayland xdotool
 plugins="$(qtpaths6 --query QT_INSTALL_PLUGINS 2>/dev/null || echo /usr/lib/x86_64-linux-gnu/qt6/plugins)"
 compgen -G "$plugins/platforms/libqwayland*.so" >/dev/null || { echo "skipped: Qt's wayland platform is not installed"; exit 77; }
 
-work="$(mktemp -d)"
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
 mkdir -m 700 "$work/runtime"
 # As a Wayland desktop session sets them; Qt alone would then take its wayland platform.
 export XDG_RUNTIME_DIR="$work/runtime" WAYLAND_DISPLAY=vorbex-test XDG_SESSION_TYPE=wayland

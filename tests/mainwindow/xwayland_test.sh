@@ -7,17 +7,9 @@ set -euo pipefail
 
 program="$(realpath "$1")"
 layout="$2"
-for tool in weston Xwayland xdotool xwininfo; do
-    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-done
+source "$(dirname "${BASH_SOURCE[0]}")/display_support.sh"
+skip_without weston Xwayland xdotool xwininfo
 
-work="$(mktemp -d)"
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
 cp "$layout" "$work/"
 cd "$work"
 export HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime"

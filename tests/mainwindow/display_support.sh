@@ -1,0 +1,63 @@
+# shellcheck shell=bash
+# What the real-display tests share; sourced, not run.
+
+# Skips the test (exit 77) unless each program named is installed.
+skip_without() {
+    local tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+    done
+}
+
+# A folder of the test's own, removed at the end with everything the test
+# started: window managers with KILL, since one whose display died may no longer
+# end on a polite signal (fluxbox).
+work="$(mktemp -d)"
+pids=()
+managers=()
+cleanup() {
+    local pid
+    for pid in "${managers[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# An X server of its own with a screen of the given size (-displayfd, so tests
+# running at once never meet); sets DISPLAY, and `server` to its process.
+server=
+start_xvfb() {
+    local fd number
+    exec {fd}<> <(:)
+    Xvfb -displayfd "$fd" -screen 0 "$1" -nolisten tcp >/dev/null 2>&1 &
+    server=$!
+    pids+=("$server")
+    read -r -t 10 number <&"$fd" || { echo "Xvfb did not start"; exit 1; }
+    export DISPLAY=":$number"
+}
+
+# The window manager named (openbox, metacity, fluxbox or icewm) on DISPLAY,
+# waited for until it names itself on the root window and started again if it
+# ended before that; sets `wm` to its process.
+wm=
+start_manager() {
+    local tries
+    local -a command
+    case "$1" in
+        openbox | fluxbox | icewm) command=("$1") ;;
+        metacity) command=(metacity --sm-disable) ;;
+        *) echo "unknown window manager $1"; exit 2 ;;
+    esac
+    wm=
+    for ((tries = 300; tries > 0; --tries)); do
+        if [[ -z "$wm" ]] || ! kill -0 "$wm" 2>/dev/null; then
+            "${command[@]}" >/dev/null 2>&1 &
+            wm=$!
+            managers+=("$wm")
+            disown "$wm"  # ended with a kill that the shell need not report
+        fi
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+        sleep 0.1
+    done
+    ((tries)) || { echo "$1 did not start"; exit 1; }
+}
