@@ -84,7 +84,6 @@ class MainWindowTest : public FolderTest {
 protected:
     void SetUp() override {
         FolderTest::SetUp();
-        CurrentDataFile = kDefaultDataFile;
         platform::SetDialogSeam(&seam);
         StartUp();
         WaitForSideWindows();
@@ -92,7 +91,6 @@ protected:
     void TearDown() override {
         StopQuietly();
         platform::SetDialogSeam(nullptr);
-        CurrentDataFile = kDefaultDataFile;
         FolderTest::TearDown();
     }
 

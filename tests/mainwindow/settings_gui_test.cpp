@@ -93,13 +93,11 @@ class SettingsTest : public FolderTest {
 protected:
     void SetUp() override {
         FolderTest::SetUp();
-        CurrentDataFile = kDefaultDataFile;
         platform::SetDialogSeam(&seam);
     }
     void TearDown() override {
         Stop();
         platform::SetDialogSeam(nullptr);
-        CurrentDataFile = kDefaultDataFile;
         FolderTest::TearDown();
     }
 

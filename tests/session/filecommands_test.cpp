@@ -30,7 +30,6 @@ class FileCommandsTest : public FolderTest {
 protected:
     void SetUp() override {
         FolderTest::SetUp();
-        CurrentDataFile = kDefaultDataFile;
         std::string line;
         // The user's session so far: a result in X, a variable a and a function f.
         ASSERT_EQ(RunCalculation("6*7", 16, line).status, CommandStatus::Done);
@@ -39,10 +38,6 @@ protected:
         RecordCalculation(lists, "a=5", line, 20, 300);
         DefineFunction("f", "x+a");
         mainStatus.texts.clear();
-    }
-    void TearDown() override {
-        CurrentDataFile = kDefaultDataFile;
-        FolderTest::TearDown();
     }
 
     static Lines Names() {
@@ -157,10 +152,6 @@ TEST_F(FileCommandsTest, FailedSaveAsKeepsTheNewPath) {
 // The save at the end of a run, after data.clc was loaded at its start.
 class ExitSaveTest : public FolderTest {
 protected:
-    void TearDown() override {
-        CurrentDataFile = kDefaultDataFile;
-        FolderTest::TearDown();
-    }
     // A start-up: the tables as the file holds them.
     static void Start(const std::optional<std::string>& bytes) {
         std::filesystem::remove("data.clc");

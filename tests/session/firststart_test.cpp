@@ -16,17 +16,7 @@
 namespace vorbex::testing {
 namespace {
 
-class FirstStartTest : public FolderTest {
-protected:
-    void SetUp() override {
-        FolderTest::SetUp();
-        CurrentDataFile = kDefaultDataFile;
-    }
-    void TearDown() override {
-        CurrentDataFile = kDefaultDataFile;
-        FolderTest::TearDown();
-    }
-};
+using FirstStartTest = FolderTest;
 
 TEST_F(FirstStartTest, OnlyAFolderWithoutAnyOfTheFilesIsAFirstStart) {
     const struct Case {

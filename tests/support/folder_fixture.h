@@ -1,5 +1,6 @@
 // EngineTest in a fresh temporary folder of its own, which is the current
-// directory for the test, since every bare file name is resolved against it.
+// directory for the test, since every bare file name is resolved against it;
+// the data file is the default one there.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 
 #include "base/filestore.h"
 #include "support/engine_fixture.h"
+#include "tables/datafile.h"
 
 namespace vorbex::testing {
 
@@ -24,8 +26,11 @@ protected:
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         folder = pattern;
         std::filesystem::current_path(folder);
+        // The data file is named relative to this folder; every test starts with the default.
+        CurrentDataFile = kDefaultDataFile;
     }
     void TearDown() override {
+        CurrentDataFile = kDefaultDataFile;
         std::filesystem::current_path(previous);
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);

@@ -54,15 +54,6 @@ const std::string kWorkedExample = Join({
 
 class DataFileTest : public FolderTest {
 protected:
-    void SetUp() override {
-        FolderTest::SetUp();
-        CurrentDataFile = kDefaultDataFile;
-    }
-    void TearDown() override {
-        CurrentDataFile = kDefaultDataFile;
-        FolderTest::TearDown();
-    }
-
     static void SetComment(const char* name, const char* comment) {
         const int v = FindVariable(name);
         if (v >= 0) CopyField(varTable.records[v].comment, kCommentSize, comment);
