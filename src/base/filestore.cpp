@@ -22,6 +22,12 @@
 
 namespace vorbex {
 
+std::uint64_t Fnv1a(std::string_view bytes) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : bytes) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return hash;
+}
+
 namespace {
 
 // 0, or why not all of `bytes` went out.
@@ -67,10 +73,7 @@ int FollowLinks(const std::string& path, std::string& target) {
 // so a kill leaves at most one copy per process; and the id tells a later
 // save whether the process that left a copy is gone.
 std::string CopyPrefix(const std::string& target) {
-    std::uint64_t hash = 14695981039346656037ull;  // FNV-1a of the file's own name
-    for (const char c : std::string_view(target).substr(target.rfind('/') + 1)) {
-        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-    }
+    const std::uint64_t hash = Fnv1a(std::string_view(target).substr(target.rfind('/') + 1));
     char prefix[32];
     std::snprintf(prefix, sizeof prefix, ".vorbex-%016llx", static_cast<unsigned long long>(hash));
     return prefix;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -52,6 +53,9 @@ FileProblem WriteFileAtomically(const std::string& path, std::string_view bytes)
 
 // The reason as words for a message ("Permission denied", "not a regular file").
 std::string FileProblemText(FileProblem problem);
+
+// The 64-bit FNV-1a hash of the bytes: file names and contents told apart cheaply, not securely.
+std::uint64_t Fnv1a(std::string_view bytes);
 
 // "'FILE' was not saved: WHY", the line every front end shows for a file left unsaved.
 std::string NotSavedText(const std::string& path, const std::string& why);

@@ -110,8 +110,8 @@ void MainForm::Merge1Click() {
 
 // Before replacing a file that another program wrote since, as the exit saves do.
 void MainForm::Save1Click() {
-    if (DataFileChangedOnDisk() && !MayReplace(CurrentDataFile)) {
-        ShowStatus(NotSavedText(CurrentDataFile, std::string(kChangedOnDiskText)));
+    if (std::string refusal;
+        DataFileChangedOnDisk() && !MayReplaceChangedFile(CurrentDataFile, AskBeforeReplacing(), refusal)) {
         return;
     }
     static_cast<void>(SaveCurrentDataFile());  // the status line says how it went
@@ -130,14 +130,17 @@ void MainForm::Openhistory1Click() {
 }
 
 void MainForm::Savehistory1Click() {
-    if (HistoryFileChangedOnDisk(history_) && !MayReplace(kHistoryFile)) {
-        ShowStatus(NotSavedText(kHistoryFile, std::string(kChangedOnDiskText)));
+    if (std::string refusal;
+        HistoryFileChangedOnDisk(history_) && !MayReplaceChangedFile(kHistoryFile, AskBeforeReplacing(), refusal)) {
         return;
     }
     if (SaveHistoryCommand(history_)) ShowStatus(kHistorySavingError);
 }
 
-void MainForm::Clearhistory1Click() { ShowHistory(ClearHistory(history_)); }
+void MainForm::Clearhistory1Click() {
+    ClearHistory(history_);
+    ShowHistory(HistoryChange::Replaced());
+}
 
 void MainForm::Close1Click() {
     CloseAll(history_);
@@ -210,12 +213,14 @@ void MainForm::SetSideWindowShown(QAction* item, SideWindow* window, bool shown)
     window->setVisible(shown);
 }
 
-bool MainForm::MayReplace(const std::string& path) {
-    const QString text = QStringLiteral(
-                             "Another program has changed '%1' since this calculator loaded or saved it.\n\n"
-                             "Replace it with what this calculator holds, or keep the other program's file?")
-                             .arg(QString::fromStdString(path));
-    return platform::AskQuestion(this, text, QStringLiteral("&Replace"), QStringLiteral("&Keep"));
+OverwriteQuestion MainForm::AskBeforeReplacing() {
+    return [this](const std::string& path) {
+        const QString text = QStringLiteral(
+                                 "Another program has changed '%1' since this calculator loaded or saved it.\n\n"
+                                 "Replace it with what this calculator holds, or keep the other program's file?")
+                                 .arg(QString::fromStdString(path));
+        return platform::AskQuestion(this, text, QStringLiteral("&Replace"), QStringLiteral("&Keep"));
+    };
 }
 
 void MainForm::RefreshAllGrids() {

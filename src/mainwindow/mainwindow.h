@@ -154,8 +154,8 @@ private:
     SettingsFileData StoredLayout() const;
     void ShowOptions(int page);
     void RefreshAllGrids();
-    // Asks whether a file another program wrote since may be replaced.
-    bool MayReplace(const std::string& path);
+    // The question whether a file another program wrote since may be replaced, put to the user.
+    OverwriteQuestion AskBeforeReplacing();
 
     Controls widgets_;
     MenuItems menu_;

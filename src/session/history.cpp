@@ -141,25 +141,24 @@ FileProblem ParseHistoryText(std::string_view bytes, HistoryLists& lists) {
 FileProblem LoadHistoryFile(HistoryLists& lists, const std::string& path) {
     ShowStatus(kStatusOk);
     std::string bytes;
-    if (const FileProblem problem = ReadWholeFile(path, bytes, kHistoryFileCap)) {
-        lists.fileProblem = problem == ENOENT ? "" : FileProblemText(problem);
+    const FileProblem read = ReadWholeFile(path, bytes, kHistoryFileCap);
+    lists.fileStamp = StampOf(read, bytes);
+    if (read) {
+        lists.fileProblem = read == ENOENT ? "" : FileProblemText(read);
         // The lists stay as they were, which a missing file does not hold.
-        lists.fileStamp = StampOf(problem, bytes);
         lists.savedText = BuildHistoryText(HistoryLists{});
-        return problem;
+        return read;
     }
     const FileProblem failed = ParseHistoryText(bytes, lists);
     lists.fileProblem = failed && !bytes.empty() ? "not a history file" : "";
-    lists.fileStamp = StampOf({}, bytes);
     lists.savedText = BuildHistoryText(lists);
     return failed;
 }
 
-HistoryChange ClearHistory(HistoryLists& lists) {
+void ClearHistory(HistoryLists& lists) {
     lists.results.clear();
     lists.commands.clear();
     lists.selectedResult = -1;
-    return HistoryChange::Replaced();
 }
 
 HistoryChange RecordCalculation(HistoryLists& lists, const std::string& commandText, const std::string& line,

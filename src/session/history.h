@@ -80,7 +80,7 @@ bool HistoryFileChangedOnDisk(const HistoryLists& lists);
 std::string SaveHistoryAtEnd(HistoryLists& lists, const OverwriteQuestion& mayOverwrite = {});
 
 // Empties both lists; what the file held is not touched.
-HistoryChange ClearHistory(HistoryLists& lists);
+void ClearHistory(HistoryLists& lists);
 
 // The whole file text of both lists: "/L", the results, "//", "/C", the commands,
 // "//", each line but the last ended by CR LF; lines are written unchanged.

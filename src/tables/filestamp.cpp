@@ -9,9 +9,7 @@ namespace vorbex {
 FileStamp StampOf(FileProblem problem, std::string_view bytes) {
     if (problem == ENOENT) return {};
     if (problem) return {true, false, 0, 0};
-    std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
-    for (const char c : bytes) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-    return {true, true, bytes.size(), hash};
+    return {true, true, bytes.size(), Fnv1a(bytes)};
 }
 
 FileStamp StampFile(const std::string& path, std::size_t cap) {
