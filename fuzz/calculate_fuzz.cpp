@@ -16,7 +16,6 @@
 #include "engine/engine.h"
 #include "engine/evaluator.h"
 #include "engine/formula.h"
-#include "engine/request.h"
 #include "engine/scanner.h"
 #include "engine/state.h"
 #include "engine/syntax.h"

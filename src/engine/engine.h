@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "base/errors.h"
+#include "tables/tables.h"
 
 namespace vorbex {
 
@@ -18,7 +19,7 @@ struct CalcResult {
     long double value = 0;
     std::int32_t assigned = 0;  // the number of "=" in the text
     std::int32_t varIndex = 0;
-    char name[10] = {};
+    char name[kNameSize] = {};
 };
 
 // kRad, kDeg or kGrad (engine/builtins.h); any other number reads as radians.

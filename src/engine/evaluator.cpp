@@ -182,8 +182,12 @@ long double CallUserFunction(int index, long double argument) {
     return result;
 }
 
-// Counts one virazenie step against the request's limit.
-[[gnu::always_inline]] inline bool CallLimitReached() { return ++engine.callCount == kCallLimit; }
+// Counts one virazenie step against the request's limit; at the limit the request fails.
+[[gnu::always_inline]] inline bool CallLimitReached() {
+    if (++engine.callCount != kCallLimit) return false;
+    RaiseError(kGeneralError);
+    return true;
+}
 
 // Inlined: a call would pass the three values through memory.
 [[gnu::always_inline]] inline long double Sum(long double result, long double op, long double v) {
@@ -202,10 +206,7 @@ long double CallUserFunction(int index, long double argument) {
 }  // namespace
 
 long double virazenie(Index first, Index count) {
-    if (CallLimitReached()) {
-        RaiseError(kGeneralError);
-        return 0;
-    }
+    if (CallLimitReached()) return 0;
     std::uint8_t depthOf[kMaxTokens];
     for (;;) {
         bool grouped = false;
@@ -355,10 +356,7 @@ long double WalkedTerm(Index& p, Index end, const std::uint8_t* match) {
 
 // virazenie on a well-formed range, counted against the call limit the same way.
 long double Walked(Index first, Index end, const std::uint8_t* match) {
-    if (CallLimitReached()) {
-        RaiseError(kGeneralError);
-        return 0;
-    }
+    if (CallLimitReached()) return 0;
     while (engine.stream.tokenKind[first] == kOpen && match[first] == end - 1) {
         ++first;
         --end;

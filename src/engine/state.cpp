@@ -7,7 +7,7 @@ namespace vorbex {
 EngineState engine;
 
 void LoadPrimer(const char* text, int length) {
-    int n = length < kPrimerLimit ? length : kPrimerLimit;
+    int n = length < kCommandLimit ? length : kCommandLimit;
     // Stepping back over continuation bytes keeps the last character whole.
     if (n < length) {
         while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;

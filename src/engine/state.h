@@ -4,12 +4,11 @@
 #include <cstdint>
 
 #include "base/errors.h"
-#include "engine/request.h"
+#include "engine/engine.h"
 
 namespace vorbex {
 
 constexpr int kPrimerSize = 120;
-constexpr int kPrimerLimit = kCommandLimit;  // characters of primer that are ever read
 // virazenie calls in one request, user-function bodies included; the one that
 // reaches it raises kGeneralError.
 constexpr int kCallLimit = 100;
@@ -49,7 +48,7 @@ struct EngineState {
 
 extern EngineState engine;
 
-// Puts `text` into primer, cut to kPrimerLimit bytes without splitting a UTF-8
+// Puts `text` into primer, cut to kCommandLimit bytes without splitting a UTF-8
 // character, and sets primer_lenght.
 void LoadPrimer(const char* text, int length);
 

@@ -36,8 +36,6 @@ namespace vorbex {
 
 namespace {
 
-// The user types no more than the engine reads.
-constexpr int kCommandLength = kCommandLimit;
 constexpr int kItemHeight = 16;  // the lists' items, whatever the font
 constexpr int kStatusHeight = 19;
 constexpr int kCommandHeight = 24;
@@ -271,7 +269,7 @@ bool TypingPastLimit(const QLineEdit& edit, const QKeyEvent& key) {
     const QString typed = key.text();
     if (typed.isEmpty() || !typed.at(0).isPrint() || key.matches(QKeySequence::Paste)) return false;
     if (key.modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) return false;
-    return edit.text().size() - edit.selectedText().size() + typed.size() > kCommandLength;
+    return edit.text().size() - edit.selectedText().size() + typed.size() > kCommandLimit;
 }
 
 }  // namespace
