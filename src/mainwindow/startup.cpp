@@ -98,7 +98,7 @@ std::string MainForm::FormDestroy() {
     };
     // After a log-out nobody may be there to answer: another program's file is kept.
     OverwriteQuestion ask;
-    if (!EndedBySession()) ask = [this](const std::string& path) { return MayReplace(path); };
+    if (!EndedBySession()) ask = AskBeforeReplacing();
     if (settings_.autoSaveHistory == 1) note(SaveHistoryAtEnd(history_, ask));
     if (settings_.autoSaveData == 1) note(SaveDataFileAtEnd(ask));
     if (const FileProblem problem = SaveSettingsFile()) note(NotSavedText(kSettingsFile, FileProblemText(problem)));
@@ -108,9 +108,10 @@ std::string MainForm::FormDestroy() {
 FileProblem MainForm::SaveSettingsFile() {
     SettingsFileData stored = StoredLayout();
     stored.settings = settings_;
+    const std::string bytes = EncodeSettingsFile(stored);
     // A run that changed nothing leaves what another instance may have written since.
-    if (!settingsAtStart_.empty() && EncodeSettingsFile(stored) == settingsAtStart_) return 0;
-    return vorbex::SaveSettingsFile(kSettingsFile, stored);
+    if (!settingsAtStart_.empty() && bytes == settingsAtStart_) return 0;
+    return WriteFileAtomically(kSettingsFile, bytes);
 }
 
 SettingsFileData MainForm::StoredLayout() const {

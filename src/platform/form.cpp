@@ -141,16 +141,9 @@ bool Form::event(QEvent* e) {
             break;
         case QEvent::Move:
         case QEvent::Resize: FollowFrameChange(); break;
-        default: break;
+        default: return handled;
     }
-    switch (e->type()) {
-        case QEvent::WindowActivate:
-        case QEvent::WindowDeactivate:
-        case QEvent::Show:
-        case QEvent::Move:
-        case QEvent::Resize: knownOuterBounds_ = OuterBounds(); break;
-        default: break;
-    }
+    knownOuterBounds_ = OuterBounds();
     return handled;
 }
 

@@ -63,7 +63,6 @@ void LinesModel::Apply(const LinesChange& change) {
         firstLine_ = 0;
         endInsertRows();
     }
-    firstLine_ = 0;
     if (addedEnd > 0) {
         beginInsertRows({}, rows_, rows_ + addedEnd - 1);
         rows_ += addedEnd;

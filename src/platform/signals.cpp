@@ -4,8 +4,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <xcb/xcb.h>
-
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QSocketNotifier>
@@ -13,6 +11,8 @@
 #include <cerrno>
 #include <csignal>
 #include <utility>
+
+#include "platform/windowframe.h"
 
 namespace vorbex::platform {
 
@@ -32,18 +32,12 @@ std::function<void()> lastWork;
 bool displayLost = false;
 QtMessageHandler earlierHandler = nullptr;
 
-bool ConnectionBroken() {
-    auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
-    return c && xcb_connection_has_error(c) != 0;
-}
-
 // The toolkit says why it ends the program ("The X11 connection broke") and exits
 // on the GUI thread; the work left is done between the two.
 void OnMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (earlierHandler) earlierHandler(type, context, text);
     if (!lastWork || displayLost || !qApp || QThread::currentThread() != qApp->thread()) return;
-    if (!ConnectionBroken()) return;
+    if (!DisplayConnectionBroken()) return;
     displayLost = true;
     const std::function<void()> work = std::exchange(lastWork, nullptr);
     work();

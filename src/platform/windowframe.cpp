@@ -265,4 +265,9 @@ std::optional<QMargins> AwaitFrameExtents(QWindow* window) {
     return std::nullopt;
 }
 
+bool DisplayConnectionBroken() {
+    xcb_connection_t* c = Connection();
+    return c && xcb_connection_has_error(c) != 0;
+}
+
 }  // namespace vorbex::platform

@@ -29,6 +29,9 @@ std::optional<QMargins> FrameOfFramed(QWindow* window);
 // Whether a running window manager says it sets the frame on the windows it frames.
 bool WindowManagerSetsFrames();
 
+// Whether the connection to the X server has failed for good.
+bool DisplayConnectionBroken();
+
 // Tells the window manager, before `window` is mapped, to leave it out of the
 // taskbar and the pager. To be called at each showing: a window manager drops the
 // state when the window is hidden. Does nothing off X11.

@@ -37,10 +37,7 @@ SideWindow::SideWindow(const Settings& settings, const QString& caption, const Q
     platform::SetHelpContext(grid_, helpContext);
     grid_->verticalHeader()->setDefaultSectionSize(kRowHeight);
     setCentralWidget(grid_);
-    for (int column = 0; const int width : design.columnWidths) grid_->SetColumnWidth(column++, width);
-    SetOuterBounds(QRect(design.bounds.left, design.bounds.top, design.bounds.width, design.bounds.height));
-    layout_ = design;
-    columnsOuterWidth_ = design.bounds.width;
+    ApplyLayout(design);
     connect(grid_, &platform::StringGrid::MouseReleased, this, &SideWindow::StringGrid1MouseUp);
 }
 
