@@ -29,8 +29,8 @@ std::string StartLineEditorProgram(char** argv);
 
 // Reads the command lines of standard input, a terminal, until the end of the
 // input or a stop: with the line editor in vorbex-console-terminal, else with
-// the plain reader after one line saying `whyNoEditor`. Returns kExitOk when
-// every line succeeded, else kExitFailed.
+// the plain reader after one line saying `whyNoEditor`. Then finishes the run
+// (the -s save comes before the history is written) and returns its status.
 int RunTerminal(Calculator& calculator, std::string_view whyNoEditor);
 
 }  // namespace vorbex::console
