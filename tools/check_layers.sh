@@ -7,18 +7,19 @@
 set -euo pipefail
 
 # Ground first. The console and the windows include nothing of each other.
-folders=(base tables settings engine session console platform options tablewindows mainwindow)
+folders=(base tables settings engine session functiontools console platform options tablewindows mainwindow)
 declare -A may=(
     [base]=""
     [tables]="base"
     [settings]="base"
     [engine]="base tables"
     [session]="base tables settings engine"
-    [console]="base tables settings engine session"
+    [functiontools]="base tables engine"
+    [console]="base tables settings engine session functiontools"
     [platform]="base"
     [options]="base settings platform"
-    [tablewindows]="base tables settings engine session platform"
-    [mainwindow]="base tables settings engine session platform options tablewindows"
+    [tablewindows]="base tables settings engine session functiontools platform"
+    [mainwindow]="base tables settings engine session functiontools platform options tablewindows"
 )
 # A folder named here shows only these headers to the others.
 declare -A public=(

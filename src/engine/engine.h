@@ -40,4 +40,23 @@ struct FunctionValue {
 // x goes into FParam1, the codes raised on the way are shown.
 FunctionValue CalculateFunctionAt(std::int32_t index, long double x);
 
+// The same for a body that is not in the table, such as a formula typed for
+// the function tools; cut to kCommandLimit bytes.
+FunctionValue CalculateFormulaAt(std::string_view formula, long double x);
+
+// While one lives the engine shows nothing: both status lines go nowhere. At
+// its end FParam1 and the error report are as they were, so that work done
+// inside it (the function tools) leaves the user's session as it found it.
+class QuietEvaluation {
+public:
+    QuietEvaluation();
+    ~QuietEvaluation();
+    QuietEvaluation(const QuietEvaluation&) = delete;
+    QuietEvaluation& operator=(const QuietEvaluation&) = delete;
+
+private:
+    ErrorReport saved_;
+    long double argument_;
+};
+
 }  // namespace vorbex

@@ -157,9 +157,9 @@ bool IsCallShape(Index first, Index count) {
     return depth == 1;
 }
 
-// The body of user function `index` with FParam1 set to the argument; the
-// caller's stream is put back afterwards.
-long double CallUserFunction(int index, long double argument) {
+// A function body with FParam1 set to the argument; the caller's stream is put
+// back afterwards.
+long double CallBody(const char* formula, int length, long double argument) {
     SetFunctionArgument(argument);
     // Only the tokens in use are saved; nothing reads past tokenCount.
     struct {
@@ -170,8 +170,7 @@ long double CallUserFunction(int index, long double argument) {
     saved.count = engine.stream.tokenCount;
     std::memcpy(saved.kind, engine.stream.tokenKind, static_cast<std::size_t>(saved.count));
     std::memcpy(saved.value, engine.stream.tokenValue, sizeof(long double) * static_cast<std::size_t>(saved.count));
-    const char* formula = funcTable.records[index].formula;
-    LoadPrimer(formula, static_cast<int>(strnlen(formula, kFormulaSize)));
+    LoadPrimer(formula, length);
     engine.scanPos = 0;
     TokenizeBody();
     long double result = 0;
@@ -180,6 +179,11 @@ long double CallUserFunction(int index, long double argument) {
     std::memcpy(engine.stream.tokenKind, saved.kind, static_cast<std::size_t>(saved.count));
     std::memcpy(engine.stream.tokenValue, saved.value, sizeof(long double) * static_cast<std::size_t>(saved.count));
     return result;
+}
+
+long double CallUserFunction(int index, long double argument) {
+    const char* formula = funcTable.records[index].formula;
+    return CallBody(formula, static_cast<int>(strnlen(formula, kFormulaSize)), argument);
 }
 
 // Counts one virazenie step against the request's limit; at the limit the request fails.
@@ -387,6 +391,13 @@ FunctionValue CalculateFunctionAt(std::int32_t index, long double x) {
     engine.callCount = 0;
     SetErrorCode(kOk);
     const long double value = CallUserFunction(index, x);
+    return report.errorCode ? FunctionValue{report.errorCode, 0} : FunctionValue{kOk, value};
+}
+
+FunctionValue CalculateFormulaAt(std::string_view formula, long double x) {
+    engine.callCount = 0;
+    SetErrorCode(kOk);
+    const long double value = CallBody(formula.data(), static_cast<int>(formula.size()), x);
     return report.errorCode ? FunctionValue{report.errorCode, 0} : FunctionValue{kOk, value};
 }
 

@@ -19,4 +19,25 @@ void LoadPrimer(const char* text, int length) {
     engine.primer_lenght = n;
 }
 
+namespace {
+
+class Nowhere : public StatusLine {
+public:
+    void SetText(std::string_view) override {}
+};
+
+Nowhere nowhere;
+
+}  // namespace
+
+QuietEvaluation::QuietEvaluation() : saved_(report), argument_(varTable.records[kFParam1].value) {
+    report.mainStatus = &nowhere;
+    report.functionDialogStatus = &nowhere;
+}
+
+QuietEvaluation::~QuietEvaluation() {
+    report = saved_;
+    varTable.records[kFParam1].value = argument_;
+}
+
 }  // namespace vorbex

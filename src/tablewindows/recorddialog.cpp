@@ -29,10 +29,6 @@ constexpr int kClientHeight = 146;
 constexpr int kStatusHeight = 19;
 constexpr int kStatusMargins = 16;  // the status bar's own margins around its text
 
-bool IsAsciiLetter(QChar c) { return c.unicode() < 0x80 && IsNameLetter(static_cast<char>(c.unicode())); }
-
-bool IsAsciiLetterOrDigit(QChar c) { return c.unicode() < 0x80 && IsNameCharacter(static_cast<char>(c.unicode())); }
-
 // One coordinate of the placement rule.
 int PlaceAlong(int ownerStart, int dialogLength, int screenLength) {
     if (screenLength / 2 < ownerStart)
@@ -135,19 +131,14 @@ void RecordDialog::hideEvent(QHideEvent* e) {
 
 bool RecordDialog::CheckName() {
     ShowMessage(QString());
-    const QString name = w_.nam->text();
-    QString fault;
-    if (name.isEmpty())
-        fault = QStringLiteral("empty name");
-    else if (!IsAsciiLetter(name.front()))
-        fault = QStringLiteral("name must start with a letter");
-    else if (!std::all_of(name.begin() + 1, name.end(), IsAsciiLetterOrDigit))
-        fault = QStringLiteral("name must be only of letters and digits");
-    if (!fault.isEmpty()) {
-        ShowMessage(fault);
+    // Letters beyond ASCII are bytes of 0x80 and above in UTF-8, and fail the same check.
+    const QByteArray name = w_.nam->text().toUtf8();
+    const std::string_view fault = NameFault({name.constData(), static_cast<std::size_t>(name.size())});
+    if (!fault.empty()) {
+        ShowMessage(QString::fromUtf8(fault.data(), static_cast<qsizetype>(fault.size())));
         return false;
     }
-    CopyField(name_, kNameSize, name.toLatin1().constData());
+    CopyField(name_, kNameSize, name.constData());
     return true;
 }
 

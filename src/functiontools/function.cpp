@@ -1,0 +1,76 @@
+#include "functiontools/function.h"
+
+#include "engine/engine.h"
+#include "engine/formula.h"
+#include "tables/tables.h"
+
+namespace vorbex {
+
+namespace {
+
+std::string_view Trimmed(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    return text;
+}
+
+std::string MessageString(ErrorCode code) {
+    const MessageText message = MessageOf(code);
+    return std::string(message.View());
+}
+
+}  // namespace
+
+std::string FormulaFault(std::string_view formula) {
+    if (formula.empty()) return "empty formula";
+    if (formula.size() > static_cast<std::size_t>(kFormulaLimit))
+        return "formula longer than " + std::to_string(kFormulaLimit) + " characters";
+    const QuietEvaluation quiet;
+    const ErrorCode code = CheckFormula(formula);
+    return code == kOk ? std::string() : MessageString(code);
+}
+
+std::optional<FunctionOfX> FunctionOfX::Parse(std::string_view text, std::string& fault) {
+    text = Trimmed(text);
+    const std::string name(text);
+    const std::int32_t index = text.size() <= static_cast<std::size_t>(kNameLimit) ? FindFunction(name.c_str()) : -1;
+    if (index >= 0) return FunctionOfX(FunctionName(index), FunctionFormula(index));
+    fault = FormulaFault(text);
+    if (!fault.empty()) return std::nullopt;
+    return FunctionOfX(name, name);
+}
+
+Point FunctionOfX::Value(long double x) const {
+    const FunctionValue v = CalculateFormulaAt(formula_, x);
+    return {v.error, v.value};
+}
+
+Point FunctionOfX::At(long double x) const {
+    const QuietEvaluation quiet;
+    return Value(x);
+}
+
+std::optional<long double> ReadArgument(std::string_view text, bool infinite, std::string& fault) {
+    text = Trimmed(text);
+    if (infinite) {
+        if (text == "inf" || text == "+inf") return HUGE_VALL;
+        if (text == "-inf") return -HUGE_VALL;
+    }
+    if (text.find('=') != std::string_view::npos) {
+        fault = "an argument cannot assign: " + std::string(text);
+        return std::nullopt;
+    }
+    if (text.empty()) {
+        fault = "empty argument";
+        return std::nullopt;
+    }
+    const QuietEvaluation quiet;
+    const CalcResult& result = CalculateText(text);
+    if (result.error != kOk) {
+        fault = MessageString(result.error);
+        return std::nullopt;
+    }
+    return result.value;
+}
+
+}  // namespace vorbex
