@@ -66,8 +66,9 @@ std::optional<TableGrid> TableGrid::Make(long double from, long double to, long 
         fault = "more than " + std::to_string(kTableRowLimit) + " rows";
         return std::nullopt;
     }
+    const long double lastX = grid.X(last);
     grid.rows_ = last + 1;
-    grid.to_ = std::fabs(grid.X(last) - to) <= slack ? to : grid.X(last);
+    grid.to_ = std::fabs(lastX - to) <= slack ? to : lastX;
     return grid;
 }
 
