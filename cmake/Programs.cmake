@@ -3,7 +3,7 @@
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(LIBEDIT REQUIRED IMPORTED_TARGET libedit)
 
-add_library(vorbex_console_lib STATIC src/console/console.cpp)
+add_library(vorbex_console_lib STATIC src/console/console.cpp src/console/tools.cpp)
 target_link_libraries(vorbex_console_lib PUBLIC vorbex_core)
 target_compile_options(vorbex_console_lib PRIVATE ${VORBEX_STRICT_WARNINGS})
 target_compile_definitions(vorbex_console_lib PRIVATE VORBEX_VERSION="${PROJECT_VERSION}")

@@ -11,6 +11,7 @@
 #include "engine/engine.h"
 #include "session/calccommand.h"
 #include "session/filecommands.h"
+#include "session/functiondefinition.h"
 #include "tables/datafile.h"
 #include "tables/tables.h"
 
@@ -96,6 +97,40 @@ bool ParseDigits(std::string_view v, int& digits) {
     return true;
 }
 
+// The words that take the next few as theirs; --y is no action.
+struct ActionWord {
+    std::string_view word;
+    Tool tool;
+    std::size_t count;
+    std::string_view needs;
+};
+
+constexpr ActionWord kActionWords[] = {
+    {"--table", Tool::kTable, 4, "F A B STEP"}, {"--roots", Tool::kRoots, 3, "F A B"},
+    {"--extrema", Tool::kExtrema, 3, "F A B"},  {"--integral", Tool::kIntegral, 3, "F A B"},
+    {"--plot", Tool::kPlot, 3, "F A B"},        {"--y", Tool::kNone, 2, "LO HI"},
+};
+
+const ActionWord* FindActionWord(std::string_view word) {
+    for (const ActionWord& action : kActionWords) {
+        if (action.word == word) return &action;
+    }
+    return nullptr;
+}
+
+// Whether `word` is an option whose value is the next word: "-e", "-te",
+// "--expr" (not "-eTEXT" or "--expr=TEXT").
+bool TakesNextWord(std::string_view word) {
+    static constexpr std::string_view kLong[] = {"--unit",     "--digits", "--data", "--expr",
+                                                 "--function", "--output", "--size"};
+    if (word.starts_with("--")) return std::find(std::begin(kLong), std::end(kLong), word) != std::end(kLong);
+    if (word.size() < 2 || word[0] != '-') return false;
+    for (std::size_t i = 1; i < word.size(); ++i) {
+        if (std::string_view("udpefo").find(word[i]) != std::string_view::npos) return i + 1 == word.size();
+    }
+    return false;
+}
+
 // A long option as written, without its "=value".
 std::string LongOptionWord(std::string_view word) { return std::string(word.substr(0, word.find('='))); }
 
@@ -131,9 +166,42 @@ std::size_t CharacterLength(std::string_view s) {
 ParsedArguments ParseArguments(std::span<const char* const> args) {
     ParsedArguments parsed;
     Options& o = parsed.options;
-    // getopt_long reorders its argv, so it gets a copy, with the program's name first.
+    // An action and --y take the words after them, which may start with "-"
+    // ("-1e3"), so they are taken out before getopt_long sees the rest; it
+    // reorders its argv, so it gets a copy, with the program's name first.
     std::vector<std::string> words{"vorbex-console"};
-    words.insert(words.end(), args.begin(), args.end());
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view word = args[i];
+        if (word == "--") {
+            words.insert(words.end(), args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+            break;
+        }
+        const ActionWord* action = FindActionWord(word);
+        if (!action) {
+            words.emplace_back(word);
+            // An option's value in the next word is its own, "-e --roots" too.
+            if (TakesNextWord(word) && i + 1 < args.size()) words.emplace_back(args[++i]);
+            continue;
+        }
+        if (args.size() - i - 1 < action->count) {
+            parsed.error = UsageError(std::string(word) + " needs " + std::string(action->needs));
+            return parsed;
+        }
+        std::vector<std::string> taken(args.begin() + static_cast<std::ptrdiff_t>(i + 1),
+                                       args.begin() + static_cast<std::ptrdiff_t>(i + 1 + action->count));
+        i += action->count;
+        if (action->tool == Tool::kNone) {
+            o.tool.yRange = std::move(taken);
+            continue;
+        }
+        if (o.tool.tool != Tool::kNone) {
+            parsed.error = UsageError("one action at a time, not " + o.tool.word + " and " + std::string(word));
+            return parsed;
+        }
+        o.tool.tool = action->tool;
+        o.tool.word = word;
+        o.tool.args = std::move(taken);
+    }
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
@@ -145,6 +213,10 @@ ParsedArguments ParseArguments(std::span<const char* const> args) {
         {"data", required_argument, nullptr, 'd'},
         {"save", no_argument, nullptr, 's'},
         {"expr", required_argument, nullptr, 'e'},
+        {"function", required_argument, nullptr, 'f'},
+        {"output", required_argument, nullptr, 'o'},
+        {"size", required_argument, nullptr, 'S'},
+        {"verbose", no_argument, nullptr, 'v'},
         {"help", no_argument, nullptr, 'h'},
         {"version", no_argument, nullptr, 'V'},
         {nullptr, 0, nullptr, 0},
@@ -155,7 +227,7 @@ ParsedArguments ParseArguments(std::span<const char* const> args) {
     optind = 0;
     opterr = 0;
     int c;
-    while ((c = getopt_long(argc, argv.data(), ":tu:p:d:se:hV", kLongOptions, nullptr)) != -1) {
+    while ((c = getopt_long(argc, argv.data(), ":tu:p:d:se:f:o:vhV", kLongOptions, nullptr)) != -1) {
         const std::string_view value = optarg ? optarg : "";
         switch (c) {
             case 't': o.terse = true; break;
@@ -163,6 +235,10 @@ ParsedArguments ParseArguments(std::span<const char* const> args) {
             case 'h': o.help = true; break;
             case 'V': o.version = true; break;
             case 'e': o.texts.emplace_back(value); break;
+            case 'f': o.functions.emplace_back(value); break;
+            case 'o': o.tool.output = value; break;
+            case 'S': o.tool.size = value; break;
+            case 'v': o.tool.verbose = true; break;
             case 'd':
                 if (value.empty()) {
                     parsed.error = UsageError("-d needs a file name");
@@ -196,7 +272,7 @@ ParsedArguments ParseArguments(std::span<const char* const> args) {
                 if (optopt == 0)
                     parsed.error = UsageError("unknown or ambiguous option '" +
                                               Shown(LongOptionWord(argv[static_cast<std::size_t>(optind) - 1])) + "'");
-                else if (std::strchr("tshV", optopt))
+                else if (std::strchr("tsvhV", optopt))
                     parsed.error =
                         UsageError("option " + Shown(LongOptionWord(argv[static_cast<std::size_t>(optind) - 1])) +
                                    " takes no value");
@@ -208,6 +284,10 @@ ParsedArguments ParseArguments(std::span<const char* const> args) {
     }
     for (int i = optind; i < argc; ++i) o.files.emplace_back(argv[static_cast<std::size_t>(i)]);
     if (o.saveData && o.dataFile.empty()) parsed.error = UsageError("-s needs -d FILE");
+    if (o.tool.tool != Tool::kNone && (!o.texts.empty() || !o.files.empty()))
+        parsed.error = UsageError(o.tool.word + " takes no -e TEXT or FILE");
+    if (o.tool.tool != Tool::kPlot && (!o.tool.size.empty() || !o.tool.yRange.empty() || !o.tool.output.empty()))
+        parsed.error = UsageError("--size, --y and -o go with --plot");
     return parsed;
 }
 
@@ -278,6 +358,10 @@ bool Calculator::Run(std::string_view text, std::string_view source, long number
     const std::size_t firstWord = text.find_first_not_of(" \t");
     if (firstWord != std::string_view::npos && text[firstWord] == '#') return true;
     status.last.clear();
+    if (const auto definition = ReadFunctionDefinition(text)) {
+        const std::string fault = DefineFunction(*definition);
+        return fault.empty() || Failed(fault, source, number);
+    }
     const CommandResult result = RunCalculation(text, digits, line);
     if (result.status == CommandStatus::Done) {
         if (terse)
@@ -289,7 +373,10 @@ bool Calculator::Run(std::string_view text, std::string_view source, long number
         return true;
     }
     // A failure that never reached the status line still gets its message.
-    const std::string_view why = status.last.empty() ? MessageOf(result.error).View() : std::string_view(status.last);
+    return Failed(status.last.empty() ? MessageOf(result.error).View() : std::string_view(status.last), source, number);
+}
+
+bool Calculator::Failed(std::string_view why, std::string_view source, long number) {
     if (!terse) {
         output.append("error: ");
         AppendShown(output, why);
@@ -307,6 +394,19 @@ bool Calculator::Run(std::string_view text, std::string_view source, long number
     AppendShown(message, why);
     Message(message);
     return false;
+}
+
+bool Calculator::Define(std::string_view text) {
+    const auto definition = ReadFunctionDefinition(text);
+    const std::string fault = definition ? DefineFunction(*definition) : "not of the form NAME(x)=FORMULA";
+    if (fault.empty()) return true;
+    Message("vorbex-console: -f '" + Shown(text) + "': " + Shown(fault));
+    return false;
+}
+
+void Calculator::Write(std::string_view text) {
+    output.append(text);
+    if (output.size() >= kOutBlock) Flush();
 }
 
 bool Calculator::Flush() {

@@ -22,14 +22,29 @@ constexpr int kMaxDigits = 16;
 // How standard input is named in the messages of -t.
 constexpr std::string_view kStandardInputName = "<stdin>";
 
+// The function tools, one a run.
+enum class Tool { kNone, kTable, kRoots, kExtrema, kIntegral, kPlot };
+
+struct ToolRequest {
+    Tool tool = Tool::kNone;
+    std::string word;                 // the action as written, "--roots"
+    std::vector<std::string> args;    // F, A, B and for --table STEP
+    std::string size;                 // --size WxH, empty when not given
+    std::vector<std::string> yRange;  // --y LO HI, empty when not given
+    std::string output;               // -o FILE, empty for standard output
+    bool verbose = false;             // -v
+};
+
 struct Options {
     AngleUnit angleUnit = kRad;
     int digits = kMaxDigits;
-    std::vector<std::string> texts;  // the -e texts, in order
-    std::vector<std::string> files;  // the FILE arguments, in order; "-" is standard input
-    std::string dataFile;            // -d: loaded at start; empty for none
-    bool saveData = false;           // -s: the tables go back to dataFile at the end
-    bool terse = false;              // -t: values alone; errors to the messages stream
+    std::vector<std::string> texts;      // the -e texts, in order
+    std::vector<std::string> files;      // the FILE arguments, in order; "-" is standard input
+    std::vector<std::string> functions;  // the -f definitions, NAME(x)=FORMULA, in order
+    ToolRequest tool;
+    std::string dataFile;   // -d: loaded at start; empty for none
+    bool saveData = false;  // -s: the tables go back to dataFile at the end
+    bool terse = false;     // -t: values alone; errors to the messages stream
     bool help = false;
     bool version = false;
 };
@@ -87,6 +102,17 @@ public:
     // A line for the messages stream, after what is buffered for `out`.
     void Message(std::string_view text);
 
+    // Defines or replaces a user function from "NAME(x)=FORMULA", as a line of
+    // the input does; a fault is said on the messages stream as
+    // "vorbex-console: -f 'TEXT': MESSAGE". False when it failed.
+    bool Define(std::string_view definition);
+
+    // Buffers text for `out`, written in blocks.
+    void Write(std::string_view text);
+
+    int Digits() const { return digits; }
+    bool Terse() const { return terse; }
+
     // Ends the run with the exit status of its lines, or kExitFailed when the
     // data file did not load whole or the output could not be written. With -s
     // the tables are saved unless the load failed; a save left undone prints
@@ -94,6 +120,9 @@ public:
     int Finish(int exitStatus);
 
 private:
+    // The error of a line: its "error: MESSAGE" line, or with -t the message.
+    bool Failed(std::string_view why, std::string_view source, long number);
+
     StatusRecorder status;
     StatusRedirect mainStatus;
     std::FILE* out;

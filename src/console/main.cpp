@@ -8,6 +8,7 @@
 
 #include "console/console.h"
 #include "console/terminal.h"
+#include "console/tools.h"
 
 namespace {
 
@@ -42,7 +43,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vorbex-console: cannot write to standard output: %s\n", std::strerror(errno));
         return kExitFailed;
     }
-    const bool sources = !options.texts.empty() || !options.files.empty();
+    const bool tool = options.tool.tool != Tool::kNone;
+    const bool sources = tool || !options.texts.empty() || !options.files.empty();
     const bool terminal = !sources && isatty(STDIN_FILENO);
     // Before anything is loaded or said: the line editor's program does it all again.
     const std::string whyNoEditor = terminal ? StartLineEditorProgram(argv) : std::string();
@@ -52,8 +54,16 @@ int main(int argc, char** argv) {
     Catch(SIGTERM, OnStop);
     Catch(SIGHUP, OnStop);
     // A stop still saves with -s; the exit status then says which signal it was.
+    // A function the run was told of and could not define would make later
+    // lines wrong: the run ends there, after the -s save.
+    bool defined = true;
+    for (const std::string& definition : options.functions) defined &= calculator.Define(definition);
     int status;
-    if (sources) {
+    if (!defined) {
+        status = calculator.Finish(kExitFailed);
+    } else if (tool) {
+        status = calculator.Finish(RunTool(options.tool, calculator));
+    } else if (sources) {
         status = RunTexts(options.texts, calculator);
         if (RunFiles(options.files, calculator) != kExitOk) status = kExitFailed;
         status = calculator.Finish(status);

@@ -1,5 +1,6 @@
 #include "functiontools/function.h"
 
+#include "engine/builtins.h"
 #include "engine/engine.h"
 #include "engine/formula.h"
 #include "tables/tables.h"
@@ -21,20 +22,15 @@ std::string MessageString(ErrorCode code) {
 
 }  // namespace
 
-std::string FormulaFault(std::string_view formula) {
-    if (formula.empty()) return "empty formula";
-    if (formula.size() > static_cast<std::size_t>(kFormulaLimit))
-        return "formula longer than " + std::to_string(kFormulaLimit) + " characters";
-    const QuietEvaluation quiet;
-    const ErrorCode code = CheckFormula(formula);
-    return code == kOk ? std::string() : MessageString(code);
-}
-
 std::optional<FunctionOfX> FunctionOfX::Parse(std::string_view text, std::string& fault) {
     text = Trimmed(text);
     const std::string name(text);
     const std::int32_t index = text.size() <= static_cast<std::size_t>(kNameLimit) ? FindFunction(name.c_str()) : -1;
     if (index >= 0) return FunctionOfX(FunctionName(index), FunctionFormula(index));
+    // A built-in's name alone is the built-in of x: "sin" is sin(x).
+    for (const BuiltinName& builtin : kBuiltinNames) {
+        if (builtin.name == text) return FunctionOfX(name, name + "(x)");
+    }
     fault = FormulaFault(text);
     if (!fault.empty()) return std::nullopt;
     return FunctionOfX(name, name);

@@ -11,9 +11,6 @@
 
 namespace vorbex {
 
-// The longest formula the Add Function dialog takes.
-constexpr int kFormulaLimit = 98;
-
 // f at one x: a value, or the code that makes x a gap (a domain error, an
 // overflow, a call depth reached in nested user functions).
 struct Point {
@@ -24,7 +21,8 @@ struct Point {
 
 class FunctionOfX {
 public:
-    // `text` is a stored function's name, or else a formula of x, checked as
+    // `text` is a stored function's name, a built-in's ("sin" is sin(x)), or
+    // else a formula of x, checked as
     // the Add Function dialog checks one. On a fault: nothing, and the message.
     static std::optional<FunctionOfX> Parse(std::string_view text, std::string& fault);
 
@@ -43,9 +41,6 @@ private:
     std::string label_;
     std::string formula_;
 };
-
-// What the Add Function dialog says of a formula, or "" when it is acceptable.
-std::string FormulaFault(std::string_view formula);
 
 // An argument of a tool (a bound, a step): any expression without "=", such
 // as "pi/2" or "-1e3"; with `infinite` also "inf", "+inf" and "-inf". Nothing

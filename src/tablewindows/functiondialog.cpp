@@ -34,16 +34,15 @@ FunctionDialog::~FunctionDialog() = default;
 
 void FunctionDialog::Button1Click() {
     if (!CheckName()) return;
-    const QString formula = w_.val->text();
-    if (formula.isEmpty()) {
-        ShowMessage(QStringLiteral("empty formula"));
+    const QByteArray formula = w_.val->text().toUtf8();
+    const std::string fault = FormulaFault({formula.constData(), static_cast<std::size_t>(formula.size())});
+    // An empty formula is said before the comment's fault, any other after it.
+    if (!formula.isEmpty() && !CheckComment()) return;
+    if (!fault.empty()) {
+        ShowMessage(QString::fromStdString(fault));
         return;
     }
-    if (!CheckComment()) return;
-    // The check's own message replaces this one when it finds a fault.
-    ShowMessage(QStringLiteral("incorrect formula"));
-    const QByteArray text = formula.toUtf8();
-    if (CheckFormula({text.constData(), static_cast<std::size_t>(text.size())}) == kOk) accept();
+    accept();
 }
 
 void OpenFunctionDialog(FuncForm& funcform, DialogMode mode) {

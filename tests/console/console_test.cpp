@@ -203,7 +203,7 @@ TEST_F(ConsoleTest, ParsesDataFileArguments) {
 TEST_F(ConsoleTest, RefusesBadArgumentsWithOneLine) {
     const std::vector<std::vector<const char*>> rows = {
         {"-x"},
-        {"--verbose"},
+        {"--loud"},
         {"-u"},
         {"-u", "degrees"},
         {"-u", "DEGR"},
@@ -243,7 +243,7 @@ TEST_F(ConsoleTest, NamesTheBadArgument) {
         {{"-x"}, "unknown option '-x'"},
         {{"-tx"}, "unknown option '-x'"},
         {{"--unit=deg", "-xt"}, "unknown option '-x'"},
-        {{"--verbose"}, "unknown or ambiguous option '--verbose'"},
+        {{"--loud"}, "unknown or ambiguous option '--loud'"},
         {{"--d", "f"}, "unknown or ambiguous option '--d'"},
         {{"--help=1"}, "option --help takes no value"},
         {{"-u"}, "option -u needs a value"},
@@ -593,37 +593,11 @@ TEST_F(ConsoleDataFileTest, FailedSaveSaysWhichFileAndWhy) {
 // The real program, as a script would run it.
 class ConsoleProgramTest : public ::testing::Test {
 protected:
-    struct Run {
-        std::string out;
-        std::string err;
-        int exit;
-    };
+    using Run = testing::ConsoleRun;
 
     // Runs the program in `folder` (the current one when empty).
     static Run Start(const std::string& args, const std::string& input, const std::string& folder = "") {
-        const char* program = std::getenv("VORBEX_CONSOLE");
-        if (!program) ADD_FAILURE() << "VORBEX_CONSOLE is not set";
-        char inPath[] = "/tmp/vorbex-console-in-XXXXXX";
-        char errPath[] = "/tmp/vorbex-console-err-XXXXXX";
-        const int inFd = mkstemp(inPath);
-        const int errFd = mkstemp(errPath);
-        EXPECT_EQ(write(inFd, input.data(), input.size()), static_cast<ssize_t>(input.size()));
-        close(inFd);
-        close(errFd);
-        const std::string command = (folder.empty() ? "" : "cd " + testing::ShellQuote(folder) + " && ") +
-                                    testing::ShellQuote(program ? program : "false") + " " + args + " <" + inPath +
-                                    " 2>" + errPath;
-        const testing::ProgramRun shell = testing::RunShell(command);
-        Run run;
-        run.out = shell.out;
-        run.exit = shell.exit;
-        std::ifstream errFile(errPath);
-        std::stringstream err;
-        err << errFile.rdbuf();
-        run.err = err.str();
-        unlink(inPath);
-        unlink(errPath);
-        return run;
+        return testing::RunConsole(args, input, folder);
     }
 };
 

@@ -27,6 +27,10 @@ TEST_F(FunctionOfXTest, ANameIsTheStoredFunctionAndAnythingElseAFormula) {
     ASSERT_TRUE(typed) << fault;
     EXPECT_EQ(typed->Label(), "sq(x)+1");
     EXPECT_EQ(typed->At(3).value, 10);
+    const auto builtin = FunctionOfX::Parse("sqrt", fault);
+    ASSERT_TRUE(builtin) << fault;
+    EXPECT_EQ(builtin->Label(), "sqrt");
+    EXPECT_EQ(builtin->At(16).value, 4);
 }
 
 TEST_F(FunctionOfXTest, AFormulaThatFailsTheDialogsCheckSaysWhy) {

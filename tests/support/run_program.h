@@ -1,9 +1,15 @@
 // Runs a shell command line, as a script would, and captures its standard output.
 #pragma once
 
+#include <gtest/gtest.h>
+#include <stdlib.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -36,6 +42,39 @@ inline std::string ShellQuote(std::string_view text) {
             quoted += c;
     }
     return quoted + "'";
+}
+
+struct ConsoleRun {
+    std::string out;
+    std::string err;
+    int exit = -1;
+};
+
+// The console program named by $VORBEX_CONSOLE with `args` (shell words) and
+// `input` on standard input, run in `folder` (the current one when empty).
+inline ConsoleRun RunConsole(const std::string& args, const std::string& input, const std::string& folder = "") {
+    const char* program = std::getenv("VORBEX_CONSOLE");
+    if (!program) ADD_FAILURE() << "VORBEX_CONSOLE is not set";
+    char inPath[] = "/tmp/vorbex-console-in-XXXXXX";
+    char errPath[] = "/tmp/vorbex-console-err-XXXXXX";
+    const int inFd = mkstemp(inPath);
+    const int errFd = mkstemp(errPath);
+    EXPECT_EQ(write(inFd, input.data(), input.size()), static_cast<ssize_t>(input.size()));
+    close(inFd);
+    close(errFd);
+    const std::string command = (folder.empty() ? "" : "cd " + ShellQuote(folder) + " && ") +
+                                ShellQuote(program ? program : "false") + " " + args + " <" + inPath + " 2>" + errPath;
+    const ProgramRun shell = RunShell(command);
+    ConsoleRun run;
+    run.out = shell.out;
+    run.exit = shell.exit;
+    std::ifstream errFile(errPath);
+    std::stringstream err;
+    err << errFile.rdbuf();
+    run.err = err.str();
+    unlink(inPath);
+    unlink(errPath);
+    return run;
 }
 
 }  // namespace vorbex::testing

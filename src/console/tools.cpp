@@ -1,0 +1,105 @@
+#include "console/tools.h"
+
+#include <optional>
+#include <string>
+
+#include "base/numberformat.h"
+#include "engine/engine.h"
+#include "functiontools/function.h"
+#include "functiontools/table.h"
+
+namespace vorbex::console {
+
+namespace {
+
+// The parts every action shares: F and its interval.
+struct Interval {
+    std::optional<FunctionOfX> f;
+    long double from = 0, to = 0;
+};
+
+class ToolRun {
+public:
+    ToolRun(const ToolRequest& request, Calculator& calculator) : request_(request), calculator_(calculator) {}
+
+    int Run() {
+        Interval interval;
+        if (!ReadInterval(interval, request_.tool == Tool::kIntegral)) return kExitUsage;
+        switch (request_.tool) {
+            case Tool::kTable: return Table(interval);
+            default: return Fail(request_.word + " is not built in this program");
+        }
+    }
+
+private:
+    // A fault of what was asked: said, and the usage status.
+    bool Refuse(const std::string& what) {
+        calculator_.Message("vorbex-console: " + request_.word + ": " + Shown(what));
+        return false;
+    }
+
+    int Fail(const std::string& what) {
+        calculator_.Message("vorbex-console: " + request_.word + ": " + Shown(what));
+        return kExitFailed;
+    }
+
+    bool ReadNumber(const std::string& text, bool infinite, long double& value) {
+        std::string fault;
+        const auto read = ReadArgument(text, infinite, fault);
+        if (!read) return Refuse("'" + text + "': " + fault);
+        value = *read;
+        return true;
+    }
+
+    bool ReadInterval(Interval& interval, bool infinite) {
+        std::string fault;
+        interval.f = FunctionOfX::Parse(request_.args[0], fault);
+        if (!interval.f) return Refuse("'" + request_.args[0] + "': " + fault);
+        return ReadNumber(request_.args[1], infinite, interval.from) &&
+               ReadNumber(request_.args[2], infinite, interval.to);
+    }
+
+    void AppendNumber(std::string& out, long double value) const {
+        char digits[kFormatBufferSize];
+        const int length = FormatNumber(value, calculator_.Digits(), digits);
+        if (length >= 0)
+            out.append(digits, static_cast<std::size_t>(length));
+        else
+            out.append(FormatNumber(value, calculator_.Digits()));
+    }
+
+    int Table(const Interval& interval) {
+        long double step = 0;
+        if (!ReadNumber(request_.args[3], false, step)) return kExitUsage;
+        std::string fault;
+        const auto grid = TableGrid::Make(interval.from, interval.to, step, fault);
+        if (!grid) return Refuse(fault), kExitUsage;
+        const QuietEvaluation quiet;
+        std::string line;
+        for (std::int64_t k = 0; k < grid->Rows() && !calculator_.OutputFailed(); ++k) {
+            const long double x = grid->X(k);
+            const Point y = interval.f->Value(x);
+            line.clear();
+            AppendNumber(line, x);
+            line.push_back('\t');
+            if (y.error == kOk) {
+                AppendNumber(line, y.value);
+            } else {
+                line.append("error: ");
+                line.append(MessageOf(y.error).View());
+            }
+            line.push_back('\n');
+            calculator_.Write(line);
+        }
+        return calculator_.Flush() ? kExitOk : kExitFailed;
+    }
+
+    const ToolRequest& request_;
+    Calculator& calculator_;
+};
+
+}  // namespace
+
+int RunTool(const ToolRequest& request, Calculator& calculator) { return ToolRun(request, calculator).Run(); }
+
+}  // namespace vorbex::console

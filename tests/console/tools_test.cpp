@@ -1,0 +1,151 @@
+// The function tools and function definitions from the command line.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "console/console.h"
+#include "support/run_program.h"
+
+namespace vorbex::console {
+namespace {
+
+using testing::RunConsole;
+
+TEST(ConsoleToolArguments, AnActionTakesTheWordsAfterItEvenWithASign) {
+    const char* args[] = {"-p", "8", "--table", "x^2", "-1e3", "-pi", "0.5", "-u", "deg"};
+    const ParsedArguments parsed = ParseArguments(args);
+    ASSERT_EQ(parsed.error, "");
+    EXPECT_EQ(parsed.options.tool.tool, Tool::kTable);
+    EXPECT_EQ(parsed.options.tool.args, (std::vector<std::string>{"x^2", "-1e3", "-pi", "0.5"}));
+    EXPECT_EQ(parsed.options.digits, 8);
+    EXPECT_EQ(parsed.options.angleUnit, kDeg);
+
+    const char* plot[] = {"--plot", "tan",   "-3", "3",     "--y", "-5",    "5",
+                          "--size", "80x20", "-o", "t.svg", "-f",  "g(x)=x"};
+    const ParsedArguments p = ParseArguments(plot);
+    ASSERT_EQ(p.error, "");
+    EXPECT_EQ(p.options.tool.yRange, (std::vector<std::string>{"-5", "5"}));
+    EXPECT_EQ(p.options.tool.size, "80x20");
+    EXPECT_EQ(p.options.tool.output, "t.svg");
+    EXPECT_EQ(p.options.functions, std::vector<std::string>{"g(x)=x"});
+
+    // An option's value is its own, even when it looks like an action.
+    const char* expr[] = {"-e", "--roots", "-te", "--plot"};
+    const ParsedArguments e = ParseArguments(expr);
+    EXPECT_EQ(e.options.tool.tool, Tool::kNone);
+    EXPECT_EQ(e.options.texts, (std::vector<std::string>{"--roots", "--plot"}));
+}
+
+TEST(ConsoleToolArguments, WrongActionsAreBadUsage) {
+    const struct {
+        std::vector<const char*> args;
+        const char* error;
+    } cases[] = {
+        {{"--roots", "x", "0"}, "--roots needs F A B"},
+        {{"--table", "x", "0", "1"}, "--table needs F A B STEP"},
+        {{"--roots", "x", "0", "1", "--extrema", "x", "0", "1"}, "one action at a time, not --roots and --extrema"},
+        {{"--roots", "x", "0", "1", "-e", "1"}, "--roots takes no -e TEXT or FILE"},
+        {{"--roots", "x", "0", "1", "-o", "f.svg"}, "--size, --y and -o go with --plot"},
+        {{"--plot", "x", "0", "1", "--y", "2"}, "--y needs LO HI"},
+    };
+    for (const auto& c : cases) {
+        const ParsedArguments parsed = ParseArguments(c.args);
+        EXPECT_NE(parsed.error.find(c.error), std::string::npos) << parsed.error;
+    }
+}
+
+TEST(ConsoleTools, ATableListsDecimalStepsAndGapsAsErrors) {
+    const auto run = RunConsole("--table 1/x -0.3 0.3 0.1", "");
+    EXPECT_EQ(run.out,
+              "-0.3\t-3.333333333333333\n-0.2\t-5\n-0.1\t-10\n0\terror: divide by zero\n"
+              "0.1\t10\n0.2\t5\n0.3\t3.333333333333333\n");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.exit, 0);
+    // The angle unit and the digits apply; the end is a row when it lies on the grid.
+    const auto deg = RunConsole("-u deg -p 6 --table sin 0 90 30", "");
+    EXPECT_EQ(deg.out, "0\t0\n30\t0.5\n60\t0.866025\n90\t1\n");
+    EXPECT_EQ(deg.exit, 0);
+}
+
+TEST(ConsoleTools, BadArgumentsOfAnActionAreSaidAndGiveStatusTwo) {
+    const struct {
+        const char* args;
+        const char* err;
+    } cases[] = {
+        {"--table 'x**2' 0 1 0.1", "vorbex-console: --table: 'x**2': extra multiply\n"},
+        {"--table x 0 1 0", "vorbex-console: --table: the step must not be 0\n"},
+        {"--table x 0 1 -1", "vorbex-console: --table: the step goes away from the end\n"},
+        {"--table x 0 'a=1' 1", "vorbex-console: --table: 'a=1': an argument cannot assign: a=1\n"},
+        {"--table x 0 1/0 1", "vorbex-console: --table: '1/0': divide by zero\n"},
+        {"--table nosuch 0 1 1", "vorbex-console: --table: 'nosuch': unknown variable: nosuch\n"},
+    };
+    for (const auto& c : cases) {
+        const auto run = RunConsole(c.args, "");
+        EXPECT_EQ(run.err, c.err) << c.args;
+        EXPECT_EQ(run.out, "") << c.args;
+        EXPECT_EQ(run.exit, kExitUsage) << c.args;
+    }
+}
+
+class ConsoleDefinitions : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vorbex-tools-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+    std::string Read(const std::string& name) const {
+        std::ifstream file(folder + "/" + name, std::ios::binary);
+        std::stringstream bytes;
+        bytes << file.rdbuf();
+        return bytes.str();
+    }
+    std::string folder;
+};
+
+TEST_F(ConsoleDefinitions, DefinitionsByOptionAndByLineAreSavedWithS) {
+    const auto run = RunConsole("-d my.clc -s -f 'sq(x)=x*x' -f ' cube ( x ) = x^3 '",
+                                "sq(3)\nh(x)=sq(x)+cube(x)\nh(2)\nsq(x)=x+1\nsq(3)\n", folder);
+    EXPECT_EQ(run.out, "sq(3) = 9\nh(2) = 12\nsq(3) = 4\n");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.exit, 0);
+    const std::string saved = Read("my.clc");
+    EXPECT_NE(saved.find(">sq(x)=x+1; "), std::string::npos) << saved;
+    EXPECT_NE(saved.find(">cube(x)=x^3; "), std::string::npos) << saved;
+    EXPECT_NE(saved.find(">h(x)=sq(x)+cube(x); "), std::string::npos) << saved;
+    const auto again = RunConsole("-d my.clc --table h 1 2 1", "", folder);
+    // sq is x+1 by now.
+    EXPECT_EQ(again.out, "1\t3\n2\t11\n");
+}
+
+// The Add Function dialog's checks and words; nothing is stored on a fault.
+TEST_F(ConsoleDefinitions, AFaultyDefinitionIsSaidAndStoresNothing) {
+    const struct {
+        const char* line;
+        const char* error;
+    } cases[] = {
+        {"f(x)=", "empty formula"},
+        {"1f(x)=x", "name must start with a letter"},
+        {"f_g(x)=x", "name must be only of letters and digits"},
+        {"abcdefghij(x)=x", "variable name mustn't be more then 9 symbols"},
+        {"f(x)=x**2", "extra multiply"},
+        {"f(x)=y+1", "unknown variable: y"},
+    };
+    for (const auto& c : cases) {
+        const auto line = RunConsole("-d my.clc -s", std::string(c.line) + "\n", folder);
+        EXPECT_EQ(line.out, std::string("error: ") + c.error + "\n") << c.line;
+        EXPECT_EQ(line.exit, 1) << c.line;
+        const auto option = RunConsole(std::string("-d my.clc -s -e 1 -f ") + testing::ShellQuote(c.line), "", folder);
+        EXPECT_EQ(option.err, std::string("vorbex-console: -f '") + c.line + "': " + c.error + "\n") << c.line;
+        EXPECT_EQ(option.out, "") << c.line;
+        EXPECT_EQ(option.exit, 1) << c.line;
+    }
+    EXPECT_EQ(Read("my.clc").find("(x)="), std::string::npos) << Read("my.clc");
+}
+
+}  // namespace
+}  // namespace vorbex::console
