@@ -23,18 +23,20 @@ namespace vorbex::console {
 
 namespace {
 
-#define VORBEX_SYNOPSIS                                                                                        \
-    "usage: vorbex-console [-t] [-u rad|deg|grad] [-p DIGITS] [-d FILE [-s]] [-e TEXT]... [FILE]... [--help] " \
-    "[--version]"
+constexpr std::string_view kSynopsis =
+    "usage: vorbex-console [-t] [-u rad|deg|grad] [-p DIGITS] [-d FILE [-s]] [-f DEFINITION]... [-e TEXT]... "
+    "[FILE]... [--help] [--version]";
 
-constexpr std::string_view kSynopsis = VORBEX_SYNOPSIS;
-
-constexpr std::string_view kUsage = VORBEX_SYNOPSIS
-    "\n"
+constexpr std::string_view kUsage =
+    "usage: vorbex-console [-t] [-u rad|deg|grad] [-p DIGITS] [-d FILE [-s]]\n"
+    "         [-f DEFINITION]... [-e TEXT]... [FILE]... [--help] [--version]\n"
+    "       vorbex-console [-u UNIT] [-p DIGITS] [-d FILE [-s]] [-f DEFINITION]...\n"
+    "         ACTION [-v] [-o FILE] [--size WxH] [--y LO HI]\n"
     "Calculates the -e texts in order, then the lines of each FILE in turn (\"-\" is\n"
     "standard input), or else one command line per line of standard input, and\n"
     "prints one results line (or \"error: ...\") for each that is not empty. A line\n"
-    "whose first non-blank character is # is a comment.\n"
+    "whose first non-blank character is # is a comment. A line NAME(x)=FORMULA\n"
+    "defines or replaces a user function and prints nothing.\n"
     "  -t, --terse          print only the value of each line; errors go to\n"
     "                       standard error as \"FILE:LINE: error: ...\"\n"
     "  -u, --unit UNIT      angle unit: rad (default), deg or grad, in any case\n"
@@ -44,19 +46,41 @@ constexpr std::string_view kUsage = VORBEX_SYNOPSIS
     "                       is reported\n"
     "  -s, --save           with -d: write the variables and functions back to FILE\n"
     "                       at the end, unless FILE did not load whole\n"
+    "  -f, --function DEFINITION  define or replace the user function of\n"
+    "                       DEFINITION, NAME(x)=FORMULA; may be repeated\n"
     "  -e, --expr TEXT      calculate TEXT; may be repeated\n"
+    "  -v, --verbose        with --integral: also the error estimate and the\n"
+    "                       number of evaluations\n"
+    "  -o, --output FILE    with --plot: the plot into FILE, an SVG picture when\n"
+    "                       FILE ends in .svg, else the points\n"
     "  -h, --help           show this help and exit\n"
     "  -V, --version        show the version and exit\n"
     "  --                   ends the options: every argument after it is a FILE\n"
+    "An ACTION is one of these, instead of -e texts and FILEs. F is a function's\n"
+    "name or a formula of x; A, B, STEP, LO and HI are expressions such as pi/2.\n"
+    "  --table F A B STEP   lines \"x<TAB>f(x)\" for x from A to B by STEP\n"
+    "  --roots F A B        the zeros of F in [A, B], one a line, ascending\n"
+    "  --extrema F A B      lines \"min<TAB>x<TAB>f(x)\" or \"max<TAB>x<TAB>f(x)\"\n"
+    "  --integral F A B     the integral of F from A to B; A and B may be inf, -inf\n"
+    "  --plot F A B         F over [A, B]: a drawing at a terminal, else lines\n"
+    "                       \"x<TAB>y\" with a blank line between pieces\n"
+    "    --size WxH         the plot's size: pixels of an SVG (default 800x500),\n"
+    "                       characters at a terminal (default its width)\n"
+    "    --y LO HI          the plot's y range (default: chosen from the values)\n"
+    "Examples: vorbex-console --table 'x^2' 0 1 0.25\n"
+    "          vorbex-console -f 'f(x)=x^3-2*x-5' --roots f 0 3\n"
+    "          vorbex-console --extrema 'x^3-3*x' -2 2\n"
+    "          vorbex-console -v --integral '1/sqrt(x)' 0 1\n"
+    "          vorbex-console --plot tan -pi pi -o tan.svg\n"
     "Without -d no data file is read or written. On a terminal Tab completes names,\n"
     "the lines typed are kept in $XDG_STATE_HOME/vorbex-calculator/history, Ctrl+C\n"
     "drops the line being typed, and Ctrl+D or a line \"quit\" or \"exit\" ends the\n"
     "session. SIGINT from a pipe, SIGTERM, SIGHUP and output that cannot be written\n"
     "(a closed pipe, a full disk) stop after the -s save.\n"
     "Exit status: 0 when every line succeeded, 1 when any failed, a FILE could not\n"
-    "be read, the output could not be written or the data file could not be loaded\n"
-    "whole or saved, 2 for bad arguments; 129 for SIGHUP, 130 for SIGINT and\n"
-    "143 for SIGTERM.\n";
+    "be read, the output could not be written, the data file could not be loaded\n"
+    "whole or saved, a -f definition failed or an action found nothing to trust,\n"
+    "2 for bad arguments; 129 for SIGHUP, 130 for SIGINT and 143 for SIGTERM.\n";
 
 constexpr std::string_view kVersion = "vorbex-console " VORBEX_VERSION "\n";
 

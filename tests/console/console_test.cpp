@@ -637,11 +637,12 @@ TEST_F(ConsoleProgramTest, HelpAndVersion) {
     const Run help = Start("--help", "");
     EXPECT_EQ(help.exit, 0);
     EXPECT_TRUE(
-        help.out.starts_with("usage: vorbex-console [-t] [-u rad|deg|grad] [-p DIGITS] [-d FILE [-s]] "
-                             "[-e TEXT]... [FILE]... [--help] [--version]\n"))
+        help.out.starts_with("usage: vorbex-console [-t] [-u rad|deg|grad] [-p DIGITS] [-d FILE [-s]]\n"
+                             "         [-f DEFINITION]... [-e TEXT]... [FILE]... [--help] [--version]\n"))
         << help.out;
-    for (const char* option : {"  -t, --terse ", "  -u, --unit UNIT ", "  -p, --digits DIGITS ", "  -d, --data FILE ",
-                               "  -s, --save ", "  -e, --expr TEXT ", "  -h, --help ", "  -V, --version "})
+    for (const char* option :
+         {"  -t, --terse ", "  -u, --unit UNIT ", "  -p, --digits DIGITS ", "  -d, --data FILE ", "  -s, --save ",
+          "  -f, --function DEFINITION ", "  -e, --expr TEXT ", "  -h, --help ", "  -V, --version "})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     EXPECT_EQ(Start("-h", "").out, help.out);
     EXPECT_EQ(Start("-V", "").out, std::string(VersionText()));
