@@ -81,6 +81,12 @@ if(VORBEX_DESKTOP)
     src/tablewindows/variabledialog.h
     src/options/optionform.cpp
     src/options/optionform.h
+    src/plotwindow/plotform.cpp
+    src/plotwindow/plotform.h
+    src/plotwindow/plotsampling.cpp
+    src/plotwindow/plotsampling.h
+    src/plotwindow/plotview.cpp
+    src/plotwindow/plotview.h
   )
   # The emblem's drawing alone, for make_icons, which draws the icons the desktop
   # library is built with.

@@ -7,7 +7,7 @@
 set -euo pipefail
 
 # Ground first. The console and the windows include nothing of each other.
-folders=(base tables settings engine session functiontools console platform options tablewindows mainwindow)
+folders=(base tables settings engine session functiontools console platform options tablewindows plotwindow mainwindow)
 declare -A may=(
     [base]=""
     [tables]="base"
@@ -19,7 +19,8 @@ declare -A may=(
     [platform]="base"
     [options]="base settings platform"
     [tablewindows]="base tables settings engine session functiontools platform"
-    [mainwindow]="base tables settings engine session functiontools platform options tablewindows"
+    [plotwindow]="base tables settings engine session functiontools platform"
+    [mainwindow]="base tables settings engine session functiontools platform options tablewindows plotwindow"
 )
 # A folder named here shows only these headers to the others.
 declare -A public=(

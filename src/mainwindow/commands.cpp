@@ -15,9 +15,11 @@
 #include "engine/engine.h"
 #include "mainwindow/aboutbox.h"
 #include "options/optionform.h"
+#include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/help.h"
 #include "platform/helptopics.h"
+#include "plotwindow/plotform.h"
 #include "session/calccommand.h"
 #include "session/filecommands.h"
 #include "session/resultclick.h"
@@ -26,6 +28,7 @@
 #include "tablewindows/funcform.h"
 #include "tablewindows/sysvarform.h"
 #include "tablewindows/varform.h"
+#include "tablewindows/variabledialog.h"
 
 namespace vorbex {
 
@@ -161,6 +164,29 @@ void MainForm::Functions1Click() { SetSideWindowShown(menu_.Functions1, funcform
 
 void MainForm::SystemVars1Click() { SetSideWindowShown(menu_.SystemVars1, sysvarform, menu_.SystemVars1->isChecked()); }
 
+void MainForm::Plot1Click() { OpenPlot(funcform->CurrentName()); }
+
+void MainForm::OpenPlot(const QString& name) {
+    if (!plotform) {
+        plotform = new PlotForm(settings_);
+        plotform->SetOwner(this);
+        connect(plotform, &PlotForm::TakeToCommandLine, this, [this](const QString& text) {
+            // Into the command text at the cursor, as if typed there.
+            QLineEdit* edit = widgets_.CBox1->lineEdit();
+            edit->insert(text);
+            activateWindow();
+            widgets_.CBox1->setFocus();
+        });
+        connect(plotform, &PlotForm::StoreAsVariable, this, [](const QString& shown, long double value) {
+            platform::RunCommand([&] { OpenVariableDialogWithValue(*varform, shown, value); });
+        });
+    }
+    plotform->show();
+    plotform->raise();
+    plotform->activateWindow();
+    if (name.isEmpty() || !plotform->AddFunction(name)) plotform->Widgets().formula->setFocus();
+}
+
 void MainForm::ShowAll1Click() {
     SetSideWindowShown(menu_.Functions1, funcform, true);
     SetSideWindowShown(menu_.SystemVars1, sysvarform, true);
@@ -185,6 +211,7 @@ void MainForm::OriginalSize1Click() {
 void MainForm::metrClick(int index) {
     SetAngleUnit(index);
     settings_.angleUnit = index;
+    if (plotform) plotform->ValuesChanged();
 }
 
 void MainForm::opt1Click() { ShowOptions(OptionForm::kGeneralPage); }

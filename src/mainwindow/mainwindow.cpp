@@ -25,6 +25,7 @@
 #include "platform/help.h"
 #include "platform/helptopics.h"
 #include "platform/widgets.h"
+#include "plotwindow/plotform.h"
 #include "session/firststart.h"
 #include "session/resultclick.h"
 #include "tables/tables.h"
@@ -188,6 +189,7 @@ void MainForm::BuildMenu() {
         mark->setCheckable(true);
         mark->setChecked(true);
     }
+    m.Plot1 = item(m.View1, "&Plot", &MainForm::Plot1Click, platform::kPlotTopic);
     m.View1->addSeparator();
     m.ShowAll1 = item(m.View1, "Show &All", &MainForm::ShowAll1Click);
     m.HideAll1 = item(m.View1, "&Hide All", &MainForm::HideAll1Click, platform::kMainWindowTopic);
@@ -210,6 +212,12 @@ void MainForm::AttachSideWindows() {
     connect(varform, &SideWindow::Hidden, this, [this] { menu_.Variables1->setChecked(false); });
     connect(funcform, &SideWindow::Hidden, this, [this] { menu_.Functions1->setChecked(false); });
     connect(sysvarform, &SideWindow::Hidden, this, [this] { menu_.SystemVars1->setChecked(false); });
+    connect(funcform, &FuncForm::PlotRequested, this,
+            [this](const QString& name) { platform::RunCommand([&] { OpenPlot(name); }); });
+    // The plot follows every change of the functions, from whichever command it came.
+    connect(funcform, &FuncForm::Listed, this, [] {
+        if (plotform) plotform->FunctionsChanged();
+    });
     if (startupLayout_) {
         ApplySideWindowLayout(*startupLayout_);
     } else {

@@ -27,6 +27,7 @@ class SideWindow;
 class VarForm;
 class SysVarForm;
 class FuncForm;
+class PlotForm;
 
 class MainForm : public platform::Form {
     Q_OBJECT
@@ -54,6 +55,7 @@ public:
         QAction* Variables1 = nullptr;
         QAction* Functions1 = nullptr;
         QAction* SystemVars1 = nullptr;
+        QAction* Plot1 = nullptr;
         QAction* ShowAll1 = nullptr;
         QAction* HideAll1 = nullptr;
         QAction* OriginalSize1 = nullptr;
@@ -110,6 +112,9 @@ public:
     void Variables1Click();
     void Functions1Click();
     void SystemVars1Click();
+    void Plot1Click();
+    // Opens the Plot window, built on first use, with the function `name` when one is given.
+    void OpenPlot(const QString& name);
     void ShowAll1Click();
     void HideAll1Click();
     void OriginalSize1Click();
@@ -186,6 +191,8 @@ extern VarForm* varform;
 extern SysVarForm* sysvarform;
 extern FuncForm* funcform;
 extern OptionForm* optionform;
+// Built when it first opens.
+extern PlotForm* plotform;
 
 // The screen the windows are checked against when a layout is applied.
 ScreenSize CurrentScreen();

@@ -20,6 +20,7 @@
 #include "platform/help.h"
 #include "platform/signals.h"
 #include "platform/widgets.h"
+#include "plotwindow/plotform.h"
 #include "session/filecommands.h"
 #include "session/samefolder.h"
 #include "tables/datafile.h"
@@ -34,6 +35,7 @@ VarForm* varform = nullptr;
 SysVarForm* sysvarform = nullptr;
 FuncForm* funcform = nullptr;
 OptionForm* optionform = nullptr;
+PlotForm* plotform = nullptr;
 
 namespace {
 
@@ -86,7 +88,8 @@ void MainForm::LoadStartupHistory() {
 void MainForm::ApplyFontStyle() {
     if (settings_.boldFont != 0 && settings_.boldFont != 1) return;
     const QFont font = platform::DesignFont(settings_.boldFont == 1);
-    for (platform::Form* window : std::initializer_list<platform::Form*>{this, varform, sysvarform, funcform}) {
+    for (platform::Form* window :
+         std::initializer_list<platform::Form*>{this, varform, sysvarform, funcform, plotform}) {
         if (window) window->setFont(font);
     }
 }
@@ -245,6 +248,8 @@ int ShutDown() {
             platform::ShowErrorBox(Form1, QString::fromStdString(text));
         }
     }
+    delete plotform;
+    plotform = nullptr;
     delete optionform;
     optionform = nullptr;
     delete funcform;

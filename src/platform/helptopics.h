@@ -10,6 +10,7 @@ enum HelpTopic : int {
     kVariableDialogTopic = 50,   // adding and editing a variable
     kFunctionDialogTopic = 60,   // adding and editing a function
     kSystemVariablesTopic = 80,  // the System Variables window
+    kPlotTopic = 90,             // the Plot window
 };
 
 }  // namespace vorbex::platform

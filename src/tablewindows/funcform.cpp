@@ -17,10 +17,14 @@ FuncForm::FuncForm(const Settings& settings, QWidget* parent)
     items_.dublicate =
         AddPopupItem(QStringLiteral("Dublicate Func."), QKeySequence(Qt::CTRL | Qt::Key_D), platform::kMainWindowTopic);
     items_.del = AddPopupItem(QStringLiteral("Delete Func."), QKeySequence(Qt::Key_Delete), platform::kMainWindowTopic);
+    items_.plot = AddPopupItem(QStringLiteral("&Plot"), QKeySequence(Qt::CTRL | Qt::Key_P), platform::kPlotTopic);
     connect(items_.add, &QAction::triggered, this, platform::Command(this, &FuncForm::Add1Click));
     connect(items_.edit, &QAction::triggered, this, platform::Command(this, &FuncForm::Edit1Click));
     connect(items_.dublicate, &QAction::triggered, this, platform::Command(this, &FuncForm::Dublicate1Click));
     connect(items_.del, &QAction::triggered, this, platform::Command(this, &FuncForm::Delete1Click));
+    connect(items_.plot, &QAction::triggered, this, [this] {
+        if (const QString name = CurrentName(); !name.isEmpty()) emit PlotRequested(name);
+    });
     connect(Grid(), &platform::StringGrid::DoubleClicked, this,
             platform::Command(this, &FuncForm::StringGrid1DblClick));
     connect(Grid(), &platform::StringGrid::EnterPressed, this, platform::Command(this, &FuncForm::StringGrid1KeyDown));
@@ -37,7 +41,13 @@ void FuncForm::RefreshGrid() {
         rowMap_[rows.size()] = i;
     }
     FillRows(rows);
-    for (QAction* item : {items_.edit, items_.dublicate, items_.del}) item->setEnabled(!rows.empty());
+    for (QAction* item : {items_.edit, items_.dublicate, items_.del, items_.plot}) item->setEnabled(!rows.empty());
+    emit Listed();
+}
+
+QString FuncForm::CurrentName() const {
+    const std::int32_t index = RowMap(Grid()->TopSelectedRow());
+    return index < 0 ? QString() : QString::fromUtf8(FunctionName(index));
 }
 
 std::int32_t FuncForm::RowMap(int row) const {

@@ -18,6 +18,7 @@ public:
         QAction* edit;
         QAction* dublicate;
         QAction* del;
+        QAction* plot;
     };
 
     explicit FuncForm(const Settings& settings, QWidget* parent = nullptr);
@@ -27,6 +28,14 @@ public:
     const PopupItems& Items() const { return items_; }
     // The function table index shown on a grid row; -1 for the header row and rows past the list.
     std::int32_t RowMap(int row) const override;
+    // The name of the function on the current row, or "" when none is listed.
+    QString CurrentName() const;
+
+signals:
+    // "Plot" on the current row's function.
+    void PlotRequested(const QString& name);
+    // The functions were listed again: one may have been added, edited or deleted.
+    void Listed();
 
 private:
     void Add1Click();

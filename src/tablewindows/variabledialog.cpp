@@ -81,4 +81,11 @@ void OpenVariableDialog(VarForm& varform, DialogMode mode) {
     if (platform::ShowModal(dialog) == QDialog::Accepted) StoreVariable(dialog, varform, index);
 }
 
+void OpenVariableDialogWithValue(VarForm& varform, const QString& shown, long double exact) {
+    VariableDialog dialog(&varform);
+    dialog.PlaceDialog(varform.OuterBounds());
+    dialog.ShowValue(shown, exact);
+    if (platform::ShowModal(dialog) == QDialog::Accepted) StoreVariable(dialog, varform, -1);
+}
+
 }  // namespace vorbex

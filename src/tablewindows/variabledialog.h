@@ -34,5 +34,7 @@ std::optional<long double> ReadNumberText(const QString& text);
 
 // Runs the dialog from creation to storing; Edit opens only on a listed row.
 void OpenVariableDialog(VarForm& varform, DialogMode mode);
+// The Add dialog with a value given: `shown` in the field, `exact` stored while it is left so.
+void OpenVariableDialogWithValue(VarForm& varform, const QString& shown, long double exact);
 
 }  // namespace vorbex

@@ -144,10 +144,10 @@ TEST_F(SideWindowTest, BuiltAsDesigned) {
          {64, 150, 171},
          {"Names:", "Formulas:", "Comments:"},
          10,
-         {"Add New Func.", "Edit Function", "Dublicate Func.", "Delete Func."},
+         {"Add New Func.", "Edit Function", "Dublicate Func.", "Delete Func.", "&Plot"},
          {QKeySequence(Qt::Key_Insert), QKeySequence(Qt::CTRL | Qt::Key_E), QKeySequence(Qt::CTRL | Qt::Key_D),
-          QKeySequence(Qt::Key_Delete)},
-         {10, 10, 10, 10}},
+          QKeySequence(Qt::Key_Delete), QKeySequence(Qt::CTRL | Qt::Key_P)},
+         {10, 10, 10, 10, 90}},
     };
     settings.boldFont = 1;
     for (const Case& c : cases) {

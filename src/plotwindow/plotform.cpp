@@ -1,0 +1,486 @@
+#include "plotwindow/plotform.h"
+
+#include <QAbstractTableModel>
+#include <QAction>
+#include <QClipboard>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <array>
+#include <cmath>
+
+#include "base/numberformat.h"
+#include "engine/engine.h"
+#include "functiontools/table.h"
+#include "platform/application.h"
+#include "platform/helptopics.h"
+#include "platform/widgets.h"
+
+namespace vorbex {
+
+namespace {
+
+constexpr int kPaneWidth = 230;
+constexpr int kRowHeight = 18;
+
+// Curve colours that keep apart from each other and read on a light or a dark background.
+QColor CurveColour(int index, const QPalette& palette) {
+    static const std::array<QColor, 6> light = {QColor(0, 0, 200),   QColor(200, 0, 0),  QColor(0, 128, 0),
+                                                QColor(160, 0, 160), QColor(190, 95, 0), QColor(0, 120, 130)};
+    static const std::array<QColor, 6> dark = {QColor(120, 160, 255), QColor(255, 110, 110), QColor(100, 220, 100),
+                                               QColor(235, 125, 235), QColor(255, 170, 60),  QColor(80, 215, 225)};
+    const bool onDark = palette.color(QPalette::Base).lightness() < 128;
+    return (onDark ? dark : light)[static_cast<std::size_t>(index) % light.size()];
+}
+
+// Why f has no value at a point: its error's message, or "undefined" for an infinity.
+QString PointFault(const Point& p) {
+    if (p.error == kOk) return QStringLiteral("undefined");
+    const MessageText message = MessageOf(p.error);
+    return QString::fromUtf8(message.data, message.size);
+}
+
+}  // namespace
+
+// The tools' results: a row per table line, root, extremum or integral, its
+// numbers kept exact and written at the calculator's digits when shown.
+class ResultsModel : public QAbstractTableModel {
+public:
+    struct Row {
+        QString what;
+        bool hasX = false;
+        long double x = 0;
+        bool hasValue = false;
+        long double value = 0;
+        QString fault;  // in place of the value
+    };
+
+    ResultsModel(const Settings& settings, QObject* parent) : QAbstractTableModel(parent), settings_(settings) {}
+
+    void SetRows(std::vector<Row> rows, QString valueHeader) {
+        beginResetModel();
+        rows_ = std::move(rows);
+        valueHeader_ = std::move(valueHeader);
+        endResetModel();
+    }
+    const std::vector<Row>& Rows() const { return rows_; }
+
+    int rowCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    }
+    int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : 3; }
+
+    // The number in a cell, when it holds one.
+    std::optional<long double> Number(const QModelIndex& index) const {
+        if (!index.isValid() || index.row() >= static_cast<int>(rows_.size())) return std::nullopt;
+        const Row& row = rows_[static_cast<std::size_t>(index.row())];
+        if (index.column() == 1 && row.hasX) return row.x;
+        if (index.column() == 2 && row.hasValue) return row.value;
+        return std::nullopt;
+    }
+    QString Text(long double value) const {
+        return QString::fromStdString(FormatNumber(value, settings_.decimalPlaces));
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole) return {};
+        const Row& row = rows_[static_cast<std::size_t>(index.row())];
+        if (index.column() == 0) return row.what;
+        if (const auto number = Number(index)) return Text(*number);
+        return index.column() == 2 ? row.fault : QString();
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+        switch (section) {
+            case 0: return QString();
+            case 1: return QStringLiteral("x");
+            default: return valueHeader_;
+        }
+    }
+
+private:
+    const Settings& settings_;
+    std::vector<Row> rows_;
+    QString valueHeader_ = QStringLiteral("f(x)");
+};
+
+PlotForm::PlotForm(const Settings& settings, QWidget* parent) : Form(parent), settings_(settings) {
+    // As the side windows: a close box and a sizeable border, kept above the
+    // main window and out of the taskbar.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    setWindowTitle(QStringLiteral("Plot"));
+    AskForFrame();
+    setFont(platform::DesignFont(settings.boldFont == 1));
+    BuildControls();
+    SetOuterBounds(120, 120, 760, 480);
+}
+
+PlotForm::~PlotForm() = default;
+
+void PlotForm::BuildControls() {
+    auto* client = new QWidget(this);
+    setCentralWidget(client);
+    Controls& c = w_;
+    auto* pane = new QWidget(client);
+    pane->setFixedWidth(kPaneWidth);
+    auto* paneLayout = new QVBoxLayout(pane);
+    paneLayout->setContentsMargins(4, 4, 4, 4);
+    paneLayout->setSpacing(3);
+
+    // The function to add: a stored function's name or a formula of x.
+    auto* formulaRow = new QHBoxLayout;
+    c.formula = platform::NewLineEdit(pane);
+    c.formula->setAccessibleName(QStringLiteral("Function to plot"));
+    c.formula->setPlaceholderText(QStringLiteral("name or formula of x"));
+    c.add = new QPushButton(QStringLiteral("&Add"), pane);
+    c.add->setAccessibleName(QStringLiteral("Add function"));
+    formulaRow->addWidget(c.formula);
+    formulaRow->addWidget(c.add);
+    paneLayout->addLayout(formulaRow);
+
+    c.functions = new QListWidget(pane);
+    c.functions->setAccessibleName(QStringLiteral("Functions plotted"));
+    c.functions->setMaximumHeight(84);
+    paneLayout->addWidget(c.functions);
+    c.remove = new QPushButton(QStringLiteral("&Remove"), pane);
+    c.remove->setAccessibleName(QStringLiteral("Remove function"));
+    paneLayout->addWidget(c.remove);
+
+    // The range of the tools; an empty bound is the visible range's.
+    auto* range = new QGridLayout;
+    const auto field = [pane, range](int row, const QString& caption, const QString& name) {
+        auto* label = new QLabel(caption, pane);
+        QLineEdit* edit = platform::NewLineEdit(pane);
+        edit->setAccessibleName(name);
+        edit->setMaxLength(kCommandLimit);
+        label->setBuddy(edit);
+        range->addWidget(label, row, 0);
+        range->addWidget(edit, row, 1);
+        return edit;
+    };
+    c.from = field(0, QStringLiteral("F&rom:"), QStringLiteral("From"));
+    c.to = field(1, QStringLiteral("T&o:"), QStringLiteral("To"));
+    c.step = field(2, QStringLiteral("St&ep:"), QStringLiteral("Step"));
+    c.from->setPlaceholderText(QStringLiteral("visible range"));
+    c.to->setPlaceholderText(QStringLiteral("visible range"));
+    c.step->setPlaceholderText(QStringLiteral("a tenth of the range"));
+    paneLayout->addLayout(range);
+
+    auto* tools = new QGridLayout;
+    const auto button = [pane](const QString& caption, const QString& name) {
+        auto* b = new QPushButton(caption, pane);
+        b->setAccessibleName(name);
+        return b;
+    };
+    c.table = button(QStringLiteral("&Table"), QStringLiteral("Table"));
+    tools->addWidget(c.table, 0, 0);
+    paneLayout->addLayout(tools);
+
+    model_ = new ResultsModel(settings_, this);
+    c.results = new QTableView(pane);
+    c.results->setModel(model_);
+    c.results->setAccessibleName(QStringLiteral("Results"));
+    c.results->setSelectionBehavior(QAbstractItemView::SelectItems);
+    c.results->setSelectionMode(QAbstractItemView::SingleSelection);
+    c.results->verticalHeader()->hide();
+    c.results->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    c.results->horizontalHeader()->setStretchLastSection(true);
+    c.results->setColumnWidth(0, 52);
+    c.results->setColumnWidth(1, 80);
+    c.results->setTabKeyNavigation(false);
+    c.results->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    paneLayout->addWidget(c.results, 1);
+    auto* copy = new QAction(QStringLiteral("Copy Number"), c.results);
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WidgetShortcut);
+    c.results->addAction(copy);
+    c.results->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(copy, &QAction::triggered, this, platform::Command(this, &PlotForm::CopyNumber));
+
+    auto* take = new QHBoxLayout;
+    c.toCommandLine = button(QStringLiteral("To &Command Line"), QStringLiteral("Number to the command line"));
+    c.storeVariable = button(QStringLiteral("&Store..."), QStringLiteral("Store number as a variable"));
+    take->addWidget(c.toCommandLine);
+    take->addWidget(c.storeVariable);
+    paneLayout->addLayout(take);
+
+    c.plot = new PlotView(client);
+    c.plot->SetCurves(&curves_);
+    c.status = new platform::SimpleStatusBar(client);
+    c.status->setSizeGripEnabled(false);
+    c.status->SetTextFont(platform::DesignFont(true));
+
+    auto* top = new QHBoxLayout;
+    top->setContentsMargins(0, 0, 0, 0);
+    top->addWidget(c.plot, 1);
+    top->addWidget(pane);
+    auto* outer = new QVBoxLayout(client);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addLayout(top, 1);
+    outer->addWidget(c.status);
+
+    // The plot comes after the functions in the Tab order, before the tools.
+    setTabOrder(c.remove, c.plot);
+    setTabOrder(c.plot, c.from);
+
+    for (QWidget* control : client->findChildren<QWidget*>()) platform::SetHelpContext(control, platform::kPlotTopic);
+    platform::SetHelpContext(this, platform::kPlotTopic);
+
+    const auto addTyped = [this] {
+        if (AddFunction(w_.formula->text())) w_.formula->clear();
+    };
+    connect(c.formula, &QLineEdit::returnPressed, this, [addTyped] { platform::RunCommand(addTyped); });
+    connect(c.add, &QPushButton::clicked, this, [addTyped] { platform::RunCommand(addTyped); });
+    connect(c.remove, &QPushButton::clicked, this, platform::Command(this, &PlotForm::RemoveClick));
+    connect(c.table, &QPushButton::clicked, this, platform::Command(this, &PlotForm::TableClick));
+    connect(c.toCommandLine, &QPushButton::clicked, this, [this] {
+        const QString text = CurrentNumberText();
+        if (text.isEmpty()) {
+            SetStatus(QStringLiteral("no number chosen in the results"));
+            return;
+        }
+        emit TakeToCommandLine(text);
+    });
+    connect(c.storeVariable, &QPushButton::clicked, this, [this] {
+        const auto number = model_->Number(w_.results->currentIndex());
+        if (!number) {
+            SetStatus(QStringLiteral("no number chosen in the results"));
+            return;
+        }
+        emit StoreAsVariable(model_->Text(*number), *number);
+    });
+    connect(c.plot, &PlotView::TraceChanged, this, &PlotForm::ShowTrace);
+    connect(c.functions, &QListWidget::currentRowChanged, this, [this](int row) {
+        w_.plot->SetCurrentCurve(row);
+        // Tracing follows the function chosen in the list.
+        if (w_.plot->Tracing() && row >= 0) w_.plot->StartTrace(row, w_.plot->TraceX());
+    });
+}
+
+QString PlotForm::Number(long double value) const {
+    return QString::fromStdString(FormatNumber(value, settings_.decimalPlaces));
+}
+
+void PlotForm::SetStatus(const QString& text) { w_.status->SetSimpleText(text); }
+
+QString PlotForm::StatusText() const { return w_.status->SimpleText(); }
+
+int PlotForm::CurrentCurve() const {
+    const int row = w_.functions->currentRow();
+    return row >= 0 && row < static_cast<int>(curves_.size()) ? row : -1;
+}
+
+bool PlotForm::AddFunction(const QString& text) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty()) {
+        SetStatus(QStringLiteral("type a function's name or a formula of x"));
+        return false;
+    }
+    for (std::size_t i = 0; i < curves_.size(); ++i) {
+        if (curves_[i].text == trimmed) {
+            w_.functions->setCurrentRow(static_cast<int>(i));
+            return true;
+        }
+    }
+    std::string fault;
+    auto function = FunctionOfX::Parse(trimmed.toStdString(), fault);
+    if (!function) {
+        SetStatus(QString::fromStdString(fault));
+        return false;
+    }
+    PlotCurve curve;
+    curve.text = trimmed;
+    curve.function = std::move(function);
+    curve.colour = CurveColour(nextColour_++, palette());
+    curves_.push_back(std::move(curve));
+    const bool first = curves_.size() == 1;
+    ListCurves();
+    w_.functions->setCurrentRow(static_cast<int>(curves_.size()) - 1);
+    if (first) {
+        w_.plot->ResetView();
+    } else {
+        w_.plot->Resample();
+    }
+    SetStatus(QString());
+    return true;
+}
+
+void PlotForm::RemoveClick() {
+    const int curve = CurrentCurve();
+    if (curve < 0) return;
+    if (w_.plot->Tracing()) w_.plot->StopTrace();
+    if (w_.plot->Marks().curve == curve)
+        w_.plot->SetMarks({});
+    else if (w_.plot->Marks().curve > curve) {
+        PlotMarks marks = w_.plot->Marks();
+        --marks.curve;
+        w_.plot->SetMarks(std::move(marks));
+    }
+    curves_.erase(curves_.begin() + curve);
+    ListCurves();
+    w_.functions->setCurrentRow(std::min(curve, static_cast<int>(curves_.size()) - 1));
+    w_.plot->Resample();
+}
+
+void PlotForm::ListCurves() {
+    const int current = w_.functions->currentRow();
+    const QSignalBlocker quiet(w_.functions);
+    w_.functions->clear();
+    for (const PlotCurve& curve : curves_) {
+        QString line;
+        if (!curve.function) {
+            line = curve.text + QStringLiteral(": ") + curve.fault;
+        } else if (curve.function->Label() != curve.function->Formula()) {
+            line = QString::fromStdString(curve.function->Label()) + QStringLiteral("(x) = ") +
+                   QString::fromStdString(curve.function->Formula());
+        } else {
+            line = curve.text;
+        }
+        QPixmap swatch(12, 12);
+        swatch.fill(curve.colour);
+        auto* item = new QListWidgetItem(QIcon(swatch), line, w_.functions);
+        item->setForeground(palette().color(QPalette::Text));
+        item->setData(Qt::AccessibleTextRole, line);
+    }
+    if (current >= 0 && current < w_.functions->count()) w_.functions->setCurrentRow(current);
+}
+
+void PlotForm::FunctionsChanged() {
+    for (PlotCurve& curve : curves_) {
+        std::string fault;
+        curve.function = FunctionOfX::Parse(curve.text.toStdString(), fault);
+        curve.fault = QString::fromStdString(fault);
+    }
+    ListCurves();
+    ValuesChanged();
+}
+
+void PlotForm::ValuesChanged() {
+    w_.plot->Resample();
+    // Results and marks of values that may no longer hold.
+    w_.plot->SetMarks({});
+    model_->SetRows({}, QStringLiteral("f(x)"));
+}
+
+void PlotForm::ShowTrace() {
+    const PlotView& plot = *w_.plot;
+    if (!plot.Tracing()) {
+        SetStatus(QString());
+        return;
+    }
+    const PlotCurve& curve = curves_[static_cast<std::size_t>(plot.TraceCurve())];
+    if (w_.functions->currentRow() != plot.TraceCurve()) {
+        const QSignalBlocker quiet(w_.functions);
+        w_.functions->setCurrentRow(plot.TraceCurve());
+    }
+    const QString x = Number(plot.TraceX());
+    if (!curve.function) {
+        SetStatus(curve.text + QStringLiteral(": ") + curve.fault);
+        return;
+    }
+    const Point p = curve.function->At(plot.TraceX());
+    const QString name = QString::fromStdString(curve.function->Label());
+    const QString value = p.Defined() ? Number(p.value) : PointFault(p);
+    SetStatus(QStringLiteral("x = %1   %2 = %3").arg(x, name, value));
+}
+
+bool PlotForm::ToolRange(long double& from, long double& to) {
+    const PlotRange& visible = w_.plot->Range();
+    from = visible.xFrom;
+    to = visible.xTo;
+    for (auto [edit, bound] : {std::pair{w_.from, &from}, std::pair{w_.to, &to}}) {
+        if (edit->text().trimmed().isEmpty()) continue;
+        std::string fault;
+        const auto value = ReadArgument(edit->text().toStdString(), true, fault);
+        if (!value) {
+            SetStatus(edit->accessibleName() + QStringLiteral(": ") + QString::fromStdString(fault));
+            edit->setFocus();
+            return false;
+        }
+        *bound = *value;
+    }
+    return true;
+}
+
+void PlotForm::TableClick() {
+    const int curve = CurrentCurve();
+    if (curve < 0 || !curves_[static_cast<std::size_t>(curve)].function) {
+        SetStatus(QStringLiteral("no function to list"));
+        return;
+    }
+    long double from = 0, to = 0;
+    if (!ToolRange(from, to)) return;
+    long double step = (to - from) / 10;
+    if (!w_.step->text().trimmed().isEmpty()) {
+        std::string fault;
+        const auto value = ReadArgument(w_.step->text().toStdString(), false, fault);
+        if (!value) {
+            SetStatus(QStringLiteral("Step: ") + QString::fromStdString(fault));
+            w_.step->setFocus();
+            return;
+        }
+        step = *value;
+    }
+    std::string fault;
+    const auto grid = TableGrid::Make(from, to, step, fault);
+    if (!grid) {
+        SetStatus(QString::fromStdString(fault));
+        return;
+    }
+    const FunctionOfX& f = *curves_[static_cast<std::size_t>(curve)].function;
+    std::vector<ResultsModel::Row> rows;
+    rows.reserve(static_cast<std::size_t>(grid->Rows()));
+    {
+        const QuietEvaluation quiet;
+        for (std::int64_t k = 0; k < grid->Rows(); ++k) {
+            ResultsModel::Row row;
+            row.hasX = true;
+            row.x = grid->X(k);
+            const Point p = f.Value(row.x);
+            if (p.Defined()) {
+                row.hasValue = true;
+                row.value = p.value;
+            } else {
+                row.fault = PointFault(p);
+            }
+            rows.push_back(std::move(row));
+        }
+    }
+    model_->SetRows(std::move(rows), QString::fromStdString(f.Label()) + QStringLiteral("(x)"));
+    w_.plot->SetMarks({});
+    SetStatus(QStringLiteral("%1 rows").arg(grid->Rows()));
+}
+
+QString PlotForm::CurrentNumberText() const {
+    const auto number = model_->Number(w_.results->currentIndex());
+    return number ? model_->Text(*number) : QString();
+}
+
+void PlotForm::CopyNumber() {
+    const QString text = CurrentNumberText();
+    if (!text.isEmpty()) QGuiApplication::clipboard()->setText(text);
+}
+
+void PlotForm::keyPressEvent(QKeyEvent* e) {
+    // Delete in the list of functions takes the current one out of the plot.
+    if (e->key() == Qt::Key_Delete && w_.functions->hasFocus()) {
+        platform::RunCommand([this] { RemoveClick(); });
+        return;
+    }
+    Form::keyPressEvent(e);
+}
+
+}  // namespace vorbex

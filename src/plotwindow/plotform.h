@@ -1,0 +1,96 @@
+// The Plot window: functions of x plotted beside the calculator, with a trace
+// cursor and the function tools over the visible range or a typed one.
+#pragma once
+
+#include <QString>
+#include <vector>
+
+#include "platform/form.h"
+#include "platform/statusbar.h"
+#include "plotwindow/plotview.h"
+#include "settings/settings.h"
+
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTableView;
+
+namespace vorbex {
+
+class ResultsModel;
+
+class PlotForm : public platform::Form {
+    Q_OBJECT
+
+public:
+    struct Controls {
+        QLineEdit* formula = nullptr;
+        QPushButton* add = nullptr;
+        QListWidget* functions = nullptr;
+        QPushButton* remove = nullptr;
+        PlotView* plot = nullptr;
+        QLineEdit* from = nullptr;
+        QLineEdit* to = nullptr;
+        QLineEdit* step = nullptr;
+        QPushButton* table = nullptr;
+        QPushButton* roots = nullptr;
+        QPushButton* extrema = nullptr;
+        QPushButton* integral = nullptr;
+        QTableView* results = nullptr;
+        QPushButton* toCommandLine = nullptr;
+        QPushButton* storeVariable = nullptr;
+        platform::SimpleStatusBar* status = nullptr;
+    };
+
+    // `settings` is the main window's record; decimalPlaces is read at each listing.
+    explicit PlotForm(const Settings& settings, QWidget* parent = nullptr);
+    ~PlotForm() override;
+
+    const Controls& Widgets() const { return w_; }
+    const std::vector<PlotCurve>& Curves() const { return curves_; }
+
+    // Adds a function (a stored function's name or a formula of x) to the plot,
+    // or makes it the current one when it is there already. False, with the
+    // message in the status line, when it does not parse.
+    bool AddFunction(const QString& text);
+    // The functions' formulas again: one was edited, deleted or added, or a file was loaded.
+    void FunctionsChanged();
+    // The values again: the angle unit changed.
+    void ValuesChanged();
+
+    // The tools, as their buttons run them, over the current function.
+    void TableClick();
+    // The listed number under the cursor, at the calculator's digits; empty when none.
+    QString CurrentNumberText() const;
+    void CopyNumber();
+
+    QString StatusText() const;
+
+signals:
+    // A listed number for the command line, as text.
+    void TakeToCommandLine(const QString& text);
+    // A listed number to store as a variable: the text shown and the exact value.
+    void StoreAsVariable(const QString& shown, long double value);
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void BuildControls();
+    int CurrentCurve() const;
+    void ListCurves();
+    void RemoveClick();
+    void ShowTrace();
+    void SetStatus(const QString& text);
+    // The range the tools work on: the typed bounds, each empty one the visible range's.
+    bool ToolRange(long double& from, long double& to);
+    QString Number(long double value) const;
+
+    const Settings& settings_;
+    Controls w_;
+    std::vector<PlotCurve> curves_;
+    ResultsModel* model_ = nullptr;
+    int nextColour_ = 0;
+};
+
+}  // namespace vorbex

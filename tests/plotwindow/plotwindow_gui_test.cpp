@@ -1,0 +1,358 @@
+// The Plot window opened from the main window and the Functions window, its
+// curves, and its keys and mouse, each test in a fresh folder.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QWheelEvent>
+#include <QWindow>
+#include <cmath>
+#include <filesystem>
+#include <set>
+
+#include "base/numberformat.h"
+#include "engine/engine.h"
+#include "mainwindow/mainwindow.h"
+#include "platform/dialogs.h"
+#include "platform/helptopics.h"
+#include "platform/widgets.h"
+#include "plotwindow/plotform.h"
+#include "support/folder_fixture.h"
+#include "support/scripted_seam.h"
+#include "tables/tables.h"
+#include "tablewindows/funcform.h"
+
+namespace vorbex::testing {
+namespace {
+
+class PlotWindowTest : public FolderTest {
+protected:
+    void SetUp() override {
+        FolderTest::SetUp();
+        platform::SetDialogSeam(&seam);
+        StartUp();
+        ASSERT_TRUE(QTest::qWaitFor([] { return funcform->isVisible(); }));
+        // The main window takes the activation back once the side windows are shown.
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == Form1; }));
+    }
+    void TearDown() override {
+        if (Form1) {
+            Form1->CurrentSettings().autoSaveHistory = 0;
+            Form1->CurrentSettings().autoSaveData = 0;
+            ShutDown();
+        }
+        std::filesystem::remove(kSettingsFile);
+        platform::SetDialogSeam(nullptr);
+        FolderTest::TearDown();
+    }
+
+    // Defines functions as the Functions window lists them.
+    static void Define(const char* name, const char* formula) {
+        SetFunction(name, formula);
+        funcform->RefreshGrid();
+    }
+    // Not qWaitForWindowActive: a tool window and the window it serves count as active together.
+    static bool Activate(QWidget* window) {
+        window->activateWindow();
+        return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
+    }
+    static PlotView* Plot() { return plotform->Widgets().plot; }
+    static const PlotRange& Range() { return Plot()->Range(); }
+    static void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(Plot(), static_cast<Qt::Key>(key), modifiers);
+    }
+    static QStringList Listed() {
+        QStringList lines;
+        const QListWidget* list = plotform->Widgets().functions;
+        for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
+        return lines;
+    }
+    // The x of every sampled point of a curve, with its pieces' ends.
+    static std::vector<std::pair<double, double>> PieceSpans(const PlotCurve& curve) {
+        std::vector<std::pair<double, double>> spans;
+        for (const auto& piece : curve.pieces) spans.emplace_back(piece.front().x(), piece.back().x());
+        return spans;
+    }
+    // Whether pixel column `column` of the drawn plot holds the curve's colour.
+    static bool ColumnDrawn(const QImage& image, int column, const QColor& colour) {
+        for (int row = 0; row < image.height(); ++row) {
+            const QColor pixel = image.pixelColor(column, row);
+            if (std::abs(pixel.red() - colour.red()) + std::abs(pixel.green() - colour.green()) +
+                    std::abs(pixel.blue() - colour.blue()) <
+                150)
+                return true;
+        }
+        return false;
+    }
+
+    ScriptedSeam seam;
+};
+
+TEST_F(PlotWindowTest, NothingOfItIsBuiltBeforeItFirstOpens) {
+    EXPECT_EQ(plotform, nullptr);
+    Define("f", "x^2");
+    EXPECT_EQ(plotform, nullptr);  // a change of the functions builds nothing either
+}
+
+TEST_F(PlotWindowTest, TheViewMenuOpensItAfterTheSideWindowsOnTheCurrentFunction) {
+    const QList<QAction*> items = Form1->Menu().View1->actions();
+    const auto at = items.indexOf(Form1->Menu().Plot1);
+    ASSERT_GT(at, 0);
+    EXPECT_EQ(items[at - 1], Form1->Menu().SystemVars1);
+    EXPECT_EQ(Form1->Menu().Plot1->text(), "&Plot");
+    EXPECT_EQ(platform::HelpContext(Form1->Menu().Plot1), platform::kPlotTopic);
+
+    Define("f", "x^2");
+    Define("g", "x+1");
+    funcform->SelectRecord(FindFunction("g"));
+    Form1->Menu().Plot1->trigger();
+    ASSERT_NE(plotform, nullptr);
+    EXPECT_TRUE(plotform->isVisible());
+    EXPECT_EQ(plotform->windowTitle(), "Plot");
+    EXPECT_EQ(plotform->windowType(), Qt::Tool);
+    EXPECT_EQ(Listed(), QStringList{"g(x) = x+1"});
+    // Transient for the main window, as the side windows are.
+    ASSERT_TRUE(QTest::qWaitFor([] { return plotform->windowHandle()->transientParent() == Form1->windowHandle(); }));
+
+    // Opening again adds the current function beside the first, in a colour of its own.
+    funcform->SelectRecord(FindFunction("f"));
+    Form1->Menu().Plot1->trigger();
+    EXPECT_EQ(Listed(), (QStringList{"g(x) = x+1", "f(x) = x^2"}));
+    EXPECT_NE(plotform->Curves()[0].colour, plotform->Curves()[1].colour);
+    // and a function already there is only made current.
+    funcform->SelectRecord(FindFunction("g"));
+    Form1->Menu().Plot1->trigger();
+    EXPECT_EQ(Listed().size(), 2);
+    EXPECT_EQ(plotform->Widgets().functions->currentRow(), 0);
+}
+
+TEST_F(PlotWindowTest, WithoutAFunctionItOpensAtItsFormulaField) {
+    Form1->Menu().Plot1->trigger();
+    ASSERT_NE(plotform, nullptr);
+    QLineEdit* formula = plotform->Widgets().formula;
+    ASSERT_TRUE(QTest::qWaitFor([formula] { return formula->hasFocus(); }));
+    EXPECT_TRUE(Listed().isEmpty());
+    // A formula that fails the Add Function dialog's check stays in the field, with its message.
+    QTest::keyClicks(formula, "x+*2");
+    QTest::keyClick(formula, Qt::Key_Return);
+    EXPECT_TRUE(Listed().isEmpty());
+    EXPECT_EQ(formula->text(), "x+*2");
+    EXPECT_FALSE(plotform->StatusText().isEmpty());
+    formula->clear();
+    QTest::keyClicks(formula, "x^3-x");
+    QTest::keyClick(formula, Qt::Key_Return);
+    EXPECT_EQ(Listed(), QStringList{"x^3-x"});
+    EXPECT_TRUE(formula->text().isEmpty());
+    EXPECT_FALSE(plotform->Curves()[0].pieces.empty());
+}
+
+TEST_F(PlotWindowTest, TheFunctionsWindowPlotsItsCurrentRowByItemAndKey) {
+    Define("f", "sin(x)");
+    Define("h", "1/x");
+    QAction* item = funcform->Items().plot;
+    EXPECT_EQ(item->text(), "&Plot");
+    EXPECT_EQ(item->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    EXPECT_TRUE(funcform->PopupMenu()->actions().contains(item));
+    funcform->SelectRecord(FindFunction("h"));
+    ASSERT_TRUE(Activate(funcform));
+    QTest::keyClick(funcform->Grid(), Qt::Key_P, Qt::ControlModifier);
+    ASSERT_NE(plotform, nullptr);
+    EXPECT_EQ(Listed(), QStringList{"h(x) = 1/x"});
+    // With nothing listed the item is off.
+    DeleteFunction(FindFunction("f"));
+    DeleteFunction(FindFunction("h"));
+    funcform->RefreshGrid();
+    EXPECT_FALSE(item->isEnabled());
+}
+
+TEST_F(PlotWindowTest, NoPieceCrossesAPoleOrAGap) {
+    Form1->OpenPlot("tan");
+    Form1->OpenPlot("sqrt(x)");
+    ASSERT_EQ(plotform->Curves().size(), 2u);
+    for (const auto& [from, to] : PieceSpans(plotform->Curves()[0])) {
+        // Between two poles of tan: (k - 1/2)pi < from <= to < (k + 1/2)pi.
+        const double k = std::floor(from / M_PI + 0.5);
+        EXPECT_LT(to, (k + 0.5) * M_PI) << from;
+    }
+    EXPECT_GT(plotform->Curves()[0].pieces.size(), 5u);  // -10 to 10 holds six poles
+    for (const auto& piece : plotform->Curves()[1].pieces)
+        for (const QPointF& p : piece) EXPECT_GE(p.x(), 0);
+    EXPECT_EQ(plotform->Curves()[1].pieces.size(), 1u);
+}
+
+TEST_F(PlotWindowTest, TheCurveIsDrawnAcrossTheWholeWidthAfterAResize) {
+    Form1->OpenPlot("x");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(plotform));
+    const QColor colour = plotform->Curves()[0].colour;
+    for (const int width : {700, 1000}) {
+        plotform->resize(width, plotform->height());
+        QApplication::processEvents();
+        const QImage image = Plot()->grab().toImage();
+        SCOPED_TRACE(width);
+        EXPECT_TRUE(ColumnDrawn(image, 2, colour));
+        EXPECT_TRUE(ColumnDrawn(image, image.width() - 3, colour));
+    }
+}
+
+TEST_F(PlotWindowTest, EditingOrDeletingTheFunctionRedrawsIt) {
+    Define("f", "x");
+    Form1->OpenPlot("f");
+    const auto valueAtZero = [] {
+        for (const auto& piece : plotform->Curves()[0].pieces)
+            for (const QPointF& p : piece)
+                if (std::fabs(p.x()) < 1e-9) return p.y();
+        return std::nan("");
+    };
+    EXPECT_NEAR(valueAtZero(), 0, 1e-12);
+    Define("f", "x+3");
+    EXPECT_NEAR(valueAtZero(), 3, 1e-12);
+    EXPECT_EQ(Listed(), QStringList{"f(x) = x+3"});
+    DeleteFunction(FindFunction("f"));
+    funcform->RefreshGrid();
+    EXPECT_TRUE(plotform->Curves()[0].pieces.empty());
+    ASSERT_EQ(Listed().size(), 1);
+    EXPECT_TRUE(Listed()[0].startsWith("f: ")) << Listed()[0].toStdString();
+}
+
+TEST_F(PlotWindowTest, TheAngleUnitRedrawsIt) {
+    Form1->OpenPlot("sin");
+    const auto maxValue = [] {
+        double top = -1e300;
+        for (const auto& piece : plotform->Curves()[0].pieces)
+            for (const QPointF& p : piece) top = std::max(top, p.y());
+        return top;
+    };
+    EXPECT_NEAR(maxValue(), 1, 1e-3);  // several periods from -10 to 10 rad
+    Form1->metrClick(1);               // degrees: -10 to 10 degrees
+    EXPECT_NEAR(maxValue(), std::sin(10 * M_PI / 180), 1e-12);
+}
+
+TEST_F(PlotWindowTest, ArrowsPanPlusAndMinusZoomAboutTheCentreAndHomeGoesBack) {
+    Form1->OpenPlot("x^2");
+    const PlotRange start = Range();
+    EXPECT_EQ(start.xFrom, -10);
+    EXPECT_EQ(start.xTo, 10);
+    const long double w = start.xTo - start.xFrom, h = start.yTo - start.yFrom;
+    struct Case {
+        const char* name;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        long double xFrom, xTo, yFrom, yTo;  // the range after, in parts of the start's
+    };
+    const Case cases[] = {
+        {"Right pans right", Qt::Key_Right, Qt::NoModifier, 0.1, 1.1, 0, 1},
+        {"Left pans left", Qt::Key_Left, Qt::NoModifier, -0.1, 0.9, 0, 1},
+        {"Up pans up", Qt::Key_Up, Qt::NoModifier, 0, 1, 0.1, 1.1},
+        {"Down pans down", Qt::Key_Down, Qt::NoModifier, 0, 1, -0.1, 0.9},
+        {"+ zooms in", Qt::Key_Plus, Qt::NoModifier, 0.1, 0.9, 0.1, 0.9},
+        {"- zooms out", Qt::Key_Minus, Qt::NoModifier, -0.125, 1.125, -0.125, 1.125},
+        {"Shift+Right zooms into x", Qt::Key_Right, Qt::ShiftModifier, 0.1, 0.9, 0, 1},
+        {"Shift+Left zooms out of x", Qt::Key_Left, Qt::ShiftModifier, -0.125, 1.125, 0, 1},
+        {"Shift+Up zooms into y", Qt::Key_Up, Qt::ShiftModifier, 0, 1, 0.1, 0.9},
+        {"Shift+Down zooms out of y", Qt::Key_Down, Qt::ShiftModifier, 0, 1, -0.125, 1.125},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Key(c.key, c.modifiers);
+        EXPECT_NEAR(static_cast<double>(Range().xFrom), static_cast<double>(start.xFrom + c.xFrom * w), 1e-9);
+        EXPECT_NEAR(static_cast<double>(Range().xTo), static_cast<double>(start.xFrom + c.xTo * w), 1e-9);
+        EXPECT_NEAR(static_cast<double>(Range().yFrom), static_cast<double>(start.yFrom + c.yFrom * h), 1e-9);
+        EXPECT_NEAR(static_cast<double>(Range().yTo), static_cast<double>(start.yFrom + c.yTo * h), 1e-9);
+        Key(Qt::Key_Home);
+        EXPECT_EQ(Range(), start);
+    }
+}
+
+TEST_F(PlotWindowTest, TheTraceCursorShowsXAndTheValueAtTheCalculatorsDigits) {
+    Form1->CurrentSettings().decimalPlaces = 6;
+    Form1->OpenPlot("x^2");
+    Form1->OpenPlot("sqrt(x)");
+    varTable.records[kFParam1].value = 0.25;
+    Key(Qt::Key_T);
+    ASSERT_TRUE(Plot()->Tracing());
+    EXPECT_EQ(Plot()->TraceCurve(), 1);  // the current function
+    Key(Qt::Key_Right);
+    const long double x = Plot()->TraceX();
+    EXPECT_NEAR(static_cast<double>(Plot()->ColumnOf(x)), Plot()->width() / 2 + 1, 1e-6);
+    EXPECT_EQ(plotform->StatusText(), QStringLiteral("x = %1   sqrt(x) = %2")
+                                          .arg(QString::fromStdString(FormatNumber(x, 6)),
+                                               QString::fromStdString(FormatNumber(std::sqrt(x), 6))));
+    Key(Qt::Key_Left);
+    Key(Qt::Key_Left);
+    EXPECT_LT(Plot()->TraceX(), x);
+    // Up and Down go from curve to curve at the same x.
+    const long double there = Plot()->TraceX();
+    Key(Qt::Key_Up);
+    EXPECT_EQ(Plot()->TraceCurve(), 0);
+    EXPECT_EQ(Plot()->TraceX(), there);
+    EXPECT_TRUE(plotform->StatusText().contains("x^2 = ")) << plotform->StatusText().toStdString();
+    // Left of 0 the square root is a gap, said so.
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Left, Qt::ControlModifier);
+    EXPECT_TRUE(plotform->StatusText().endsWith(
+        "sqrt(x) = " + QString::fromUtf8(MessageOf(kSqrtDomain).View().data(), MessageOf(kSqrtDomain).size)))
+        << plotform->StatusText().toStdString();
+    // The trace leaves the user's session as it was.
+    EXPECT_EQ(varTable.records[kFParam1].value, 0.25L);
+    Key(Qt::Key_T);
+    EXPECT_FALSE(Plot()->Tracing());
+    EXPECT_TRUE(plotform->StatusText().isEmpty());
+}
+
+TEST_F(PlotWindowTest, TabReachesEveryControl) {
+    Form1->OpenPlot("x");
+    ASSERT_TRUE(Activate(plotform));
+    std::set<QWidget*> controls;
+    for (QWidget* widget : plotform->findChildren<QWidget*>()) {
+        if (widget->isVisible() && widget->focusPolicy() & Qt::TabFocus && !widget->focusProxy())
+            controls.insert(widget);
+    }
+    ASSERT_GT(controls.size(), 5u);
+    plotform->Widgets().formula->setFocus();
+    std::set<QWidget*> reached;
+    for (std::size_t i = 0; i < 2 * controls.size(); ++i) {
+        reached.insert(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    for (QWidget* control : controls) {
+        EXPECT_TRUE(reached.count(control))
+            << control->metaObject()->className() << " " << control->accessibleName().toStdString();
+    }
+}
+
+TEST_F(PlotWindowTest, TheMouseDragsWheelsAndPutsTheTraceCursor) {
+    Form1->OpenPlot("x");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(plotform));
+    PlotView* plot = Plot();
+    const PlotRange start = Range();
+    const QPoint centre = plot->rect().center();
+    // A drag of a tenth of the width to the right shows what lay left.
+    const int dx = plot->width() / 10;
+    QTest::mousePress(plot, Qt::LeftButton, {}, centre);
+    QTest::mouseMove(plot, centre + QPoint(dx / 2, 0));
+    QTest::mouseMove(plot, centre + QPoint(dx, 0));
+    QTest::mouseRelease(plot, Qt::LeftButton, {}, centre + QPoint(dx, 0));
+    const long double shift = (start.xTo - start.xFrom) * dx / plot->width();
+    EXPECT_NEAR(static_cast<double>(Range().xFrom), static_cast<double>(start.xFrom - shift), 1e-9);
+    EXPECT_FALSE(plot->Tracing());
+    // The wheel zooms in about the point under the mouse, which stays there.
+    const long double under = plot->XAt(centre.x() - 0.5);
+    QWheelEvent wheel(QPointF(centre), plot->mapToGlobal(QPointF(centre)), {}, {0, 120}, Qt::NoButton, {},
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(plot, &wheel);
+    EXPECT_LT(Range().xTo - Range().xFrom, start.xTo - start.xFrom);
+    EXPECT_NEAR(static_cast<double>(plot->XAt(centre.x() - 0.5)), static_cast<double>(under), 1e-9);
+    // A click puts the trace cursor at its column.
+    QTest::mouseClick(plot, Qt::LeftButton, {}, QPoint(40, centre.y()));
+    ASSERT_TRUE(plot->Tracing());
+    EXPECT_EQ(plot->TraceX(), plot->XAt(40));
+}
+
+}  // namespace
+}  // namespace vorbex::testing
