@@ -4,11 +4,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDialog>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QWheelEvent>
 #include <QWindow>
@@ -27,6 +31,7 @@
 #include "support/scripted_seam.h"
 #include "tables/tables.h"
 #include "tablewindows/funcform.h"
+#include "tablewindows/recorddialog.h"
 
 namespace vorbex::testing {
 namespace {
@@ -352,6 +357,91 @@ TEST_F(PlotWindowTest, TheMouseDragsWheelsAndPutsTheTraceCursor) {
     QTest::mouseClick(plot, Qt::LeftButton, {}, QPoint(40, centre.y()));
     ASSERT_TRUE(plot->Tracing());
     EXPECT_EQ(plot->TraceX(), plot->XAt(40));
+}
+
+// ---- The tools pane ----
+
+// The cells of the results, as listed.
+QStringList ResultCells(int column) {
+    QStringList cells;
+    const QAbstractItemModel* model = plotform->Widgets().results->model();
+    for (int row = 0; row < model->rowCount(); ++row) cells << model->index(row, column).data().toString();
+    return cells;
+}
+
+TEST_F(PlotWindowTest, TheTableListsTheGridAtTheCalculatorsDigitsWithGapsSaid) {
+    Form1->CurrentSettings().decimalPlaces = 6;
+    Form1->OpenPlot("1/x");
+    const PlotForm::Controls& c = plotform->Widgets();
+    c.from->setText("-0.2");
+    c.to->setText("0.2");
+    c.step->setText("0.1");
+    varTable.records[kFParam1].value = 0.25;
+    c.table->click();
+    EXPECT_EQ(ResultCells(1), (QStringList{"-0.2", "-0.1", "0", "0.1", "0.2"}));
+    const MessageText zero = MessageOf(kDivideByZero);
+    EXPECT_EQ(ResultCells(2), (QStringList{"-5", "-10", QString::fromUtf8(zero.data, zero.size), "10", "5"}));
+    EXPECT_EQ(plotform->StatusText(), "5 rows");
+    EXPECT_EQ(varTable.records[kFParam1].value, 0.25L);
+    // An empty bound is the visible range's; a bad one is named with its message.
+    c.from->clear();
+    c.to->setText("pi/");
+    c.table->click();
+    EXPECT_TRUE(plotform->StatusText().startsWith("To: ")) << plotform->StatusText().toStdString();
+    EXPECT_EQ(ResultCells(1).size(), 5);  // the last listing stays
+    c.to->clear();
+    c.step->setText("5");
+    c.table->click();
+    EXPECT_EQ(ResultCells(1), (QStringList{"-10", "-5", "0", "5", "10"}));
+    c.step->setText("0");
+    c.table->click();
+    EXPECT_FALSE(plotform->StatusText().isEmpty());
+}
+
+TEST_F(PlotWindowTest, AListedNumberIsCopiedTakenToTheCommandLineOrStored) {
+    Form1->CurrentSettings().decimalPlaces = 5;
+    Form1->OpenPlot("x/3");
+    const PlotForm::Controls& c = plotform->Widgets();
+    c.from->setText("1");
+    c.to->setText("2");
+    c.step->setText("1");
+    c.table->click();
+    c.results->setCurrentIndex(c.results->model()->index(0, 2));
+    c.results->setFocus();
+    QTest::keyClick(c.results, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "0.33333");
+
+    Form1->Widgets().CBox1->lineEdit()->setText("2*");
+    c.toCommandLine->click();
+    EXPECT_EQ(Form1->Widgets().CBox1->currentText(), "2*0.33333");
+
+    // Stored through the Add Variable dialog: its checks, and the exact value while its text is left.
+    QString shown;
+    seam.modal = [&shown](QDialog& dialog) {
+        auto& variable = static_cast<RecordDialog&>(dialog);
+        shown = variable.Controls().val->text();
+        variable.Controls().nam->setText("third");
+        variable.Controls().button1->click();
+        return dialog.result();
+    };
+    c.storeVariable->click();
+    EXPECT_EQ(shown, "0.33333");
+    ASSERT_GE(FindVariable("third"), 0);
+    EXPECT_EQ(VariableValue(FindVariable("third")), 1.0L / 3);
+    // A constant's name is refused as the dialog refuses it.
+    seam.modal = [](QDialog& dialog) {
+        auto& variable = static_cast<RecordDialog&>(dialog);
+        variable.Controls().nam->setText("pi");
+        variable.Controls().button1->click();
+        return dialog.result();
+    };
+    c.storeVariable->click();
+    EXPECT_NE(VariableValue(FindVariable("pi")), 1.0L / 3);
+    // With no number chosen nothing is taken.
+    c.results->setCurrentIndex(c.results->model()->index(0, 0));
+    c.toCommandLine->click();
+    EXPECT_EQ(Form1->Widgets().CBox1->currentText(), "2*0.33333");
+    EXPECT_EQ(plotform->StatusText(), "no number chosen in the results");
 }
 
 }  // namespace
