@@ -23,6 +23,7 @@
 #include "session/calccommand.h"
 #include "session/filecommands.h"
 #include "session/resultclick.h"
+#include "settings/plotplace.h"
 #include "tables/datafile.h"
 #include "tables/filestamp.h"
 #include "tablewindows/funcform.h"
@@ -170,6 +171,15 @@ void MainForm::OpenPlot(const QString& name) {
     if (!plotform) {
         plotform = new PlotForm(settings_);
         plotform->SetOwner(this);
+        // Where it was at the end of the last run, on the screen as it is now.
+        if (std::optional<PlotPlace> place = LoadPlotPlace(kPlotPlaceFile)) {
+            const WindowBounds stored = place->bounds;
+            CheckSideWindowBounds(place->bounds, CurrentScreen());
+            place->bounds = FitOnScreen(*plotform, place->bounds, stored);
+            plotform->ApplyPlace(*place);
+        } else {
+            FitOnScreen(*plotform);
+        }
         connect(plotform, &PlotForm::TakeToCommandLine, this, [this](const QString& text) {
             // Into the command text at the cursor, as if typed there.
             QLineEdit* edit = widgets_.CBox1->lineEdit();
@@ -200,6 +210,7 @@ void MainForm::HideAll1Click() {
 }
 
 void MainForm::OriginalSize1Click() {
+    if (plotform) plotform->ApplyPlace({kPlotWindowDesign, std::nullopt});
     SettingsFileData layout;
     if (LoadSettingsFile(kLayoutFile, SettingsSource::kLayout, CurrentScreen(), layout)) {
         ShowStatus("Can't open file '" + kLayoutFile + "'");

@@ -23,6 +23,7 @@
 #include "plotwindow/plotform.h"
 #include "session/filecommands.h"
 #include "session/samefolder.h"
+#include "settings/plotplace.h"
 #include "tables/datafile.h"
 #include "tablewindows/funcform.h"
 #include "tablewindows/sysvarform.h"
@@ -105,6 +106,13 @@ std::string MainForm::FormDestroy() {
     if (settings_.autoSaveHistory == 1) note(SaveHistoryAtEnd(history_, ask));
     if (settings_.autoSaveData == 1) note(SaveDataFileAtEnd(ask));
     if (const FileProblem problem = SaveSettingsFile()) note(NotSavedText(kSettingsFile, FileProblemText(problem)));
+    // Only a window that was opened has a place to keep; the file stays as it is otherwise.
+    if (plotform) {
+        PlotPlace place = plotform->Place();
+        place.bounds = SavedBounds(*plotform, place.bounds);
+        if (const FileProblem problem = SavePlotPlace(kPlotPlaceFile, place))
+            note(NotSavedText(kPlotPlaceFile, FileProblemText(problem)));
+    }
     return unsaved;
 }
 

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "base/numberformat.h"
 #include "engine/engine.h"
@@ -124,7 +125,29 @@ PlotForm::PlotForm(const Settings& settings, QWidget* parent) : Form(parent), se
     AskForFrame();
     setFont(platform::DesignFont(settings.boldFont == 1));
     BuildControls();
-    SetOuterBounds(120, 120, 760, 480);
+    SetOuterBounds(kPlotWindowDesign.left, kPlotWindowDesign.top, kPlotWindowDesign.width, kPlotWindowDesign.height);
+}
+
+PlotPlace PlotForm::Place() const {
+    const QRect outer = OuterBounds();
+    PlotPlace place{{outer.x(), outer.y(), outer.width(), outer.height()}, std::nullopt};
+    if (curves_.empty()) {
+        place.view = placedView_;
+    } else if (!w_.plot->Fitted()) {
+        place.view = w_.plot->Range();
+    }
+    return place;
+}
+
+void PlotForm::ApplyPlace(const PlotPlace& place) {
+    SetOuterBounds(place.bounds.left, place.bounds.top, place.bounds.width, place.bounds.height);
+    placedView_ = place.view;
+    if (curves_.empty()) return;
+    if (place.view) {
+        w_.plot->SetRange(*place.view);
+    } else {
+        w_.plot->ResetView();
+    }
 }
 
 PlotForm::~PlotForm() = default;
@@ -309,7 +332,9 @@ bool PlotForm::AddFunction(const QString& text) {
     const bool first = curves_.size() == 1;
     ListCurves();
     w_.functions->setCurrentRow(static_cast<int>(curves_.size()) - 1);
-    if (first) {
+    if (first && placedView_) {
+        w_.plot->SetRange(*std::exchange(placedView_, std::nullopt));
+    } else if (first) {
         w_.plot->ResetView();
     } else {
         w_.plot->Resample();

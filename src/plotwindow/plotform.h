@@ -66,6 +66,11 @@ public:
 
     QString StatusText() const;
 
+    // Its outer bounds and, unless it is the initial one, its view.
+    PlotPlace Place() const;
+    // Puts the window there; the view shows once a function is plotted.
+    void ApplyPlace(const PlotPlace& place);
+
 signals:
     // A listed number for the command line, as text.
     void TakeToCommandLine(const QString& text);
@@ -91,6 +96,8 @@ private:
     std::vector<PlotCurve> curves_;
     ResultsModel* model_ = nullptr;
     int nextColour_ = 0;
+    // A view to show instead of the initial one when the first function comes.
+    std::optional<PlotRange> placedView_;
 };
 
 }  // namespace vorbex

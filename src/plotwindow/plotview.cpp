@@ -58,6 +58,11 @@ double PlotView::RowOf(long double y) const {
 QPointF PlotView::Pixel(long double x, long double y) const { return {ColumnOf(x) + 0.5, RowOf(y)}; }
 
 void PlotView::SetRange(const PlotRange& range) {
+    fitted_ = false;
+    ShowRange(range);
+}
+
+void PlotView::ShowRange(const PlotRange& range) {
     if (!RangeUsable(range.xFrom, range.xTo) || !RangeUsable(range.yFrom, range.yTo)) return;
     if (range == range_) return;
     range_ = range;
@@ -89,11 +94,12 @@ PlotRange PlotView::FittedRange(long double xFrom, long double xTo) const {
 
 void PlotView::ResetView() {
     const PlotRange initial = FittedRange(-10, 10);
+    fitted_ = true;
     if (initial == range_) {
         Resample();
         return;
     }
-    SetRange(initial);
+    ShowRange(initial);
 }
 
 void PlotView::Resample() {
@@ -150,7 +156,8 @@ void PlotView::MoveTrace(int columns) {
     if (column < 0 || column >= width()) {
         const long double shift = (range_.xTo - range_.xFrom) * (column < 0 ? -kPanStep : kPanStep);
         traceX_ = XAt(column);
-        SetRange({range_.xFrom + shift, range_.xTo + shift, range_.yFrom, range_.yTo});
+        fitted_ = false;
+        ShowRange({range_.xFrom + shift, range_.xTo + shift, range_.yFrom, range_.yTo});
         traceX_ = XAt(std::round(ColumnOf(traceX_)));
     } else {
         traceX_ = XAt(column);

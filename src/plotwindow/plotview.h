@@ -10,15 +10,9 @@
 #include <vector>
 
 #include "functiontools/function.h"
+#include "settings/plotplace.h"
 
 namespace vorbex {
-
-// The part of the plane the plot shows.
-struct PlotRange {
-    long double xFrom = -10, xTo = 10;
-    long double yFrom = -10, yTo = 10;
-    bool operator==(const PlotRange&) const = default;
-};
 
 // A function shown in the plot: what the user gave (a name or a formula) and,
 // while it parses, the function it names now.
@@ -50,7 +44,10 @@ public:
     void Resample();
 
     const PlotRange& Range() const { return range_; }
+    // A range of the user's own: the initial view no longer.
     void SetRange(const PlotRange& range);
+    // Whether the range is the initial view, fitted to the curves.
+    bool Fitted() const { return fitted_; }
     // The initial view: x from -10 to 10 and y as the values of the curves there ask.
     void ResetView();
     // The y range fitted to the curves over the current x range.
@@ -105,7 +102,10 @@ private:
     QPointF Pixel(long double x, long double y) const;
 
     std::vector<PlotCurve>* curves_ = nullptr;
+    void ShowRange(const PlotRange& range);
+
     PlotRange range_;
+    bool fitted_ = true;
     PlotMarks marks_;
     int traceCurve_ = -1;
     int currentCurve_ = 0;

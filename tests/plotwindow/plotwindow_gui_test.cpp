@@ -27,6 +27,7 @@
 #include "platform/helptopics.h"
 #include "platform/widgets.h"
 #include "plotwindow/plotform.h"
+#include "settings/plotplace.h"
 #include "support/folder_fixture.h"
 #include "support/scripted_seam.h"
 #include "tables/tables.h"
@@ -357,6 +358,53 @@ TEST_F(PlotWindowTest, TheMouseDragsWheelsAndPutsTheTraceCursor) {
     QTest::mouseClick(plot, Qt::LeftButton, {}, QPoint(40, centre.y()));
     ASSERT_TRUE(plot->Tracing());
     EXPECT_EQ(plot->TraceX(), plot->XAt(40));
+}
+
+// ---- Its place across restarts ----
+
+TEST_F(PlotWindowTest, ItsPlaceSizeAndViewComeBackAfterARestartAndOriginalSizePutsThemBack) {
+    Form1->OpenPlot("x^2");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(plotform));
+    plotform->SetOuterBounds(150, 110, 640, 420);
+    Key(Qt::Key_Right);
+    Key(Qt::Key_Plus);
+    const PlotRange view = Range();
+    Form1->CurrentSettings().autoSaveHistory = 0;
+    Form1->CurrentSettings().autoSaveData = 0;
+    ASSERT_EQ(ShutDown(), 0);
+    ASSERT_TRUE(std::filesystem::exists(kPlotPlaceFile));
+
+    StartUp();
+    ASSERT_TRUE(QTest::qWaitFor([] { return funcform->isVisible(); }));
+    EXPECT_EQ(plotform, nullptr);  // read only when it opens
+    Form1->OpenPlot("x^2");
+    EXPECT_EQ(plotform->OuterBounds(), QRect(150, 110, 640, 420));
+    EXPECT_EQ(Range(), view);
+    EXPECT_FALSE(Plot()->Fitted());
+
+    Form1->Menu().OriginalSize1->trigger();
+    EXPECT_EQ(plotform->OuterBounds(),
+              QRect(kPlotWindowDesign.left, kPlotWindowDesign.top, kPlotWindowDesign.width, kPlotWindowDesign.height));
+    EXPECT_TRUE(Plot()->Fitted());
+    EXPECT_EQ(Range().xFrom, -10);
+}
+
+TEST_F(PlotWindowTest, TheSettingsFileStaysAsItWasAndAnUnopenedWindowWritesNothing) {
+    Form1->CurrentSettings().autoSaveHistory = 0;
+    Form1->CurrentSettings().autoSaveData = 0;
+    ASSERT_EQ(ShutDown(), 0);
+    const std::string withoutPlot = ReadRaw(kSettingsFile);
+    EXPECT_FALSE(std::filesystem::exists(kPlotPlaceFile));
+    StartUp();
+    ASSERT_TRUE(QTest::qWaitFor([] { return funcform->isVisible(); }));
+    Form1->OpenPlot("x");
+    Key(Qt::Key_Left);
+    Form1->CurrentSettings().autoSaveHistory = 0;
+    Form1->CurrentSettings().autoSaveData = 0;
+    ASSERT_EQ(ShutDown(), 0);
+    EXPECT_EQ(ReadRaw(kSettingsFile), withoutPlot);
+    EXPECT_TRUE(std::filesystem::exists(kPlotPlaceFile));
+    StartUp();
 }
 
 // ---- The tools pane ----
