@@ -7,6 +7,8 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/tools.h"
+#include "support/engine_fixture.h"
 #include "support/run_program.h"
 
 namespace vorbex::console {
@@ -87,6 +89,47 @@ TEST(ConsoleTools, BadArgumentsOfAnActionAreSaidAndGiveStatusTwo) {
         EXPECT_EQ(run.err, c.err) << c.args;
         EXPECT_EQ(run.out, "") << c.args;
         EXPECT_EQ(run.exit, kExitUsage) << c.args;
+    }
+}
+
+// A session that had lines before the action: it sees nothing of it.
+class ConsoleToolSession : public testing::EngineTest {};
+
+TEST_F(ConsoleToolSession, AnActionLeavesTheSessionAsItWas) {
+    const auto request = [](Tool tool, const char* word, std::vector<std::string> args) {
+        ToolRequest r;
+        r.tool = tool;
+        r.word = word;
+        r.args = std::move(args);
+        return r;
+    };
+    const ToolRequest requests[] = {
+        request(Tool::kTable, "--table", {"sqrt(x)+f(x)", "-2", "2", "0.5"}),
+    };
+    for (const ToolRequest& request : requests) {
+        SCOPED_TRACE(request.word);
+        std::FILE* out = std::tmpfile();
+        std::FILE* messages = std::tmpfile();
+        Calculator calculator(Options{}, out, messages);
+        ASSERT_TRUE(calculator.Define("f(x)=x/2"));
+        ASSERT_TRUE(calculator.Run("f(3)"));
+        ASSERT_TRUE(calculator.Run("7"));
+        const long double argument = varTable.records[kFParam1].value;
+        RunTool(request, calculator);
+        EXPECT_EQ(varTable.records[kFParam1].value, argument);
+        EXPECT_EQ(VariableValue(kX), 7);
+        EXPECT_EQ(VariableValue(kY), 1.5L);
+        EXPECT_EQ(report.errorCode, kOk);
+        ASSERT_TRUE(calculator.Run("X+FParam1"));
+        calculator.Flush();
+        std::rewind(out);
+        char text[4096] = {};
+        const std::size_t n = std::fread(text, 1, sizeof text - 1, out);
+        const std::string shown(text, n);
+        EXPECT_EQ(shown.substr(0, shown.find('\n')), "f(3) = 1.5");
+        EXPECT_NE(shown.find("\nX+FParam1 = 10\n"), std::string::npos) << shown;
+        std::fclose(out);
+        std::fclose(messages);
     }
 }
 
