@@ -72,6 +72,33 @@ TEST(ConsoleTools, ATableListsDecimalStepsAndGapsAsErrors) {
     EXPECT_EQ(deg.exit, 0);
 }
 
+// References from mpmath at 40 digits: x^3-2x-5 has its root at 2.0945514815423265914823...
+TEST(ConsoleTools, RootsAreListedAscendingAndNoneIsStatusOne) {
+    const struct {
+        const char* args;
+        const char* out;
+    } found[] = {
+        {"-f 'f(x)=x^3-2*x-5' --roots f 0 3", "2.094551481542327\n"},
+        {"--roots tan -4 4", "-3.141592653589793\n0\n3.141592653589793\n"},
+        {"--roots '(x-2)^2' 0 5", "2\n"},
+        {"-u deg --roots sin 370 -10", "0\n180\n360\n"},
+        {"-p 6 --roots 'x^2-2' -2 2", "-1.41421\n1.41421\n"},
+    };
+    for (const auto& c : found) {
+        const auto run = RunConsole(c.args, "");
+        EXPECT_EQ(run.out, c.out) << c.args;
+        EXPECT_EQ(run.err, "") << c.args;
+        EXPECT_EQ(run.exit, 0) << c.args;
+    }
+    const char* none[] = {"--roots 'int(x)-2.5' 0 5", "--roots 1/x -1 1", "--roots '(x-2)^2+1e-6' 0 5"};
+    for (const char* args : none) {
+        const auto run = RunConsole(args, "");
+        EXPECT_EQ(run.out, "") << args;
+        EXPECT_TRUE(run.err.starts_with("vorbex-console: --roots: no root in ")) << args << ": " << run.err;
+        EXPECT_EQ(run.exit, 1) << args;
+    }
+}
+
 TEST(ConsoleTools, BadArgumentsOfAnActionAreSaidAndGiveStatusTwo) {
     const struct {
         const char* args;
@@ -105,6 +132,8 @@ TEST_F(ConsoleToolSession, AnActionLeavesTheSessionAsItWas) {
     };
     const ToolRequest requests[] = {
         request(Tool::kTable, "--table", {"sqrt(x)+f(x)", "-2", "2", "0.5"}),
+        request(Tool::kRoots, "--roots", {"sqrt(x)-f(x)", "-2", "9"}),
+        request(Tool::kExtrema, "--extrema", {"1/x+x", "-3", "3"}),
     };
     for (const ToolRequest& request : requests) {
         SCOPED_TRACE(request.word);
