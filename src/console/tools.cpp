@@ -5,7 +5,9 @@
 
 #include "base/numberformat.h"
 #include "engine/engine.h"
+#include "functiontools/extrema.h"
 #include "functiontools/function.h"
+#include "functiontools/roots.h"
 #include "functiontools/table.h"
 
 namespace vorbex::console {
@@ -27,6 +29,8 @@ public:
         if (!ReadInterval(interval, request_.tool == Tool::kIntegral)) return kExitUsage;
         switch (request_.tool) {
             case Tool::kTable: return Table(interval);
+            case Tool::kRoots: return Roots(interval);
+            case Tool::kExtrema: return Extrema(interval);
             default: return Fail(request_.word + " is not built in this program");
         }
     }
@@ -88,6 +92,34 @@ private:
                 line.append("error: ");
                 line.append(MessageOf(y.error).View());
             }
+            line.push_back('\n');
+            calculator_.Write(line);
+        }
+        return calculator_.Flush() ? kExitOk : kExitFailed;
+    }
+
+    int Roots(const Interval& interval) {
+        const RootsResult found = FindRoots(*interval.f, interval.from, interval.to);
+        if (found.roots.empty()) return Fail(found.fault);
+        std::string line;
+        for (const long double root : found.roots) {
+            line.clear();
+            AppendNumber(line, root);
+            line.push_back('\n');
+            calculator_.Write(line);
+        }
+        return calculator_.Flush() ? kExitOk : kExitFailed;
+    }
+
+    int Extrema(const Interval& interval) {
+        const ExtremaResult found = FindExtrema(*interval.f, interval.from, interval.to);
+        if (found.extrema.empty()) return Fail(found.fault);
+        std::string line;
+        for (const Extremum& extremum : found.extrema) {
+            line.assign(extremum.maximum ? "max\t" : "min\t");
+            AppendNumber(line, extremum.x);
+            line.push_back('\t');
+            AppendNumber(line, extremum.y);
             line.push_back('\n');
             calculator_.Write(line);
         }

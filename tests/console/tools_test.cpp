@@ -7,6 +7,8 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/tools.h"
+#include "support/engine_fixture.h"
 #include "support/run_program.h"
 
 namespace vorbex::console {
@@ -70,6 +72,33 @@ TEST(ConsoleTools, ATableListsDecimalStepsAndGapsAsErrors) {
     EXPECT_EQ(deg.exit, 0);
 }
 
+// References from mpmath at 40 digits: x^3-2x-5 has its root at 2.0945514815423265914823...
+TEST(ConsoleTools, RootsAreListedAscendingAndNoneIsStatusOne) {
+    const struct {
+        const char* args;
+        const char* out;
+    } found[] = {
+        {"-f 'f(x)=x^3-2*x-5' --roots f 0 3", "2.094551481542327\n"},
+        {"--roots tan -4 4", "-3.141592653589793\n0\n3.141592653589793\n"},
+        {"--roots '(x-2)^2' 0 5", "2\n"},
+        {"-u deg --roots sin 370 -10", "0\n180\n360\n"},
+        {"-p 6 --roots 'x^2-2' -2 2", "-1.41421\n1.41421\n"},
+    };
+    for (const auto& c : found) {
+        const auto run = RunConsole(c.args, "");
+        EXPECT_EQ(run.out, c.out) << c.args;
+        EXPECT_EQ(run.err, "") << c.args;
+        EXPECT_EQ(run.exit, 0) << c.args;
+    }
+    const char* none[] = {"--roots 'int(x)-2.5' 0 5", "--roots 1/x -1 1", "--roots '(x-2)^2+1e-6' 0 5"};
+    for (const char* args : none) {
+        const auto run = RunConsole(args, "");
+        EXPECT_EQ(run.out, "") << args;
+        EXPECT_TRUE(run.err.starts_with("vorbex-console: --roots: no root in ")) << args << ": " << run.err;
+        EXPECT_EQ(run.exit, 1) << args;
+    }
+}
+
 TEST(ConsoleTools, BadArgumentsOfAnActionAreSaidAndGiveStatusTwo) {
     const struct {
         const char* args;
@@ -87,6 +116,49 @@ TEST(ConsoleTools, BadArgumentsOfAnActionAreSaidAndGiveStatusTwo) {
         EXPECT_EQ(run.err, c.err) << c.args;
         EXPECT_EQ(run.out, "") << c.args;
         EXPECT_EQ(run.exit, kExitUsage) << c.args;
+    }
+}
+
+// A session that had lines before the action: it sees nothing of it.
+class ConsoleToolSession : public testing::EngineTest {};
+
+TEST_F(ConsoleToolSession, AnActionLeavesTheSessionAsItWas) {
+    const auto request = [](Tool tool, const char* word, std::vector<std::string> args) {
+        ToolRequest r;
+        r.tool = tool;
+        r.word = word;
+        r.args = std::move(args);
+        return r;
+    };
+    const ToolRequest requests[] = {
+        request(Tool::kTable, "--table", {"sqrt(x)+f(x)", "-2", "2", "0.5"}),
+        request(Tool::kRoots, "--roots", {"sqrt(x)-f(x)", "-2", "9"}),
+        request(Tool::kExtrema, "--extrema", {"1/x+x", "-3", "3"}),
+    };
+    for (const ToolRequest& request : requests) {
+        SCOPED_TRACE(request.word);
+        std::FILE* out = std::tmpfile();
+        std::FILE* messages = std::tmpfile();
+        Calculator calculator(Options{}, out, messages);
+        ASSERT_TRUE(calculator.Define("f(x)=x/2"));
+        ASSERT_TRUE(calculator.Run("f(3)"));
+        ASSERT_TRUE(calculator.Run("7"));
+        const long double argument = varTable.records[kFParam1].value;
+        RunTool(request, calculator);
+        EXPECT_EQ(varTable.records[kFParam1].value, argument);
+        EXPECT_EQ(VariableValue(kX), 7);
+        EXPECT_EQ(VariableValue(kY), 1.5L);
+        EXPECT_EQ(report.errorCode, kOk);
+        ASSERT_TRUE(calculator.Run("X+FParam1"));
+        calculator.Flush();
+        std::rewind(out);
+        char text[4096] = {};
+        const std::size_t n = std::fread(text, 1, sizeof text - 1, out);
+        const std::string shown(text, n);
+        EXPECT_EQ(shown.substr(0, shown.find('\n')), "f(3) = 1.5");
+        EXPECT_NE(shown.find("\nX+FParam1 = 10\n"), std::string::npos) << shown;
+        std::fclose(out);
+        std::fclose(messages);
     }
 }
 

@@ -1,0 +1,82 @@
+#include "functiontools/extrema.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "base/numberformat.h"
+#include "engine/engine.h"
+#include "functiontools/scan.h"
+
+namespace vorbex {
+
+namespace {
+
+// At a true extremum f is flat near it against its fall to the neighbouring
+// samples: (2t/h)^2 of it for a smooth one, 2t/h for a kink; at a pole or a
+// jump it falls as far within 2t as to the samples.
+constexpr long double kFlatness = 64;
+
+struct Candidate {
+    const Sample& left;
+    const Sample& mid;
+    const Sample& right;
+};
+
+}  // namespace
+
+ExtremaResult FindExtrema(const FunctionOfX& f, long double from, long double to) {
+    ExtremaResult result;
+    if (from > to) std::swap(from, to);
+    if (!std::isfinite(from) || !std::isfinite(to)) {
+        result.fault = "the bounds must be finite";
+        return result;
+    }
+    const QuietEvaluation quiet;
+    CountedFunction counted(f);
+    if (from < to) {
+        const std::vector<Sample> s = Scan(counted, from, to);
+        const std::size_t last = s.size() - 1;
+        const long double cell = (to - from) / static_cast<long double>(last);
+        for (std::size_t i = 0; i <= last; ++i) {
+            if (!s[i].p.Defined()) continue;
+            const bool hasLeft = i > 0, hasRight = i < last;
+            if ((hasLeft && !s[i - 1].p.Defined()) || (hasRight && !s[i + 1].p.Defined())) continue;
+            for (const bool maximum : {false, true}) {
+                // Minimise g = sign * f: f itself for a minimum, -f for a maximum.
+                const long double sign = maximum ? -1 : 1;
+                const long double here = sign * s[i].p.value;
+                // The first sample of a flat stretch stands for it.
+                if (hasLeft && !(here < sign * s[i - 1].p.value)) continue;
+                if (hasRight && !(hasLeft ? here <= sign * s[i + 1].p.value : here < sign * s[i + 1].p.value)) continue;
+                const Candidate c{s[hasLeft ? i - 1 : i], s[i], s[hasRight ? i + 1 : i]};
+                const auto g = [&](long double x) {
+                    const Point p = counted(x);
+                    return p.Defined() ? sign * p.value : HUGE_VALL;
+                };
+                const Minimum m = Minimise(g, c.left.x, c.right.x, c.mid.x, here, 0x1p-63L,
+                                           0x1p-64L * (c.right.x - c.left.x), -HUGE_VALL);
+                const long double t = ShapeDistance(m.x, cell);
+                const long double below = m.x - 2 * t, above = m.x + 2 * t;
+                if (!(below > from && above < to)) continue;
+                const long double gBelow = g(below), gAbove = g(above);
+                if (!std::isfinite(gBelow) || !std::isfinite(gAbove)) continue;
+                const long double near = std::max(gBelow, gAbove) - m.value;
+                const long double far = std::min(sign * c.left.p.value, sign * c.right.p.value) - m.value;
+                if (far > 0 && near <= far / kFlatness) result.extrema.push_back({maximum, m.x, sign * m.value});
+            }
+        }
+    }
+    std::sort(result.extrema.begin(), result.extrema.end(),
+              [](const Extremum& a, const Extremum& b) { return a.x < b.x; });
+    result.extrema.erase(
+        std::unique(result.extrema.begin(), result.extrema.end(),
+                    [](const Extremum& a, const Extremum& b) { return a.maximum == b.maximum && a.x == b.x; }),
+        result.extrema.end());
+    result.evaluations = counted.evaluations;
+    if (result.extrema.empty())
+        result.fault = "no extremum in (" + FormatNumber(from, 16) + ", " + FormatNumber(to, 16) + ")";
+    return result;
+}
+
+}  // namespace vorbex

@@ -1,0 +1,245 @@
+#include "functiontools/roots.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <utility>
+
+#include "base/numberformat.h"
+#include "engine/engine.h"
+#include "functiontools/scan.h"
+
+namespace vorbex {
+
+namespace {
+
+// Away from a root |f| grows: by this factor within the probes of Grows.
+constexpr long double kGrowth = 64;
+// Evaluations one bracket or one gap's edge may take at most.
+constexpr int kMostSteps = 200;
+
+bool SameSign(long double a, long double b) { return (a > 0) == (b > 0); }
+
+class RootFinder {
+public:
+    RootFinder(CountedFunction& f, long double from, long double to, long double cell)
+        : f_(f), from_(from), to_(to), cell_(cell) {}
+
+    std::vector<long double> roots;
+    long mostPerBracket = 0;
+
+    // Brent's method from a sign change of f between two samples down to
+    // two neighbouring 80-bit values, then the shape test: a root only where
+    // |f| grows away from them on both sides, which a pole or a jump fails.
+    void SignChange(const Sample& lo, const Sample& hi) {
+        const long start = f_.evaluations;
+        Narrow(lo, hi);
+        mostPerBracket = std::max(mostPerBracket, f_.evaluations - start);
+    }
+
+    // From a defined sample towards an undefined point, down to the last
+    // defined 80-bit value: a root there when f is 0 to what one step
+    // towards the inside changes it by, and grows inwards (sqrt(x) at 0, not
+    // ln(x) or 1/sqrt(x)).
+    void GapEdge(const Sample& defined, long double undefined) {
+        long double in = defined.x, fin = defined.p.value, out = undefined;
+        for (int step = 0; step < kMostSteps && !Adjacent(in, out); ++step) {
+            const long double mid = Between(in, out);
+            const Point p = f_(mid);
+            if (p.Defined()) {
+                in = mid;
+                fin = p.value;
+            } else {
+                out = mid;
+            }
+        }
+        if (fin == 0) {
+            roots.push_back(in);
+            return;
+        }
+        const int inward = in < out ? -1 : 1;
+        const Point next = f_(Beside(in, inward));
+        if (!next.Defined() || !(std::fabs(fin) <= 4 * std::fabs(next.value - fin))) return;
+        if (Grows(in, inward, defined, std::fabs(fin))) roots.push_back(in);
+    }
+
+    // A local minimum of |f| among the samples, without a sign change: the
+    // minimum of |f| between the neighbours. Where f changes sign on the way
+    // the pair of roots is bracketed; a minimum that is not 0 is a touching
+    // root when it is no larger than |f|'s rise within ShapeDistance of it.
+    void Dip(const Sample& left, const Sample& mid, const Sample& right) {
+        const long double sign = mid.p.value > 0 ? 1 : -1;
+        Sample last;
+        const auto g = [&](long double x) {
+            last = {x, f_(x)};
+            return last.p.Defined() ? sign * last.p.value : HUGE_VALL;
+        };
+        const Minimum m =
+            Minimise(g, left.x, right.x, mid.x, std::fabs(mid.p.value), 0x1p-60L, 0x1p-64L * (right.x - left.x), 0);
+        if (m.stopped) return Crossed(left, last, right);
+        const long double t = ShapeDistance(m.x, cell_);
+        const long double below = m.x - 2 * t, above = m.x + 2 * t;
+        if (below < from_ || above > to_) return;
+        const long double gBelow = g(below);
+        if (gBelow <= 0) return Crossed(left, last, right);
+        const long double gAbove = g(above);
+        if (gAbove <= 0) return Crossed(left, last, right);
+        if (m.value <= std::min(gBelow, gAbove) - m.value) roots.push_back(m.x);
+    }
+
+private:
+    // f is 0 at `at`, or of the other sign than at left and right.
+    void Crossed(const Sample& left, const Sample& at, const Sample& right) {
+        if (at.p.value == 0) {
+            roots.push_back(at.x);
+            return;
+        }
+        if (at.x < left.x || at.x > right.x) return;
+        SignChange(left, at);
+        SignChange(at, right);
+    }
+
+    void Narrow(const Sample& lo, const Sample& hi) {
+        long double a = lo.x, fa = lo.p.value, b = hi.x, fb = hi.p.value;
+        long double c = a, fc = fa, d = b - a, e = d;
+        for (int step = 0; step < kMostSteps; ++step) {
+            if (step > 0 && SameSign(fb, fc)) {
+                c = a;
+                fc = fa;
+                d = e = b - a;
+            }
+            if (std::fabs(fc) < std::fabs(fb)) {
+                a = b;
+                b = c;
+                c = a;
+                fa = fb;
+                fb = fc;
+                fc = fa;
+            }
+            if (Adjacent(b, c)) break;
+            const long double tol = LDBL_EPSILON * std::fabs(b) + LDBL_TRUE_MIN;
+            const long double xm = (c - b) / 2;
+            bool bisect = true;
+            if (std::fabs(e) >= tol && std::fabs(fa) > std::fabs(fb)) {
+                // Inverse quadratic interpolation, or the secant while a == c.
+                long double p, q;
+                const long double s = fb / fa;
+                if (a == c) {
+                    p = 2 * xm * s;
+                    q = 1 - s;
+                } else {
+                    const long double qa = fa / fc, r = fb / fc;
+                    p = s * (2 * xm * qa * (qa - r) - (b - a) * (r - 1));
+                    q = (qa - 1) * (r - 1) * (s - 1);
+                }
+                if (p > 0) q = -q;
+                p = std::fabs(p);
+                if (2 * p < 3 * xm * q - std::fabs(tol * q) && p < std::fabs(e * q / 2)) {
+                    e = d;
+                    d = p / q;
+                    bisect = false;
+                }
+            }
+            a = b;
+            fa = fb;
+            long double next;
+            if (bisect) {
+                next = Between(b, c);
+                d = e = next - b;
+            } else {
+                next = b + (std::fabs(d) > tol ? d : xm > 0 ? tol : -tol);
+            }
+            if (!(next > std::min(b, c) && next < std::max(b, c))) next = Between(b, c);
+            const Point p = f_(next);
+            if (!p.Defined()) {
+                GapEdge(lo, next);
+                GapEdge(hi, next);
+                return;
+            }
+            if (p.value == 0) {
+                roots.push_back(next);
+                return;
+            }
+            b = next;
+            fb = p.value;
+        }
+        const bool bLow = b < c;
+        const long double m = std::fabs(fb);
+        if (Grows(bLow ? b : c, -1, lo, m) && Grows(bLow ? c : b, 1, hi, m)) roots.push_back(b);
+    }
+
+    // |f| reaches kGrowth * level somewhere from x towards `end` (direction
+    // -1 or 1): 2^16 and 2^32 values away, or at the sample `end` itself.
+    bool Grows(long double x, int direction, const Sample& end, long double level) {
+        for (const long long steps : {1LL << 16, 1LL << 32}) {
+            const long double y = Beside(x, direction * steps);
+            if (direction < 0 ? y <= end.x : y >= end.x) break;
+            const Point p = f_(y);
+            if (p.Defined() && std::fabs(p.value) >= kGrowth * level) return true;
+        }
+        return end.p.Defined() && std::fabs(end.p.value) >= kGrowth * level;
+    }
+
+    CountedFunction& f_;
+    long double from_, to_, cell_;
+};
+
+bool Nonzero(const Sample& s) { return s.p.Defined() && s.p.value != 0; }
+
+}  // namespace
+
+RootsResult FindRoots(const FunctionOfX& f, long double from, long double to) {
+    RootsResult result;
+    if (from > to) std::swap(from, to);
+    if (!std::isfinite(from) || !std::isfinite(to)) {
+        result.fault = "the bounds must be finite";
+        return result;
+    }
+    const QuietEvaluation quiet;
+    CountedFunction counted(f);
+    if (from == to) {
+        const Point p = counted(from);
+        if (p.Defined() && p.value == 0) result.roots.push_back(from);
+    } else {
+        const std::vector<Sample> s = Scan(counted, from, to);
+        const std::size_t last = s.size() - 1;
+        RootFinder finder(counted, from, to, (to - from) / static_cast<long double>(last));
+        for (std::size_t i = 0; i <= last; ++i) {
+            // A run of zero samples (a plateau of zeros) is listed once, at its start.
+            const bool zero = s[i].p.Defined() && s[i].p.value == 0;
+            const bool zeroBefore = i > 0 && s[i - 1].p.Defined() && s[i - 1].p.value == 0;
+            if (zero && !zeroBefore) finder.roots.push_back(s[i].x);
+        }
+        for (std::size_t i = 0; i < last; ++i) {
+            const Sample &a = s[i], &b = s[i + 1];
+            if (Nonzero(a) && Nonzero(b)) {
+                if (!SameSign(a.p.value, b.p.value)) finder.SignChange(a, b);
+            } else if (Nonzero(a) && !b.p.Defined()) {
+                finder.GapEdge(a, b.x);
+            } else if (Nonzero(b) && !a.p.Defined()) {
+                finder.GapEdge(b, a.x);
+            }
+        }
+        for (std::size_t i = 0; i <= last; ++i) {
+            if (!Nonzero(s[i])) continue;
+            const long double here = std::fabs(s[i].p.value);
+            const bool hasLeft = i > 0, hasRight = i < last;
+            const auto alike = [&](const Sample& n) { return Nonzero(n) && SameSign(n.p.value, s[i].p.value); };
+            if (hasLeft && !(alike(s[i - 1]) && here < std::fabs(s[i - 1].p.value))) continue;
+            if (hasRight && !(alike(s[i + 1]) &&
+                              (hasLeft ? here <= std::fabs(s[i + 1].p.value) : here < std::fabs(s[i + 1].p.value))))
+                continue;
+            finder.Dip(s[hasLeft ? i - 1 : i], s[i], s[hasRight ? i + 1 : i]);
+        }
+        result.roots = std::move(finder.roots);
+        result.mostPerBracket = finder.mostPerBracket;
+    }
+    std::sort(result.roots.begin(), result.roots.end());
+    result.roots.erase(std::unique(result.roots.begin(), result.roots.end()), result.roots.end());
+    result.evaluations = counted.evaluations;
+    if (result.roots.empty())
+        result.fault = "no root in [" + FormatNumber(from, 16) + ", " + FormatNumber(to, 16) + "]";
+    return result;
+}
+
+}  // namespace vorbex
