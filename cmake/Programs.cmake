@@ -83,8 +83,6 @@ if(VORBEX_DESKTOP)
     src/options/optionform.h
     src/plotwindow/plotform.cpp
     src/plotwindow/plotform.h
-    src/plotwindow/plotsampling.cpp
-    src/plotwindow/plotsampling.h
     src/plotwindow/plotview.cpp
     src/plotwindow/plotview.h
   )

@@ -324,7 +324,7 @@ bool PlotForm::AddFunction(const QString& text) {
         SetStatus(QString::fromStdString(fault));
         return false;
     }
-    PlotCurve curve;
+    ShownCurve curve;
     curve.text = trimmed;
     curve.function = std::move(function);
     curve.colour = CurveColour(nextColour_++, palette());
@@ -364,7 +364,7 @@ void PlotForm::ListCurves() {
     const int current = w_.functions->currentRow();
     const QSignalBlocker quiet(w_.functions);
     w_.functions->clear();
-    for (const PlotCurve& curve : curves_) {
+    for (const ShownCurve& curve : curves_) {
         QString line;
         if (!curve.function) {
             line = curve.text + QStringLiteral(": ") + curve.fault;
@@ -384,7 +384,7 @@ void PlotForm::ListCurves() {
 }
 
 void PlotForm::FunctionsChanged() {
-    for (PlotCurve& curve : curves_) {
+    for (ShownCurve& curve : curves_) {
         std::string fault;
         curve.function = FunctionOfX::Parse(curve.text.toStdString(), fault);
         curve.fault = QString::fromStdString(fault);
@@ -406,7 +406,7 @@ void PlotForm::ShowTrace() {
         SetStatus(QString());
         return;
     }
-    const PlotCurve& curve = curves_[static_cast<std::size_t>(plot.TraceCurve())];
+    const ShownCurve& curve = curves_[static_cast<std::size_t>(plot.TraceCurve())];
     if (w_.functions->currentRow() != plot.TraceCurve()) {
         const QSignalBlocker quiet(w_.functions);
         w_.functions->setCurrentRow(plot.TraceCurve());

@@ -47,7 +47,7 @@ public:
     ~PlotForm() override;
 
     const Controls& Widgets() const { return w_; }
-    const std::vector<PlotCurve>& Curves() const { return curves_; }
+    const std::vector<ShownCurve>& Curves() const { return curves_; }
 
     // Adds a function (a stored function's name or a formula of x) to the plot,
     // or makes it the current one when it is there already. False, with the
@@ -93,7 +93,7 @@ private:
 
     const Settings& settings_;
     Controls w_;
-    std::vector<PlotCurve> curves_;
+    std::vector<ShownCurve> curves_;
     ResultsModel* model_ = nullptr;
     int nextColour_ = 0;
     // A view to show instead of the initial one when the first function comes.

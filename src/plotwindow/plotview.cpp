@@ -9,7 +9,6 @@
 #include <cmath>
 
 #include "engine/engine.h"
-#include "plotwindow/plotsampling.h"
 
 namespace vorbex {
 
@@ -72,24 +71,29 @@ void PlotView::ShowRange(const PlotRange& range) {
     if (Tracing()) emit TraceChanged();
 }
 
+namespace {
+
+std::vector<FunctionOfX> DefinedFunctions(const std::vector<ShownCurve>* curves) {
+    std::vector<FunctionOfX> functions;
+    if (curves) {
+        for (const ShownCurve& curve : *curves)
+            if (curve.function) functions.push_back(*curve.function);
+    }
+    return functions;
+}
+
+}  // namespace
+
 PlotRange PlotView::FittedRange(long double xFrom, long double xTo) const {
-    PlotRange fitted{xFrom, xTo, 0, 0};
-    bool any = false;
-    if (curves_) {
-        for (const PlotCurve& curve : *curves_) {
-            if (!curve.function) continue;
-            const auto y = ChooseYRange(*curve.function, xFrom, xTo, std::max(1, width()));
-            if (!y) continue;
-            fitted.yFrom = any ? std::min(fitted.yFrom, y->first) : y->first;
-            fitted.yTo = any ? std::max(fitted.yTo, y->second) : y->second;
-            any = true;
-        }
-    }
-    if (!any || !RangeUsable(fitted.yFrom, fitted.yTo)) {
-        fitted.yFrom = -10;
-        fitted.yTo = 10;
-    }
-    return fitted;
+    const std::vector<FunctionOfX> functions = DefinedFunctions(curves_);
+    if (functions.empty()) return {xFrom, xTo, -10, 10};
+    const Plot plot = SamplePlot(functions, {xFrom, xTo, std::max(1, width()), std::max(1, height()), std::nullopt});
+    if (!plot.fault.empty()) return {xFrom, xTo, -10, 10};
+    return {xFrom, xTo, plot.frame.yMin, plot.frame.yMax};
+}
+
+Plot PlotView::Sampled(int w, int h) const {
+    return SamplePlot(DefinedFunctions(curves_), {range_.xFrom, range_.xTo, w, h, std::pair{range_.yFrom, range_.yTo}});
 }
 
 void PlotView::ResetView() {
@@ -110,10 +114,12 @@ void PlotView::Resample() {
 
 void PlotView::SampleCurves() {
     if (!curves_) return;
-    for (PlotCurve& curve : *curves_) {
-        curve.pieces.clear();
-        if (!curve.function) continue;
-        curve.pieces = SampleCurve(*curve.function, range_, std::max(1, width()), std::max(1, height()));
+    for (ShownCurve& curve : *curves_) curve.pieces.clear();
+    Plot plot = Sampled(std::clamp(width(), 1, kPlotSizeLimit), std::clamp(height(), 1, kPlotSizeLimit));
+    if (!plot.fault.empty()) return;
+    auto sampled = plot.curves.begin();
+    for (ShownCurve& curve : *curves_) {
+        if (curve.function && sampled != plot.curves.end()) curve.pieces = std::move((sampled++)->pieces);
     }
 }
 
@@ -261,7 +267,7 @@ void PlotView::mouseReleaseEvent(QMouseEvent* e) {
     int nearest = -1;
     double distance = 0;
     for (int i = 0; i < static_cast<int>(curves_->size()); ++i) {
-        const PlotCurve& curve = (*curves_)[static_cast<std::size_t>(i)];
+        const ShownCurve& curve = (*curves_)[static_cast<std::size_t>(i)];
         if (!curve.function) continue;
         const Point p = curve.function->At(x);
         const double d = p.Defined() ? std::fabs(RowOf(p.value) - at.y()) : 1e300;
@@ -306,33 +312,37 @@ void PlotView::DrawAxes(QPainter& painter) const {
     grid.setAlpha(40);
     painter.setFont(font());
     const QFontMetrics metrics(font());
-    const double x0 = ColumnOf(0), y0 = RowOf(0);
+    const double x0 = ColumnOf(0) + 0.5, y0 = RowOf(0);
     // The axes where 0 is in view, else along the edge nearest to it.
     const double axisRow = std::clamp(y0, 0.0, height() - 1.0);
     const double axisColumn = std::clamp(x0, 0.0, width() - 1.0);
-    for (const Tick& tick : RoundTicks(range_.xFrom, range_.xTo, std::max(1, width()),
-                                       metrics.horizontalAdvance(QStringLiteral("-0.0000")))) {
-        const double column = ColumnOf(tick.value);
+    const PlotTicks xTicks = RoundTicks(range_.xFrom, range_.xTo,
+                                        width() / std::max(1, metrics.horizontalAdvance(QStringLiteral("-0.00000"))));
+    for (std::size_t i = 0; i < xTicks.values.size(); ++i) {
+        const long double value = xTicks.values[i];
+        const double column = ColumnOf(value) + 0.5;
         painter.setPen(grid);
         painter.drawLine(QPointF(column, 0), QPointF(column, height()));
         painter.setPen(text);
         painter.drawLine(QPointF(column, axisRow - 3), QPointF(column, axisRow + 3));
-        if (tick.value == 0) continue;
-        const QString label = QString::fromStdString(tick.label);
+        if (value == 0) continue;
+        const QString label = QString::fromStdString(xTicks.labels[i]);
         const double labelRow =
             axisRow + 4 + metrics.ascent() < height() ? axisRow + 4 + metrics.ascent() : axisRow - 5;
         // Whole labels also at the edges.
         const double labelWidth = metrics.horizontalAdvance(label);
         painter.drawText(QPointF(std::clamp(column - labelWidth / 2, 1.0, width() - labelWidth - 1), labelRow), label);
     }
-    for (const Tick& tick : RoundTicks(range_.yFrom, range_.yTo, std::max(1, height()), 3 * metrics.height())) {
-        const double row = RowOf(tick.value);
+    const PlotTicks yTicks = RoundTicks(range_.yFrom, range_.yTo, height() / std::max(1, 3 * metrics.height()));
+    for (std::size_t i = 0; i < yTicks.values.size(); ++i) {
+        const long double value = yTicks.values[i];
+        const double row = RowOf(value);
         painter.setPen(grid);
         painter.drawLine(QPointF(0, row), QPointF(width(), row));
         painter.setPen(text);
         painter.drawLine(QPointF(axisColumn - 3, row), QPointF(axisColumn + 3, row));
-        if (tick.value == 0) continue;
-        const QString label = QString::fromStdString(tick.label);
+        if (value == 0) continue;
+        const QString label = QString::fromStdString(yTicks.labels[i]);
         const double labelWidth = metrics.horizontalAdvance(label);
         const double labelColumn = axisColumn + 5 + labelWidth < width() ? axisColumn + 5 : axisColumn - 5 - labelWidth;
         painter.drawText(QPointF(labelColumn, row + metrics.ascent() / 2.0 - 1), label);
@@ -344,16 +354,17 @@ void PlotView::DrawAxes(QPainter& painter) const {
 
 void PlotView::DrawCurves(QPainter& painter) const {
     if (!curves_) return;
-    for (const PlotCurve& curve : *curves_) {
+    for (const ShownCurve& curve : *curves_) {
         painter.setPen(QPen(curve.colour, 1.5));
         for (const auto& piece : curve.pieces) {
+            if (piece.empty()) continue;
             if (piece.size() == 1) {
-                painter.drawPoint(Pixel(piece.front().x(), piece.front().y()));
+                painter.drawPoint(Pixel(piece.front().x, piece.front().y));
                 continue;
             }
             QPainterPath path;
-            path.moveTo(Pixel(piece.front().x(), piece.front().y()));
-            for (std::size_t i = 1; i < piece.size(); ++i) path.lineTo(Pixel(piece[i].x(), piece[i].y()));
+            path.moveTo(Pixel(piece.front().x, piece.front().y));
+            for (std::size_t i = 1; i < piece.size(); ++i) path.lineTo(Pixel(piece[i].x, piece[i].y));
             painter.drawPath(path);
         }
     }
@@ -361,7 +372,7 @@ void PlotView::DrawCurves(QPainter& painter) const {
 
 void PlotView::DrawMarks(QPainter& painter) const {
     if (!curves_ || marks_.curve < 0 || marks_.curve >= static_cast<int>(curves_->size())) return;
-    const PlotCurve& curve = (*curves_)[static_cast<std::size_t>(marks_.curve)];
+    const ShownCurve& curve = (*curves_)[static_cast<std::size_t>(marks_.curve)];
     if (marks_.area) {
         const long double from = std::min(marks_.area->first, marks_.area->second);
         const long double to = std::max(marks_.area->first, marks_.area->second);
@@ -374,9 +385,9 @@ void PlotView::DrawMarks(QPainter& painter) const {
             QPainterPath path;
             bool open = false;
             double last = 0;
-            for (const QPointF& p : piece) {
-                if (p.x() < from || p.x() > to) continue;
-                const QPointF at = Pixel(p.x(), p.y());
+            for (const PlotPoint& p : piece) {
+                if (p.x < from || p.x > to) continue;
+                const QPointF at = Pixel(p.x, p.y);
                 if (!open) {
                     path.moveTo(at.x(), axis);
                     open = true;
@@ -393,13 +404,13 @@ void PlotView::DrawMarks(QPainter& painter) const {
     }
     painter.setPen(QPen(palette().color(QPalette::Text), 1.5));
     painter.setBrush(curve.colour);
-    for (const QPointF& p : marks_.points) painter.drawEllipse(Pixel(p.x(), p.y()), kMarkRadius, kMarkRadius);
+    for (const PlotPoint& p : marks_.points) painter.drawEllipse(Pixel(p.x, p.y), kMarkRadius, kMarkRadius);
     painter.setBrush(Qt::NoBrush);
 }
 
 void PlotView::DrawTrace(QPainter& painter) const {
     if (!Tracing() || !curves_) return;
-    const PlotCurve& curve = (*curves_)[static_cast<std::size_t>(traceCurve_)];
+    const ShownCurve& curve = (*curves_)[static_cast<std::size_t>(traceCurve_)];
     const double column = ColumnOf(traceX_);
     QColor line = palette().color(QPalette::Text);
     line.setAlpha(140);

@@ -10,25 +10,26 @@
 #include <vector>
 
 #include "functiontools/function.h"
+#include "functiontools/plot.h"
 #include "settings/plotplace.h"
 
 namespace vorbex {
 
 // A function shown in the plot: what the user gave (a name or a formula) and,
 // while it parses, the function it names now.
-struct PlotCurve {
+struct ShownCurve {
     QString text;
     std::optional<FunctionOfX> function;
     QString fault;  // why it does not parse, when it does not
     QColor colour;
-    // Pieces of the curve in the plane, sampled for the current range and width.
-    std::vector<std::vector<QPointF>> pieces;
+    // Pieces of the curve in the plane, sampled by the core for the current range and size.
+    std::vector<PlotPiece> pieces;
 };
 
 // What the tools mark: roots and extrema as points, an integral as an area.
 struct PlotMarks {
     int curve = -1;
-    std::vector<QPointF> points;
+    std::vector<PlotPoint> points;
     std::optional<std::pair<long double, long double>> area;  // from, to
 };
 
@@ -39,7 +40,7 @@ public:
     explicit PlotView(QWidget* parent = nullptr);
 
     // The curves drawn; the view samples them again whenever the range or its size changes.
-    void SetCurves(std::vector<PlotCurve>* curves) { curves_ = curves; }
+    void SetCurves(std::vector<ShownCurve>* curves) { curves_ = curves; }
     // Samples every curve again: after a function or the angle unit changed.
     void Resample();
 
@@ -50,8 +51,10 @@ public:
     bool Fitted() const { return fitted_; }
     // The initial view: x from -10 to 10 and y as the values of the curves there ask.
     void ResetView();
-    // The y range fitted to the curves over the current x range.
+    // The y range the core chooses for the curves over [xFrom, xTo].
     PlotRange FittedRange(long double xFrom, long double xTo) const;
+    // The curves as the core samples them for the range at a size; their defined ones only.
+    Plot Sampled(int width, int height) const;
 
     void Pan(double dx, double dy);  // in parts of the range's width and height
     // Zooms about the centre: a factor above 1 shows more of the plane.
@@ -101,7 +104,7 @@ private:
     void DrawTrace(QPainter& painter) const;
     QPointF Pixel(long double x, long double y) const;
 
-    std::vector<PlotCurve>* curves_ = nullptr;
+    std::vector<ShownCurve>* curves_ = nullptr;
     void ShowRange(const PlotRange& range);
 
     PlotRange range_;

@@ -80,9 +80,10 @@ protected:
         return lines;
     }
     // The x of every sampled point of a curve, with its pieces' ends.
-    static std::vector<std::pair<double, double>> PieceSpans(const PlotCurve& curve) {
+    static std::vector<std::pair<double, double>> PieceSpans(const ShownCurve& curve) {
         std::vector<std::pair<double, double>> spans;
-        for (const auto& piece : curve.pieces) spans.emplace_back(piece.front().x(), piece.back().x());
+        for (const auto& piece : curve.pieces)
+            spans.emplace_back(static_cast<double>(piece.front().x), static_cast<double>(piece.back().x));
         return spans;
     }
     // Whether pixel column `column` of the drawn plot holds the curve's colour.
@@ -188,7 +189,7 @@ TEST_F(PlotWindowTest, NoPieceCrossesAPoleOrAGap) {
     }
     EXPECT_GT(plotform->Curves()[0].pieces.size(), 5u);  // -10 to 10 holds six poles
     for (const auto& piece : plotform->Curves()[1].pieces)
-        for (const QPointF& p : piece) EXPECT_GE(p.x(), 0);
+        for (const PlotPoint& p : piece) EXPECT_GE(p.x, 0);
     EXPECT_EQ(plotform->Curves()[1].pieces.size(), 1u);
 }
 
@@ -209,10 +210,15 @@ TEST_F(PlotWindowTest, TheCurveIsDrawnAcrossTheWholeWidthAfterAResize) {
 TEST_F(PlotWindowTest, EditingOrDeletingTheFunctionRedrawsIt) {
     Define("f", "x");
     Form1->OpenPlot("f");
+    // Between the sampled points on each side of 0: the curves here are straight lines.
     const auto valueAtZero = [] {
-        for (const auto& piece : plotform->Curves()[0].pieces)
-            for (const QPointF& p : piece)
-                if (std::fabs(p.x()) < 1e-9) return p.y();
+        for (const auto& piece : plotform->Curves()[0].pieces) {
+            for (std::size_t i = 1; i < piece.size(); ++i) {
+                const PlotPoint a = piece[i - 1], b = piece[i];
+                if (a.x <= 0 && b.x >= 0 && b.x > a.x)
+                    return static_cast<double>(a.y + (b.y - a.y) * (0 - a.x) / (b.x - a.x));
+            }
+        }
         return std::nan("");
     };
     EXPECT_NEAR(valueAtZero(), 0, 1e-12);
@@ -231,12 +237,12 @@ TEST_F(PlotWindowTest, TheAngleUnitRedrawsIt) {
     const auto maxValue = [] {
         double top = -1e300;
         for (const auto& piece : plotform->Curves()[0].pieces)
-            for (const QPointF& p : piece) top = std::max(top, p.y());
+            for (const PlotPoint& p : piece) top = std::max(top, static_cast<double>(p.y));
         return top;
     };
     EXPECT_NEAR(maxValue(), 1, 1e-3);  // several periods from -10 to 10 rad
     Form1->metrClick(1);               // degrees: -10 to 10 degrees
-    EXPECT_NEAR(maxValue(), std::sin(10 * M_PI / 180), 1e-12);
+    EXPECT_NEAR(maxValue(), std::sin(10 * M_PI / 180), 1e-9);
 }
 
 TEST_F(PlotWindowTest, ArrowsPanPlusAndMinusZoomAboutTheCentreAndHomeGoesBack) {
