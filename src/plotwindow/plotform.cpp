@@ -23,6 +23,8 @@
 
 #include "base/numberformat.h"
 #include "engine/engine.h"
+#include "functiontools/extrema.h"
+#include "functiontools/roots.h"
 #include "functiontools/table.h"
 #include "platform/application.h"
 #include "platform/helptopics.h"
@@ -177,7 +179,7 @@ void PlotForm::BuildControls() {
     c.functions->setAccessibleName(QStringLiteral("Functions plotted"));
     c.functions->setMaximumHeight(84);
     paneLayout->addWidget(c.functions);
-    c.remove = new QPushButton(QStringLiteral("&Remove"), pane);
+    c.remove = new QPushButton(QStringLiteral("Re&move"), pane);
     c.remove->setAccessibleName(QStringLiteral("Remove function"));
     paneLayout->addWidget(c.remove);
 
@@ -193,7 +195,7 @@ void PlotForm::BuildControls() {
         range->addWidget(edit, row, 1);
         return edit;
     };
-    c.from = field(0, QStringLiteral("F&rom:"), QStringLiteral("From"));
+    c.from = field(0, QStringLiteral("&From:"), QStringLiteral("From"));
     c.to = field(1, QStringLiteral("T&o:"), QStringLiteral("To"));
     c.step = field(2, QStringLiteral("St&ep:"), QStringLiteral("Step"));
     c.from->setPlaceholderText(QStringLiteral("visible range"));
@@ -208,7 +210,11 @@ void PlotForm::BuildControls() {
         return b;
     };
     c.table = button(QStringLiteral("&Table"), QStringLiteral("Table"));
+    c.roots = button(QStringLiteral("&Roots"), QStringLiteral("Roots"));
+    c.extrema = button(QStringLiteral("E&xtrema"), QStringLiteral("Extrema"));
     tools->addWidget(c.table, 0, 0);
+    tools->addWidget(c.roots, 0, 1);
+    tools->addWidget(c.extrema, 1, 0);
     paneLayout->addLayout(tools);
 
     model_ = new ResultsModel(settings_, this);
@@ -269,6 +275,8 @@ void PlotForm::BuildControls() {
     connect(c.add, &QPushButton::clicked, this, [addTyped] { platform::RunCommand(addTyped); });
     connect(c.remove, &QPushButton::clicked, this, platform::Command(this, &PlotForm::RemoveClick));
     connect(c.table, &QPushButton::clicked, this, platform::Command(this, &PlotForm::TableClick));
+    connect(c.roots, &QPushButton::clicked, this, platform::Command(this, &PlotForm::RootsClick));
+    connect(c.extrema, &QPushButton::clicked, this, platform::Command(this, &PlotForm::ExtremaClick));
     connect(c.toCommandLine, &QPushButton::clicked, this, [this] {
         const QString text = CurrentNumberText();
         if (text.isEmpty()) {
@@ -487,6 +495,71 @@ void PlotForm::TableClick() {
     model_->SetRows(std::move(rows), QString::fromStdString(f.Label()) + QStringLiteral("(x)"));
     w_.plot->SetMarks({});
     SetStatus(QStringLiteral("%1 rows").arg(grid->Rows()));
+}
+
+void PlotForm::RootsClick() {
+    const int curve = CurrentCurve();
+    if (curve < 0 || !curves_[static_cast<std::size_t>(curve)].function) {
+        SetStatus(QStringLiteral("no function to solve"));
+        return;
+    }
+    long double from = 0, to = 0;
+    if (!ToolRange(from, to)) return;
+    const FunctionOfX& f = *curves_[static_cast<std::size_t>(curve)].function;
+    const RootsResult found = FindRoots(f, from, to);
+    std::vector<ResultsModel::Row> rows;
+    PlotMarks marks;
+    marks.curve = curve;
+    for (const long double root : found.roots) {
+        ResultsModel::Row row;
+        row.what = QStringLiteral("root");
+        row.hasX = true;
+        row.x = root;
+        rows.push_back(row);
+        marks.points.push_back({root, 0});
+    }
+    model_->SetRows(std::move(rows), QString());
+    w_.plot->SetMarks(std::move(marks));
+    if (found.roots.empty()) {
+        SetStatus(found.fault.empty() ? QStringLiteral("no root between %1 and %2").arg(Number(from), Number(to))
+                                      : QString::fromStdString(found.fault));
+    } else {
+        SetStatus(QStringLiteral("%1 root(s) between %2 and %3").arg(found.roots.size()).arg(Number(from), Number(to)));
+    }
+}
+
+void PlotForm::ExtremaClick() {
+    const int curve = CurrentCurve();
+    if (curve < 0 || !curves_[static_cast<std::size_t>(curve)].function) {
+        SetStatus(QStringLiteral("no function to search"));
+        return;
+    }
+    long double from = 0, to = 0;
+    if (!ToolRange(from, to)) return;
+    const FunctionOfX& f = *curves_[static_cast<std::size_t>(curve)].function;
+    const ExtremaResult found = FindExtrema(f, from, to);
+    std::vector<ResultsModel::Row> rows;
+    PlotMarks marks;
+    marks.curve = curve;
+    for (const Extremum& extremum : found.extrema) {
+        ResultsModel::Row row;
+        row.what = extremum.maximum ? QStringLiteral("max") : QStringLiteral("min");
+        row.hasX = row.hasValue = true;
+        row.x = extremum.x;
+        row.value = extremum.y;
+        rows.push_back(row);
+        marks.points.push_back({extremum.x, extremum.y});
+    }
+    model_->SetRows(std::move(rows), QString::fromStdString(f.Label()) + QStringLiteral("(x)"));
+    w_.plot->SetMarks(std::move(marks));
+    if (found.extrema.empty()) {
+        SetStatus(found.fault.empty()
+                      ? QStringLiteral("no minimum or maximum between %1 and %2").arg(Number(from), Number(to))
+                      : QString::fromStdString(found.fault));
+    } else {
+        SetStatus(
+            QStringLiteral("%1 extrema between %2 and %3").arg(found.extrema.size()).arg(Number(from), Number(to)));
+    }
 }
 
 QString PlotForm::CurrentNumberText() const {

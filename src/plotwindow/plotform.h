@@ -60,6 +60,8 @@ public:
 
     // The tools, as their buttons run them, over the current function.
     void TableClick();
+    void RootsClick();
+    void ExtremaClick();
     // The listed number under the cursor, at the calculator's digits; empty when none.
     QString CurrentNumberText() const;
     void CopyNumber();

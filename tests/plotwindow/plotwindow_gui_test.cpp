@@ -22,6 +22,7 @@
 
 #include "base/numberformat.h"
 #include "engine/engine.h"
+#include "functiontools/roots.h"
 #include "mainwindow/mainwindow.h"
 #include "platform/dialogs.h"
 #include "platform/helptopics.h"
@@ -496,6 +497,45 @@ TEST_F(PlotWindowTest, AListedNumberIsCopiedTakenToTheCommandLineOrStored) {
     c.toCommandLine->click();
     EXPECT_EQ(Form1->Widgets().CBox1->currentText(), "2*0.33333");
     EXPECT_EQ(plotform->StatusText(), "no number chosen in the results");
+}
+
+TEST_F(PlotWindowTest, RootsAndExtremaAreTheCoresListedAtTheDigitsAndMarked) {
+    Form1->CurrentSettings().decimalPlaces = 18;
+    Form1->OpenPlot("x^3-2*x");
+    const PlotForm::Controls& c = plotform->Widgets();
+    varTable.records[kFParam1].value = 0.25;
+    c.roots->click();
+    const RootsResult roots = FindRoots(*plotform->Curves()[0].function, -10, 10);
+    ASSERT_EQ(roots.roots.size(), 3u);
+    QStringList listed;
+    for (const long double root : roots.roots) listed << QString::fromStdString(FormatNumber(root, 18));
+    EXPECT_EQ(ResultCells(1), listed);
+    EXPECT_EQ(ResultCells(0), (QStringList{"root", "root", "root"}));
+    // sqrt(2) to the listed digits (bc -l: 1.41421356237309504880)
+    EXPECT_EQ(ResultCells(1)[2], "1.41421356237309505");
+    ASSERT_EQ(Plot()->Marks().points.size(), 3u);
+    EXPECT_EQ(Plot()->Marks().points[2].x, roots.roots[2]);
+
+    c.extrema->click();
+    EXPECT_EQ(ResultCells(0), (QStringList{"max", "min"}));
+    // At -+sqrt(2/3), f = +-(4/3)sqrt(2/3) (bc -l: 1.08866210790363471)
+    EXPECT_EQ(ResultCells(2)[0], "1.08866210790363471");
+    EXPECT_EQ(Plot()->Marks().points.size(), 2u);
+    EXPECT_EQ(varTable.records[kFParam1].value, 0.25L);
+
+    // Nothing found is said in the window's status line, and the marks go.
+    Form1->OpenPlot("x^2+1");
+    c.roots->click();
+    EXPECT_TRUE(ResultCells(1).isEmpty());
+    EXPECT_TRUE(Plot()->Marks().points.empty());
+    EXPECT_FALSE(plotform->StatusText().isEmpty());
+    EXPECT_EQ(Form1->Widgets().StatusBar1->SimpleText(), "");
+    // A typed range narrows the search.
+    c.from->setText("0");
+    c.to->setText("1");
+    Form1->OpenPlot("x^3-2*x");
+    c.extrema->click();
+    EXPECT_EQ(ResultCells(0), QStringList{"min"});
 }
 
 }  // namespace
