@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QAction>
+#include <QBuffer>
 #include <QClipboard>
 #include <QEvent>
 #include <QGridLayout>
@@ -21,12 +22,14 @@
 #include <cmath>
 #include <utility>
 
+#include "base/filestore.h"
 #include "base/numberformat.h"
 #include "engine/engine.h"
 #include "functiontools/extrema.h"
 #include "functiontools/roots.h"
 #include "functiontools/table.h"
 #include "platform/application.h"
+#include "platform/dialogs.h"
 #include "platform/helptopics.h"
 #include "platform/widgets.h"
 
@@ -244,6 +247,12 @@ void PlotForm::BuildControls() {
     take->addWidget(c.toCommandLine);
     take->addWidget(c.storeVariable);
     paneLayout->addLayout(take);
+    auto* save = new QHBoxLayout;
+    c.savePicture = button(QStringLiteral("Save &Picture..."), QStringLiteral("Save the plot as a picture"));
+    c.saveTable = button(QStringLiteral("Save Ta&ble..."), QStringLiteral("Save the results as text"));
+    save->addWidget(c.savePicture);
+    save->addWidget(c.saveTable);
+    paneLayout->addLayout(save);
 
     c.plot = new PlotView(client);
     c.plot->SetCurves(&curves_);
@@ -293,6 +302,8 @@ void PlotForm::BuildControls() {
         }
         emit StoreAsVariable(model_->Text(*number), *number);
     });
+    connect(c.savePicture, &QPushButton::clicked, this, platform::Command(this, &PlotForm::SavePictureClick));
+    connect(c.saveTable, &QPushButton::clicked, this, platform::Command(this, &PlotForm::SaveTableClick));
     connect(c.plot, &PlotView::TraceChanged, this, &PlotForm::ShowTrace);
     connect(c.functions, &QListWidget::currentRowChanged, this, [this](int row) {
         w_.plot->SetCurrentCurve(row);
@@ -570,6 +581,67 @@ QString PlotForm::CurrentNumberText() const {
 void PlotForm::CopyNumber() {
     const QString text = CurrentNumberText();
     if (!text.isEmpty()) QGuiApplication::clipboard()->setText(text);
+}
+
+void PlotForm::SavePictureClick() {
+    const auto path =
+        platform::ShowFileDialog(this, {platform::FileDialogRequest::Kind::Save, QStringLiteral("plot.png"),
+                                        QStringLiteral("Pictures (*.png *.svg)")});
+    if (!path) return;
+    std::string bytes;
+    if (path->endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
+        // The core's picture, as the console writes it, of the plot as shown.
+        const PlotSize area = SvgPlotArea(SvgPage({w_.plot->width(), w_.plot->height()}));
+        const Plot plot = w_.plot->Sampled(area.width, area.height);
+        if (!plot.fault.empty()) {
+            SetStatus(QString::fromStdString(plot.fault));
+            return;
+        }
+        bytes = PlotSvg(plot);
+    } else {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        w_.plot->grab().toImage().save(&buffer, "PNG");
+        bytes.assign(png.constData(), static_cast<std::size_t>(png.size()));
+    }
+    if (const FileProblem problem = WriteFileAtomically(path->toStdString(), bytes)) {
+        SetStatus(QString::fromStdString(NotSavedText(path->toStdString(), FileProblemText(problem))));
+        return;
+    }
+    SetStatus(QStringLiteral("saved ") + *path);
+}
+
+QString PlotForm::ResultsText() const {
+    QString text;
+    for (const ResultsModel::Row& row : model_->Rows()) {
+        QStringList cells;
+        if (!row.what.isEmpty()) cells << row.what;
+        if (row.hasX) cells << model_->Text(row.x);
+        if (row.hasValue) {
+            cells << model_->Text(row.value);
+        } else if (!row.fault.isEmpty()) {
+            cells << QStringLiteral("error: ") + row.fault;
+        }
+        text += cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
+    }
+    return text;
+}
+
+void PlotForm::SaveTableClick() {
+    if (model_->Rows().empty()) {
+        SetStatus(QStringLiteral("nothing listed to save"));
+        return;
+    }
+    const auto path =
+        platform::ShowFileDialog(this, {platform::FileDialogRequest::Kind::Save, QStringLiteral("table.txt"),
+                                        QStringLiteral("Tab-separated text (*.txt *.tsv)")});
+    if (!path) return;
+    if (const FileProblem problem = WriteFileAtomically(path->toStdString(), ResultsText().toStdString())) {
+        SetStatus(QString::fromStdString(NotSavedText(path->toStdString(), FileProblemText(problem))));
+        return;
+    }
+    SetStatus(QStringLiteral("saved ") + *path);
 }
 
 void PlotForm::keyPressEvent(QKeyEvent* e) {

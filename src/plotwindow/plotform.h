@@ -39,6 +39,8 @@ public:
         QTableView* results = nullptr;
         QPushButton* toCommandLine = nullptr;
         QPushButton* storeVariable = nullptr;
+        QPushButton* savePicture = nullptr;
+        QPushButton* saveTable = nullptr;
         platform::SimpleStatusBar* status = nullptr;
     };
 
@@ -65,6 +67,11 @@ public:
     // The listed number under the cursor, at the calculator's digits; empty when none.
     QString CurrentNumberText() const;
     void CopyNumber();
+    // The plot as PNG, or as the core's SVG for a name ending in ".svg".
+    void SavePictureClick();
+    // The listed results as tab-separated lines, as a spreadsheet takes them.
+    void SaveTableClick();
+    QString ResultsText() const;
 
     QString StatusText() const;
 

@@ -22,6 +22,7 @@
 
 #include "base/numberformat.h"
 #include "engine/engine.h"
+#include "functiontools/plot.h"
 #include "functiontools/roots.h"
 #include "mainwindow/mainwindow.h"
 #include "platform/dialogs.h"
@@ -536,6 +537,33 @@ TEST_F(PlotWindowTest, RootsAndExtremaAreTheCoresListedAtTheDigitsAndMarked) {
     Form1->OpenPlot("x^3-2*x");
     c.extrema->click();
     EXPECT_EQ(ResultCells(0), QStringList{"min"});
+}
+
+// ---- Export ----
+
+TEST_F(PlotWindowTest, ThePictureIsSavedAsPngOrAsTheCoresSvgAndTheTableAsTabSeparatedText) {
+    Form1->CurrentSettings().decimalPlaces = 6;
+    Form1->OpenPlot("tan");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(plotform));
+    const PlotForm::Controls& c = plotform->Widgets();
+    seam.answers = {QString("plot.svg"), QString("plot.png"), QString("no/such/folder/plot.png")};
+    c.savePicture->click();
+    const PlotSize area = SvgPlotArea(SvgPage({Plot()->width(), Plot()->height()}));
+    EXPECT_EQ(ReadRaw("plot.svg"), PlotSvg(Plot()->Sampled(area.width, area.height)));
+    EXPECT_NE(ReadRaw("plot.svg").find("<svg"), std::string::npos);
+    c.savePicture->click();
+    const QImage png(QStringLiteral("plot.png"), "PNG");
+    EXPECT_EQ(png.size(), Plot()->size());
+    c.savePicture->click();
+    EXPECT_TRUE(plotform->StatusText().contains("no/such/folder/plot.png")) << plotform->StatusText().toStdString();
+
+    c.from->setText("0");
+    c.to->setText("1");
+    c.step->setText("0.5");
+    c.table->click();
+    seam.answers = {QString("table.txt")};
+    c.saveTable->click();
+    EXPECT_EQ(ReadRaw("table.txt"), "0\t0\n0.5\t0.546302\n1\t1.55741\n");
 }
 
 }  // namespace
