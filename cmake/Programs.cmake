@@ -84,6 +84,7 @@ if(VORBEX_DESKTOP)
     src/plotwindow/plotform.cpp
     src/plotwindow/plotform.h
     src/plotwindow/plotview.cpp
+    src/plotwindow/resultsmodel.h
     src/plotwindow/plotview.h
   )
   # The emblem's drawing alone, for make_icons, which draws the icons the desktop

@@ -37,7 +37,7 @@ namespace vorbex {
 
 namespace {
 
-constexpr int kPaneWidth = 230;
+constexpr int kPaneWidth = 250;
 constexpr int kRowHeight = 18;
 
 // Curve colours that keep apart from each other and read on a light or a dark background.
@@ -58,68 +58,6 @@ QString PointFault(const Point& p) {
 }
 
 }  // namespace
-
-// The tools' results: a row per table line, root, extremum or integral, its
-// numbers kept exact and written at the calculator's digits when shown.
-class ResultsModel : public QAbstractTableModel {
-public:
-    struct Row {
-        QString what;
-        bool hasX = false;
-        long double x = 0;
-        bool hasValue = false;
-        long double value = 0;
-        QString fault;  // in place of the value
-    };
-
-    ResultsModel(const Settings& settings, QObject* parent) : QAbstractTableModel(parent), settings_(settings) {}
-
-    void SetRows(std::vector<Row> rows, QString valueHeader) {
-        beginResetModel();
-        rows_ = std::move(rows);
-        valueHeader_ = std::move(valueHeader);
-        endResetModel();
-    }
-    const std::vector<Row>& Rows() const { return rows_; }
-
-    int rowCount(const QModelIndex& parent) const override {
-        return parent.isValid() ? 0 : static_cast<int>(rows_.size());
-    }
-    int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : 3; }
-
-    // The number in a cell, when it holds one.
-    std::optional<long double> Number(const QModelIndex& index) const {
-        if (!index.isValid() || index.row() >= static_cast<int>(rows_.size())) return std::nullopt;
-        const Row& row = rows_[static_cast<std::size_t>(index.row())];
-        if (index.column() == 1 && row.hasX) return row.x;
-        if (index.column() == 2 && row.hasValue) return row.value;
-        return std::nullopt;
-    }
-    QString Text(long double value) const {
-        return QString::fromStdString(FormatNumber(value, settings_.decimalPlaces));
-    }
-
-    QVariant data(const QModelIndex& index, int role) const override {
-        if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole) return {};
-        const Row& row = rows_[static_cast<std::size_t>(index.row())];
-        if (index.column() == 0) return row.what;
-        if (const auto number = Number(index)) return Text(*number);
-        return index.column() == 2 ? row.fault : QString();
-    }
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-        switch (section) {
-            case 0: return QString();
-            case 1: return QStringLiteral("x");
-            default: return valueHeader_;
-        }
-    }
-
-private:
-    const Settings& settings_;
-    std::vector<Row> rows_;
-    QString valueHeader_ = QStringLiteral("f(x)");
-};
 
 PlotForm::PlotForm(const Settings& settings, QWidget* parent) : Form(parent), settings_(settings) {
     // As the side windows: a close box and a sizeable border, kept above the
@@ -228,9 +166,10 @@ void PlotForm::BuildControls() {
     c.results->setSelectionMode(QAbstractItemView::SingleSelection);
     c.results->verticalHeader()->hide();
     c.results->verticalHeader()->setDefaultSectionSize(kRowHeight);
-    c.results->horizontalHeader()->setStretchLastSection(true);
-    c.results->setColumnWidth(0, 52);
-    c.results->setColumnWidth(1, 80);
+    // The numbers share the width; a cut one shows whole in its tooltip.
+    c.results->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    c.results->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
+    c.results->setColumnWidth(0, 48);
     c.results->setTabKeyNavigation(false);
     c.results->setEditTriggers(QAbstractItemView::NoEditTriggers);
     paneLayout->addWidget(c.results, 1);
@@ -312,6 +251,18 @@ void PlotForm::BuildControls() {
     });
 }
 
+void PlotForm::ListResults(std::vector<ResultsModel::Row> rows, const QString& valueHeader) {
+    bool anyX = false, anyValue = false;
+    for (const ResultsModel::Row& row : rows) {
+        anyX = anyX || row.hasX;
+        anyValue = anyValue || row.hasValue || !row.fault.isEmpty();
+    }
+    model_->SetRows(std::move(rows), valueHeader);
+    // A column nothing fills takes no room.
+    w_.results->setColumnHidden(1, !anyX && anyValue);
+    w_.results->setColumnHidden(2, !anyValue && anyX);
+}
+
 QString PlotForm::Number(long double value) const {
     return QString::fromStdString(FormatNumber(value, settings_.decimalPlaces));
 }
@@ -346,7 +297,8 @@ bool PlotForm::AddFunction(const QString& text) {
     ShownCurve curve;
     curve.text = trimmed;
     curve.function = std::move(function);
-    curve.colour = CurveColour(nextColour_++, palette());
+    curve.colourIndex = nextColour_++;
+    curve.colour = CurveColour(curve.colourIndex, palette());
     curves_.push_back(std::move(curve));
     const bool first = curves_.size() == 1;
     ListCurves();
@@ -416,7 +368,7 @@ void PlotForm::ValuesChanged() {
     w_.plot->Resample();
     // Results and marks of values that may no longer hold.
     w_.plot->SetMarks({});
-    model_->SetRows({}, QStringLiteral("f(x)"));
+    ListResults({}, QStringLiteral("f(x)"));
 }
 
 void PlotForm::ShowTrace() {
@@ -503,7 +455,7 @@ void PlotForm::TableClick() {
             rows.push_back(std::move(row));
         }
     }
-    model_->SetRows(std::move(rows), QString::fromStdString(f.Label()) + QStringLiteral("(x)"));
+    ListResults(std::move(rows), QString::fromStdString(f.Label()) + QStringLiteral("(x)"));
     w_.plot->SetMarks({});
     SetStatus(QStringLiteral("%1 rows").arg(grid->Rows()));
 }
@@ -529,7 +481,7 @@ void PlotForm::RootsClick() {
         rows.push_back(row);
         marks.points.push_back({root, 0});
     }
-    model_->SetRows(std::move(rows), QString());
+    ListResults(std::move(rows), QString());
     w_.plot->SetMarks(std::move(marks));
     if (found.roots.empty()) {
         SetStatus(found.fault.empty() ? QStringLiteral("no root between %1 and %2").arg(Number(from), Number(to))
@@ -561,7 +513,7 @@ void PlotForm::ExtremaClick() {
         rows.push_back(row);
         marks.points.push_back({extremum.x, extremum.y});
     }
-    model_->SetRows(std::move(rows), QString::fromStdString(f.Label()) + QStringLiteral("(x)"));
+    ListResults(std::move(rows), QString::fromStdString(f.Label()) + QStringLiteral("(x)"));
     w_.plot->SetMarks(std::move(marks));
     if (found.extrema.empty()) {
         SetStatus(found.fault.empty()
@@ -642,6 +594,14 @@ void PlotForm::SaveTableClick() {
         return;
     }
     SetStatus(QStringLiteral("saved ") + *path);
+}
+
+void PlotForm::changeEvent(QEvent* e) {
+    Form::changeEvent(e);
+    if (e->type() != QEvent::PaletteChange) return;
+    for (ShownCurve& curve : curves_) curve.colour = CurveColour(curve.colourIndex, palette());
+    ListCurves();
+    w_.plot->update();
 }
 
 void PlotForm::keyPressEvent(QKeyEvent* e) {

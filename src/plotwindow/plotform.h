@@ -8,6 +8,7 @@
 #include "platform/form.h"
 #include "platform/statusbar.h"
 #include "plotwindow/plotview.h"
+#include "plotwindow/resultsmodel.h"
 #include "settings/settings.h"
 
 class QLineEdit;
@@ -16,8 +17,6 @@ class QPushButton;
 class QTableView;
 
 namespace vorbex {
-
-class ResultsModel;
 
 class PlotForm : public platform::Form {
     Q_OBJECT
@@ -88,6 +87,8 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    // A new theme gives the curves the colours that read on it.
+    void changeEvent(QEvent* e) override;
 
 private:
     void BuildControls();
@@ -99,6 +100,7 @@ private:
     // The range the tools work on: the typed bounds, each empty one the visible range's.
     bool ToolRange(long double& from, long double& to);
     QString Number(long double value) const;
+    void ListResults(std::vector<ResultsModel::Row> rows, const QString& valueHeader);
 
     const Settings& settings_;
     Controls w_;

@@ -20,7 +20,8 @@ namespace vorbex {
 struct ShownCurve {
     QString text;
     std::optional<FunctionOfX> function;
-    QString fault;  // why it does not parse, when it does not
+    QString fault;        // why it does not parse, when it does not
+    int colourIndex = 0;  // its colour, in the palette of the theme in force
     QColor colour;
     // Pieces of the curve in the plane, sampled by the core for the current range and size.
     std::vector<PlotPiece> pieces;
