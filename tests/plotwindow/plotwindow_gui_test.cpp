@@ -26,10 +26,13 @@
 #include "functiontools/roots.h"
 #include "mainwindow/mainwindow.h"
 #include "platform/dialogs.h"
+#include "platform/help.h"
 #include "platform/helptopics.h"
 #include "platform/widgets.h"
 #include "plotwindow/plotform.h"
 #include "settings/plotplace.h"
+#include "support/accessible_names.h"
+#include "support/dark_theme.h"
 #include "support/folder_fixture.h"
 #include "support/scripted_seam.h"
 #include "tables/tables.h"
@@ -564,6 +567,47 @@ TEST_F(PlotWindowTest, ThePictureIsSavedAsPngOrAsTheCoresSvgAndTheTableAsTabSepa
     seam.answers = {QString("table.txt")};
     c.saveTable->click();
     EXPECT_EQ(ReadRaw("table.txt"), "0\t0\n0.5\t0.546302\n1\t1.55741\n");
+}
+
+// ---- As the rest of the program ----
+
+TEST_F(PlotWindowTest, EveryControlIsNamedAndF1OpensItsOwnTopic) {
+    Form1->OpenPlot("x");
+    ASSERT_TRUE(Activate(plotform));
+    EXPECT_EQ(UnnamedControls(plotform), QStringList());
+    const PlotForm::Controls& c = plotform->Widgets();
+    for (QWidget* control : std::initializer_list<QWidget*>{c.formula, c.functions, c.plot, c.from, c.results}) {
+        SCOPED_TRACE(control->accessibleName().toStdString());
+        QTest::keyClick(control, Qt::Key_F1);
+        const platform::HelpWindow* help = platform::OpenHelpWindow();
+        ASSERT_NE(help, nullptr);
+        EXPECT_EQ(help->Anchor(), "context-90");
+    }
+    // The topic is in the help file.
+    EXPECT_NE(ReadRaw(VORBEX_DATA_DIR "/help/vorbex-calculator-help.html").find("<a name=\"context-90\"></a>"),
+              std::string::npos);
+}
+
+TEST_F(PlotWindowTest, ItIsInTheDesignFontAndItsCurvesAndTextReadOnADarkTheme) {
+    Form1->CurrentSettings().boldFont = 1;
+    Form1->ApplyFontStyle();
+    Form1->OpenPlot("x");
+    EXPECT_EQ(plotform->font(), platform::DesignFont(true));
+    Form1->OpenPlot("x^2");
+    Form1->OpenPlot("x^3");
+    Form1->OpenPlot("-x");
+    const DarkPaletteInstalled dark;
+    QApplication::processEvents();
+    const QColor base = Plot()->palette().color(QPalette::Base);
+    EXPECT_LT(base.lightness(), 128);
+    for (const ShownCurve& curve : plotform->Curves()) {
+        SCOPED_TRACE(curve.text.toStdString());
+        EXPECT_GE(Contrast(curve.colour, base), 4.5);
+    }
+    EXPECT_GE(Contrast(Plot()->palette().color(QPalette::Text), base), 4.5);
+    // and apart from each other.
+    for (std::size_t i = 1; i < plotform->Curves().size(); ++i)
+        EXPECT_NE(plotform->Curves()[i].colour, plotform->Curves()[i - 1].colour);
 }
 
 }  // namespace
