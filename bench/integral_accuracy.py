@@ -46,6 +46,8 @@ CASES = [
     ("x^(-0.9)", "0", "1", "rad", mp.mpf(10)),
     ("1/sqrt(abs(x))", "-1", "1", "rad", mp.mpf(4)),
     ("sin(x)/x", "-1", "2", "rad", mp.si(1) + mp.si(2)),
+    ("sin(x-0.5)/(x-0.5)", "-1", "1", "rad", mp.si(mp.mpf(1.5)) + mp.si(mp.mpf(0.5))),
+    ("1/sqrt(abs(x-0.5))", "-1", "1", "rad", 2 * mp.sqrt(mp.mpf(1.5)) + 2 * mp.sqrt(mp.mpf(0.5))),
     ("abs(x-0.3)", "0", "1", "rad", q(kink_abs, 0, mp.mpf('0.3'), 1)),
     ("int(x)", "0", "3.5", "rad", mp.mpf('4.5')),
     ("sign(x-1/3)", "0", "1", "rad", mp.mpf(1) / 3),
