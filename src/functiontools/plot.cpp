@@ -597,15 +597,6 @@ std::string PlotSvg(const Plot& plot) {
     AppendInt(out, page.height);
     out += "\" font-family=\"sans-serif\" font-size=\"12\">\n";
     out += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
-    out += "<defs><clipPath id=\"plot-area\"><rect x=\"";
-    AppendInt(out, left);
-    out += "\" y=\"";
-    AppendInt(out, top);
-    out += "\" width=\"";
-    AppendInt(out, f.width);
-    out += "\" height=\"";
-    AppendInt(out, f.height);
-    out += "\"/></clipPath></defs>\n";
     // The grid at the ticks, the axes through 0, the frame and its tick marks.
     out += "<path stroke=\"#e4e4e4\" fill=\"none\" d=\"";
     for (long double x : xTicks.values) {
@@ -687,23 +678,56 @@ std::string PlotSvg(const Plot& plot) {
         out += "</text>";
     }
     out += "</g>\n";
-    // The curves, each piece a polyline, clipped to the frame.
-    out += "<g fill=\"none\" stroke-width=\"1.5\" stroke-linejoin=\"round\" stroke-linecap=\"round\" "
-           "clip-path=\"url(#plot-area)\">\n";
+    // The curves, each piece a polyline cut to the frame (its ends lie in
+    // the band beyond it); a piece that peeks out and back is two.
+    out += "<g fill=\"none\" stroke-width=\"1.5\" stroke-linejoin=\"round\" stroke-linecap=\"round\">\n";
+    std::vector<std::pair<long double, long double>> run;
+    auto emit = [&] {
+        if (run.empty()) return;
+        if (run.size() == 1) run.push_back(run.front());  // a dot, drawn by the round cap
+        out += "<polyline points=\"";
+        for (std::size_t i = 0; i < run.size(); ++i) {
+            if (i > 0) out += ' ';
+            AppendCoordinate(out, left + run[i].first);
+            out += ',';
+            AppendCoordinate(out, top + run[i].second);
+        }
+        out += "\"/>\n";
+        run.clear();
+    };
+    const long double height = f.height;
     for (std::size_t c = 0; c < plot.curves.size(); ++c) {
         out += "<g stroke=\"";
         out += kColours[c % std::size(kColours)];
         out += "\">\n";
         for (const PlotPiece& piece : plot.curves[c].pieces) {
-            out += "<polyline points=\"";
-            for (std::size_t i = 0; i < piece.size() || i < 2; ++i) {
-                const PlotPoint& p = piece[std::min(i, piece.size() - 1)];
-                if (i > 0) out += ' ';
-                AppendCoordinate(out, px(p.x));
-                out += ',';
-                AppendCoordinate(out, py(p.y));
+            if (piece.size() == 1) {
+                const long double y = f.PixelY(piece[0].y);
+                if (y >= 0 && y <= height) run.emplace_back(f.PixelX(piece[0].x), y);
             }
-            out += "\"/>\n";
+            for (std::size_t i = 1; i < piece.size(); ++i) {
+                const long double x0 = f.PixelX(piece[i - 1].x), y0 = f.PixelY(piece[i - 1].y);
+                const long double x1 = f.PixelX(piece[i].x), y1 = f.PixelY(piece[i].y);
+                long double t0 = 0, t1 = 1;
+                if (y1 != y0) {
+                    const long double ta = -y0 / (y1 - y0), tb = (height - y0) / (y1 - y0);
+                    t0 = std::max(t0, std::min(ta, tb));
+                    t1 = std::min(t1, std::max(ta, tb));
+                } else if (y0 < 0 || y0 > height) {
+                    t0 = 2;
+                }
+                if (t0 > t1) {
+                    emit();
+                    continue;
+                }
+                if (run.empty() || t0 > 0) {
+                    emit();
+                    run.emplace_back(x0 + t0 * (x1 - x0), y0 + t0 * (y1 - y0));
+                }
+                run.emplace_back(x0 + t1 * (x1 - x0), y0 + t1 * (y1 - y0));
+                if (t1 < 1) emit();
+            }
+            emit();
         }
         out += "</g>\n";
     }

@@ -236,6 +236,33 @@ TEST_F(PlotTest, EveryColumnIsTrueWithinOnePixel) {
     }
 }
 
+// The same at other sizes, and with the breaks elsewhere in their columns.
+TEST_F(PlotTest, EveryColumnIsTrueAtOtherSizesAndOffsets) {
+    const std::pair<long double, long double> unit{-1.2L, 1.2L};
+    for (int width : {97, 320, 801, 1024}) {
+        for (int height : {100, 500}) {
+            for (long double shift : {0.0L, 0.0137L, 0.31L}) {
+                const PixelCase cases[] = {
+                    {"tan(x)", -5 + shift, 5, width, std::nullopt, TanSpan},
+                    {"1/x", -1 + shift, 1.5L, width, std::nullopt, ReciprocalSpan},
+                    {"int(x)", -4 + shift, 3.3L, width, std::nullopt, TruncSpan},
+                    {"sqrt(x)", -1 + shift, 2, width, std::nullopt, SqrtSpan},
+                    {"sin(1/x)", -0.3L + shift / 10, 0.2L, width, unit, SinOfReciprocalSpan},
+                    {"sin(1/x)", 0.001L + shift / 100, 0.05L, width, unit, SinOfReciprocalSpan},
+                };
+                for (const PixelCase& c : cases) {
+                    const Plot plot = Sample({c.formula}, c.a, c.b, width, height, c.y);
+                    std::string report;
+                    EXPECT_EQ(ColumnsOffByMoreThanAPixel(plot, c.reference, report), 0)
+                        << c.formula << " on [" << static_cast<double>(c.a) << ", " << static_cast<double>(c.b)
+                        << "] at " << width << "x" << height << "\n"
+                        << report;
+                }
+            }
+        }
+    }
+}
+
 // Where f swings faster than a pixel the columns are filled, and only there.
 TEST_F(PlotTest, SwingsFasterThanAPixelFillTheirColumns) {
     const Plot plot = Sample({"sin(1/x)"}, -0.5L, 0.5L, 800, 500, std::pair{-1.5L, 1.5L});
