@@ -1,5 +1,6 @@
 #include "console/tools.h"
 
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "engine/engine.h"
 #include "functiontools/extrema.h"
 #include "functiontools/function.h"
+#include "functiontools/integral.h"
 #include "functiontools/roots.h"
 #include "functiontools/table.h"
 
@@ -31,6 +33,7 @@ public:
             case Tool::kTable: return Table(interval);
             case Tool::kRoots: return Roots(interval);
             case Tool::kExtrema: return Extrema(interval);
+            case Tool::kIntegral: return Integral(interval);
             default: return Fail(request_.word + " is not built in this program");
         }
     }
@@ -63,9 +66,15 @@ private:
                ReadNumber(request_.args[2], infinite, interval.to);
     }
 
-    void AppendNumber(std::string& out, long double value) const {
+    // With an error bound, only the digits it leaves sure: 1.2345 +- 0.01 is 1.23.
+    void AppendNumber(std::string& out, long double value, long double error = 0) const {
+        int shown = calculator_.Digits();
+        if (error > 0 && value != 0 && std::isfinite(value)) {
+            const long double sure = std::floor(std::log10(std::fabs(value) / error));
+            if (sure < shown) shown = sure < 1 ? 1 : static_cast<int>(sure);
+        }
         char digits[kFormatBufferSize];
-        const int length = FormatNumber(value, calculator_.Digits(), digits);
+        const int length = FormatNumber(value, shown, digits);
         if (length >= 0)
             out.append(digits, static_cast<std::size_t>(length));
         else
@@ -123,6 +132,21 @@ private:
             line.push_back('\n');
             calculator_.Write(line);
         }
+        return calculator_.Flush() ? kExitOk : kExitFailed;
+    }
+
+    int Integral(const Interval& interval) {
+        const IntegralResult integral = Integrate(*interval.f, interval.from, interval.to);
+        if (!integral.ok) return Fail(integral.fault);
+        std::string line;
+        AppendNumber(line, integral.value, integral.error);
+        line.push_back('\n');
+        if (request_.verbose) {
+            line.append("error estimate\t");
+            AppendNumber(line, integral.error);
+            line.append("\nevaluations\t").append(std::to_string(integral.evaluations)).push_back('\n');
+        }
+        calculator_.Write(line);
         return calculator_.Flush() ? kExitOk : kExitFailed;
     }
 

@@ -30,8 +30,9 @@ constexpr long double kJump = 1;
 // far below a pixel, and about the step between 80-bit numbers near 1.
 constexpr int kFinestBits = 50;
 // Narrower than this part of a column, an interval whose ends are within
-// kStraight of each other is taken as it is.
-constexpr long double kSubPixel = 1.0L / 8;
+// kStraight of each other is taken as it is: a swing inside it would be far
+// below a pixel wide. This halves the cost of following a jump or an edge.
+constexpr long double kSubPixel = 1.0L / 1024;
 // The evaluations one column may take: enough for two jumps and the edge of
 // a gap; a curve that still swings beyond that fills the column.
 constexpr int kColumnEvaluations = 400;
@@ -65,6 +66,8 @@ long double Middle(long double a, long double b) {
 }
 
 class CurveSampler {
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
 public:
     CurveSampler(const FunctionOfX& f, const PlotFrame& frame) : f_(f), frame_(frame) {
         dx_ = (frame.xMax - frame.xMin) / frame.width;
@@ -167,53 +170,69 @@ private:
         return std::fabs(sm.py - (sa.py + sb.py) / 2);
     }
 
+    // How far off the chord a triple across two others' halves lies: a swing
+    // the triples themselves miss shows there.
+    long double Across(std::size_t a, std::size_t m, std::size_t b) const {
+        if (a == kNone || b == kNone) return 0;
+        if (!samples_[a].defined || !samples_[m].defined || !samples_[b].defined) return 0;
+        return Score(a, m, b);
+    }
+
     void RefineColumn(std::size_t c) {
         columnEvaluations_ = 0;
         exhausted_ = false;
         heap_.clear();
-        Consider(2 * c, 2 * c + 1, 2 * c + 2);
+        const std::size_t a = 2 * c, m = a + 1, b = a + 2;
+        const bool last = c + 1 == static_cast<std::size_t>(frame_.width);
+        Consider(a, m, b, std::max(c > 0 ? Across(m - 2, a, m) : 0, last ? 0 : Across(m, b, b + 1)));
         while (!heap_.empty()) {
             std::pop_heap(heap_.begin(), heap_.end());
             const Triple t = heap_.back();
             heap_.pop_back();
-            Split(t.a, t.m);
-            Split(t.m, t.b);
+            const std::size_t m1 = Split(t.a, t.m), m2 = Split(t.m, t.b);
+            const long double across = Across(m1, t.m, m2);
+            if (m1 != kNone) Consider(t.a, m1, t.m, across);
+            if (m2 != kNone) Consider(t.m, m2, t.b, across);
         }
         if (exhausted_) ++filled_;
     }
 
-    // Splits the triple further unless it is straight, out of view or all gap.
-    void Consider(std::size_t a, std::size_t m, std::size_t b) {
+    // Splits the triple further unless it is straight (and so is the triple
+    // across it, `across`), out of view or all gap.
+    void Consider(std::size_t a, std::size_t m, std::size_t b, long double across) {
         const Sample& sa = samples_[a];
         const Sample& sm = samples_[m];
         const Sample& sb = samples_[b];
         if (!sa.defined && !sm.defined && !sb.defined) return;
-        const long double score = Score(a, m, b);
+        const long double score = std::max(Score(a, m, b), across);
         if (score <= kStraight) return;
         heap_.push_back({score, a, m, b});
         std::push_heap(heap_.begin(), heap_.end());
     }
 
-    void Split(std::size_t a, std::size_t b) {
+    // The sample in the middle of a and b, or kNone where the interval needs
+    // none: all gap, straight below a pixel, or at the finest step.
+    std::size_t Split(std::size_t a, std::size_t b) {
         const Sample sa = samples_[a];
         const Sample sb = samples_[b];
-        if (!sa.defined && !sb.defined) return;
+        if (!sa.defined && !sb.defined) return kNone;
         const long double w = sb.x - sa.x;
         const bool both = sa.defined && sb.defined;
         const long double rise = both ? std::fabs(sa.py - sb.py) : 0;
-        if (both && w < dx_ * kSubPixel && (rise <= kStraight || (sa.side != 0 && sa.side == sb.side))) return;
+        if (both && w < dx_ * kSubPixel && (rise <= kStraight || (sa.side != 0 && sa.side == sb.side))) {
+            return kNone;
+        }
         const long double x = Middle(sa.x, sb.x);
         if (std::isnan(x) || w <= finest_) {
             // Neighbours that far apart: no continuous curve joins them.
             if (both && rise > kJump) samples_[b].breakBefore = true;
-            return;
+            return kNone;
         }
         if (columnEvaluations_ >= kColumnEvaluations) {
             exhausted_ = true;
-            return;
+            return kNone;
         }
-        const std::size_t m = Evaluate(x);
-        Consider(a, m, b);
+        return Evaluate(x);
     }
 
     // Ends the run of defined samples as pieces: cut where the curve stays
@@ -323,7 +342,7 @@ Step RoundStep(long double lo, long double hi, int most) {
 }
 
 // A curve's y range: the middle four fifths of its values, widened to the
-// values within half that width beyond, and to its values at the ends of the
+// values within that width beyond, and to its values at the ends of the
 // x range unless they run off like a pole's.
 bool CurveRange(std::vector<long double>& values, const std::vector<long double>& ends, long double& lo,
                 long double& hi) {
@@ -336,13 +355,13 @@ bool CurveRange(std::vector<long double>& values, const std::vector<long double>
     lo = q10;
     hi = q90;
     for (long double v : values) {
-        if (v >= q10 - w / 2) {
+        if (v >= q10 - w) {
             lo = v;
             break;
         }
     }
     for (auto it = values.rbegin(); it != values.rend(); ++it) {
-        if (*it <= q90 + w / 2) {
+        if (*it <= q90 + w) {
             hi = *it;
             break;
         }
@@ -353,6 +372,9 @@ bool CurveRange(std::vector<long double>& values, const std::vector<long double>
             hi = std::max(hi, v);
         }
     }
+    // A curve that keeps near one side of 0 is seen from 0.
+    if (lo > 0 && lo <= (hi - lo) / 4) lo = 0;
+    if (hi < 0 && -hi <= (hi - lo) / 4) hi = 0;
     return true;
 }
 
@@ -367,8 +389,13 @@ void RoundOut(long double& lo, long double& hi) {
     lo -= pad;
     hi += pad;
     const Step step = RoundStep(lo, hi, 9);
-    const long double unit = step.Value() / (step.mantissa == 2 ? 4 : 5);
-    const long double rlo = std::floor(lo / unit) * unit, rhi = std::ceil(hi / unit) * unit;
+    // A fifth of a step of 1 or 5, a quarter of one of 2: 0.2, 0.5 or 1 times a power of ten.
+    const Step unit = step.mantissa == 1   ? Step{2, step.exponent - 1}
+                      : step.mantissa == 2 ? Step{5, step.exponent - 1}
+                                           : Step{1, step.exponent};
+    const long double u = unit.Value();
+    const long double rlo = Decimal(std::floor(lo / u) * unit.mantissa, unit.exponent);
+    const long double rhi = Decimal(std::ceil(hi / u) * unit.mantissa, unit.exponent);
     if (std::isfinite(rlo) && std::isfinite(rhi) && rhi > rlo) {
         lo = rlo;
         hi = rhi;
@@ -465,6 +492,7 @@ PlotTicks RoundTicks(long double lo, long double hi, int most) {
     for (long double k = first; k <= last; ++k) {
         const long double n = k * step.mantissa;
         const long double value = Decimal(n, step.exponent);
+        if (value < lo || value > hi) continue;  // an end one rounding step beyond
         int digits = 1;
         for (long double a = std::fabs(n); a >= 10 && digits < 21; a /= 10) ++digits;
         ticks.values.push_back(value);
@@ -569,15 +597,6 @@ std::string PlotSvg(const Plot& plot) {
     AppendInt(out, page.height);
     out += "\" font-family=\"sans-serif\" font-size=\"12\">\n";
     out += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
-    out += "<defs><clipPath id=\"plot-area\"><rect x=\"";
-    AppendInt(out, left);
-    out += "\" y=\"";
-    AppendInt(out, top);
-    out += "\" width=\"";
-    AppendInt(out, f.width);
-    out += "\" height=\"";
-    AppendInt(out, f.height);
-    out += "\"/></clipPath></defs>\n";
     // The grid at the ticks, the axes through 0, the frame and its tick marks.
     out += "<path stroke=\"#e4e4e4\" fill=\"none\" d=\"";
     for (long double x : xTicks.values) {
@@ -659,23 +678,56 @@ std::string PlotSvg(const Plot& plot) {
         out += "</text>";
     }
     out += "</g>\n";
-    // The curves, each piece a polyline, clipped to the frame.
-    out += "<g fill=\"none\" stroke-width=\"1.5\" stroke-linejoin=\"round\" stroke-linecap=\"round\" "
-           "clip-path=\"url(#plot-area)\">\n";
+    // The curves, each piece a polyline cut to the frame (its ends lie in
+    // the band beyond it); a piece that peeks out and back is two.
+    out += "<g fill=\"none\" stroke-width=\"1.5\" stroke-linejoin=\"round\" stroke-linecap=\"round\">\n";
+    std::vector<std::pair<long double, long double>> run;
+    auto emit = [&] {
+        if (run.empty()) return;
+        if (run.size() == 1) run.push_back(run.front());  // a dot, drawn by the round cap
+        out += "<polyline points=\"";
+        for (std::size_t i = 0; i < run.size(); ++i) {
+            if (i > 0) out += ' ';
+            AppendCoordinate(out, left + run[i].first);
+            out += ',';
+            AppendCoordinate(out, top + run[i].second);
+        }
+        out += "\"/>\n";
+        run.clear();
+    };
+    const long double height = f.height;
     for (std::size_t c = 0; c < plot.curves.size(); ++c) {
         out += "<g stroke=\"";
         out += kColours[c % std::size(kColours)];
         out += "\">\n";
         for (const PlotPiece& piece : plot.curves[c].pieces) {
-            out += "<polyline points=\"";
-            for (std::size_t i = 0; i < piece.size() || i < 2; ++i) {
-                const PlotPoint& p = piece[std::min(i, piece.size() - 1)];
-                if (i > 0) out += ' ';
-                AppendCoordinate(out, px(p.x));
-                out += ',';
-                AppendCoordinate(out, py(p.y));
+            if (piece.size() == 1) {
+                const long double y = f.PixelY(piece[0].y);
+                if (y >= 0 && y <= height) run.emplace_back(f.PixelX(piece[0].x), y);
             }
-            out += "\"/>\n";
+            for (std::size_t i = 1; i < piece.size(); ++i) {
+                const long double x0 = f.PixelX(piece[i - 1].x), y0 = f.PixelY(piece[i - 1].y);
+                const long double x1 = f.PixelX(piece[i].x), y1 = f.PixelY(piece[i].y);
+                long double t0 = 0, t1 = 1;
+                if (y1 != y0) {
+                    const long double ta = -y0 / (y1 - y0), tb = (height - y0) / (y1 - y0);
+                    t0 = std::max(t0, std::min(ta, tb));
+                    t1 = std::min(t1, std::max(ta, tb));
+                } else if (y0 < 0 || y0 > height) {
+                    t0 = 2;
+                }
+                if (t0 > t1) {
+                    emit();
+                    continue;
+                }
+                if (run.empty() || t0 > 0) {
+                    emit();
+                    run.emplace_back(x0 + t0 * (x1 - x0), y0 + t0 * (y1 - y0));
+                }
+                run.emplace_back(x0 + t1 * (x1 - x0), y0 + t1 * (y1 - y0));
+                if (t1 < 1) emit();
+            }
+            emit();
         }
         out += "</g>\n";
     }

@@ -36,6 +36,7 @@ constexpr int kPlotSizeLimit = 10000;
 
 struct PlotPoint {
     long double x = 0, y = 0;
+    bool operator==(const PlotPoint&) const = default;
 };
 
 // A stretch of a curve with no pole, jump or gap inside it, ascending in x.

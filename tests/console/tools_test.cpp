@@ -99,6 +99,36 @@ TEST(ConsoleTools, RootsAreListedAscendingAndNoneIsStatusOne) {
     }
 }
 
+// An integral lists the digits its error bound leaves sure; pi/2 = 1.5707963267948966192...
+TEST(ConsoleTools, AnIntegralIsItsValueOrNoNumberAtAll) {
+    const struct {
+        const char* args;
+        const char* out;
+    } found[] = {
+        {"--integral '1/sqrt(x)' 0 1", "2\n"},
+        {"--integral '1/(1+x^2)' 0 inf", "1.570796326794897\n"},
+        {"--integral sin pi 0", "-2\n"},
+        {"--integral x 2 2", "0\n"},
+        {"-u deg -p 8 --integral sin 0 180", "114.59156\n"},
+    };
+    for (const auto& c : found) {
+        const auto run = RunConsole(c.args, "");
+        EXPECT_EQ(run.out, c.out) << c.args;
+        EXPECT_EQ(run.err, "") << c.args;
+        EXPECT_EQ(run.exit, 0) << c.args;
+    }
+    const auto verbose = RunConsole("-v --integral sin 0 pi", "");
+    EXPECT_TRUE(verbose.out.starts_with("2\nerror estimate\t")) << verbose.out;
+    EXPECT_NE(verbose.out.find("\nevaluations\t"), std::string::npos) << verbose.out;
+    const char* none[] = {"--integral 1/x -1 1", "--integral ln -1 1", "--integral 1/x^2 0 1"};
+    for (const char* args : none) {
+        const auto run = RunConsole(args, "");
+        EXPECT_EQ(run.out, "") << args;
+        EXPECT_TRUE(run.err.starts_with("vorbex-console: --integral: ")) << args << ": " << run.err;
+        EXPECT_EQ(run.exit, 1) << args;
+    }
+}
+
 TEST(ConsoleTools, BadArgumentsOfAnActionAreSaidAndGiveStatusTwo) {
     const struct {
         const char* args;
@@ -134,6 +164,7 @@ TEST_F(ConsoleToolSession, AnActionLeavesTheSessionAsItWas) {
         request(Tool::kTable, "--table", {"sqrt(x)+f(x)", "-2", "2", "0.5"}),
         request(Tool::kRoots, "--roots", {"sqrt(x)-f(x)", "-2", "9"}),
         request(Tool::kExtrema, "--extrema", {"1/x+x", "-3", "3"}),
+        request(Tool::kIntegral, "--integral", {"ln(x)*f(x)", "0", "1"}),
     };
     for (const ToolRequest& request : requests) {
         SCOPED_TRACE(request.word);

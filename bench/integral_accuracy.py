@@ -1,0 +1,78 @@
+#!/usr/bin/env python3
+"""The integral cases with their true values from mpmath at 40 digits.
+
+Prints "formula<TAB>from<TAB>to<TAB>unit<TAB>reference" lines; "diverges" or
+"undefined" where no value exists. Pipe them into build/bin/integral_accuracy.
+"""
+import mpmath as mp
+
+mp.mp.dps = 40
+inf = mp.inf
+pi = mp.pi
+
+
+def q(f, *points):
+    return mp.quad(f, list(points), maxdegree=12)
+
+
+def kink_abs(x):
+    return abs(x - mp.mpf('0.3'))
+
+
+# (formula, from, to, unit, reference or a string)
+CASES = [
+    ("exp(x)", "0", "1", "rad", mp.e - 1),
+    ("x^2", "0", "3", "rad", mp.mpf(9)),
+    ("sin(x)", "0", "pi", "rad", mp.mpf(2)),
+    ("sin(x)", "0", "180", "deg", 360 / pi),
+    ("cos(x)", "0", "90", "deg", 180 / pi),
+    ("sin(x)", "0", "2*pi", "rad", mp.mpf(0)),
+    ("1/(1+x^2)", "0", "1", "rad", pi / 4),
+    ("1/(1+x^2)", "-inf", "inf", "rad", pi),
+    ("exp(-(x^2))", "-inf", "inf", "rad", mp.sqrt(pi)),
+    ("exp(-x^2)", "0", "inf", "rad", "diverges"),  # (-x)^2: a sign binds first
+    ("exp(-x)/sqrt(x)", "0", "inf", "rad", mp.sqrt(pi)),
+    ("exp(-x)", "0", "inf", "rad", mp.mpf(1)),
+    ("1/x^2", "1", "inf", "rad", mp.mpf(1)),
+    ("exp(x)", "-inf", "0", "rad", mp.mpf(1)),
+    ("x*exp(-x)", "0", "inf", "rad", mp.mpf(1)),
+    ("exp(x)", "1", "0", "rad", 1 - mp.e),
+    ("ln(x)", "1", "2", "rad", 2 * mp.log(2) - 1),
+    ("sqrt(x)", "0", "1", "rad", mp.mpf(2) / 3),
+    ("ln(x)", "0", "1", "rad", mp.mpf(-1)),
+    ("1/sqrt(x)", "0", "1", "rad", mp.mpf(2)),
+    ("ln(x)*sqrt(x)", "0", "1", "rad", mp.mpf(-4) / 9),
+    ("1/sqrt(1-x^2)", "-1", "1", "rad", pi),
+    ("x^(-0.9)", "0", "1", "rad", mp.mpf(10)),
+    ("1/sqrt(abs(x))", "-1", "1", "rad", mp.mpf(4)),
+    ("sin(x)/x", "-1", "2", "rad", mp.si(1) + mp.si(2)),
+    ("sin(x-0.5)/(x-0.5)", "-1", "1", "rad", mp.si(mp.mpf(1.5)) + mp.si(mp.mpf(0.5))),
+    ("1/sqrt(abs(x-0.5))", "-1", "1", "rad", 2 * mp.sqrt(mp.mpf(1.5)) + 2 * mp.sqrt(mp.mpf(0.5))),
+    ("abs(x-0.3)", "0", "1", "rad", q(kink_abs, 0, mp.mpf('0.3'), 1)),
+    ("int(x)", "0", "3.5", "rad", mp.mpf('4.5')),
+    ("sign(x-1/3)", "0", "1", "rad", mp.mpf(1) / 3),
+    ("sin(50*x)", "0", "10", "rad", (1 - mp.cos(500)) / 50),
+    ("exp(-x)*cos(x)", "0", "inf", "rad", mp.mpf(1) / 2),
+    ("1/(1+x^4)", "0", "inf", "rad", pi / (2 * mp.sqrt(2))),
+    ("x^10", "0", "2", "rad", mp.mpf(2)**11 / 11),
+    ("1/x", "-1", "1", "rad", "diverges"),
+    ("1/x", "0", "1", "rad", "diverges"),
+    ("1/x^2", "-1", "1", "rad", "diverges"),
+    ("1/x", "1", "inf", "rad", "diverges"),
+    ("tan(x)", "0", "3", "rad", "diverges"),
+    ("ln(x)", "-1", "1", "rad", "undefined"),
+    ("sqrt(x)", "-1", "1", "rad", "undefined"),
+    ("sin(1/x)", "0", "1", "rad", mp.sin(1) - mp.ci(1)),
+    ("sin(x)/x", "0", "inf", "rad", pi / 2),
+    ("sin(x)", "0", "inf", "rad", "diverges"),
+]
+
+
+def main():
+    for formula, a, b, unit, ref in CASES:
+        text = ref if isinstance(ref, str) else mp.nstr(ref, 40)
+        print(f"{formula}\t{a}\t{b}\t{unit}\t{text}")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,530 @@
+// Adaptive 21-point Gauss-Kronrod quadrature with Wynn's epsilon extrapolation,
+// the scheme of QUADPACK's QAGS and QAGI, in 80 bits. Bisection finds interior
+// kinks and jumps; the extrapolation over ever smaller end intervals takes
+// singular ends (sqrt, ln, 1/sqrt) to full precision and detects divergence.
+// The Kronrod estimate is pessimistic by design, which keeps it honest.
+#include "functiontools/integral.h"
+
+#include <algorithm>
+#include <array>
+#include <cfloat>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "base/numberformat.h"
+#include "engine/engine.h"
+#include "tables/tables.h"
+
+namespace vorbex {
+
+namespace {
+
+constexpr long double kEps = LDBL_EPSILON;
+// The rounding one rule adds: a few ulps of f and of the sum, per unit of
+// the integral of |f|.
+constexpr long double kRoundingFloor = 10 * kEps;
+// The requested error, per unit of the integral of |f|: 80 bits' worth.
+constexpr long double kTolerance = 20 * kEps;
+// A result that stopped short of kTolerance is still given when its honest
+// estimate is this close: near a singular end other than 0 the 80-bit x
+// cannot come closer than its last bit, and f may round.
+constexpr long double kUsable = 1e-8L;
+constexpr int kMaxIntervals = 2000;
+constexpr long kEvaluationLimit = 400000;
+constexpr int kPieceLimit = 64;
+
+// Nodes and weights of the 21-point Kronrod rule and its embedded 10-point
+// Gauss rule on [-1, 1], computed with mpmath at 80 digits.
+constexpr std::array<long double, 11> kNodes = {0.995657163025808080735527280689002848L,
+                                                0.973906528517171720077964012084452053L,
+                                                0.930157491355708226001207180059508346L,
+                                                0.865063366688984510732096688423493049L,
+                                                0.780817726586416897063717578345042377L,
+                                                0.679409568299024406234327365114873576L,
+                                                0.562757134668604683339000099272694141L,
+                                                0.433395394129247190799265943165784162L,
+                                                0.294392862701460198131126603103865566L,
+                                                0.148874338981631210884826001129719985L,
+                                                0.0L};
+constexpr std::array<long double, 11> kKronrodWeights = {
+    0.0116946388673718742780643960621920484L, 0.0325581623079647274788189724593897606L,
+    0.0547558965743519960313813002445801764L, 0.0750396748109199527670431409161900094L,
+    0.0931254545836976055350654650833663444L, 0.10938715880229764189921059032580496L,
+    0.12349197626206585107795810983107416L,   0.134709217311473325928054001771706833L,
+    0.142775938577060080797094273138717061L,  0.147739104901338491374841515972068046L,
+    0.149445554002916905664936468389821204L};
+// For the Gauss nodes kNodes[1], kNodes[3], ..., kNodes[9].
+constexpr std::array<long double, 5> kGaussWeights = {
+    0.0666713443086881375935688098933317929L, 0.149451349150580593145776339657697332L,
+    0.219086362515982043995534934228163192L, 0.269266719309996355091226921569469353L,
+    0.295524224714752870173892994651338329L};
+
+std::string Number(long double x) { return FormatNumber(x, 16); }
+
+bool PoleLike(ErrorCode code, long double value) {
+    return code == kFloatOverflow || code == kFloatDivideByZero || code == kDivideByZero ||
+           (code == kOk && std::isinf(value));
+}
+
+// One piece of the range, from < to, with at most one infinite end: f in the
+// variable the rule integrates (x itself, or t in (0, 1) with x = from +
+// (1 - t)/t or x = to - (1 - t)/t), its ends never evaluated.
+class Integrand {
+public:
+    Integrand(const FunctionOfX& f, long double from, long double to, long& evaluations)
+        : f_(f), from_(from), to_(to), evaluations_(evaluations) {}
+
+    bool Transformed() const { return std::isinf(from_) || std::isinf(to_); }
+    long double X(long double t) const {
+        long double x = t;
+        if (std::isinf(to_)) x = from_ + (1 - t) / t;
+        if (std::isinf(from_)) x = to_ - (1 - t) / t;
+        if (x <= from_) x = std::nextafter(from_, to_);
+        if (x >= to_) x = std::nextafter(to_, from_);
+        return x;
+    }
+
+    long double operator()(long double t) {
+        if (gap) return 0;
+        const long double x = X(t);
+        ++evaluations_;
+        const Point p = f_.Value(x);
+        long double value = p.value;
+        if (p.Defined() && Transformed()) value /= t * t;
+        if (!p.Defined() || !std::isfinite(value)) {
+            gap = true;
+            gapX = x;
+            gapError = p.Defined() ? kFloatOverflow : p.error;
+            gapValue = p.Defined() ? value : p.value;
+            return 0;
+        }
+        return value;
+    }
+
+    bool gap = false;
+    long double gapX = 0;
+    ErrorCode gapError = kOk;
+    long double gapValue = 0;
+
+private:
+    const FunctionOfX& f_;
+    long double from_, to_;
+    long& evaluations_;
+};
+
+struct Rule {
+    long double value = 0;
+    long double error = 0;
+    long double absolute = 0;  // of |f|
+    long double spread = 0;    // of |f - mean|: the error is this when it saturates
+};
+
+Rule Kronrod21(Integrand& g, long double a, long double b) {
+    const long double center = 0.5L * (a + b), half = 0.5L * (b - a), halfAbs = std::fabs(half);
+    const long double fc = g(center);
+    long double kronrod = kKronrodWeights[10] * fc, gauss = 0, absolute = std::fabs(kronrod);
+    std::array<long double, 10> left{}, right{};
+    for (std::size_t j = 0; j < 10; ++j) {
+        const long double offset = half * kNodes[j];
+        left[j] = g(center - offset);
+        right[j] = g(center + offset);
+        const long double sum = left[j] + right[j];
+        kronrod += kKronrodWeights[j] * sum;
+        absolute += kKronrodWeights[j] * (std::fabs(left[j]) + std::fabs(right[j]));
+        if (j % 2 == 1) gauss += kGaussWeights[j / 2] * sum;
+    }
+    const long double mean = kronrod * 0.5L;
+    long double spread = kKronrodWeights[10] * std::fabs(fc - mean);
+    for (std::size_t j = 0; j < 10; ++j)
+        spread += kKronrodWeights[j] * (std::fabs(left[j] - mean) + std::fabs(right[j] - mean));
+    Rule r;
+    r.value = kronrod * half;
+    r.absolute = absolute * halfAbs;
+    r.spread = spread * halfAbs;
+    r.error = std::fabs((kronrod - gauss) * half);
+    if (r.spread != 0 && r.error != 0) r.error = r.spread * std::fmin(1.0L, std::pow(200 * r.error / r.spread, 1.5L));
+    if (r.absolute > LDBL_MIN / (50 * kEps)) r.error = std::fmax(kRoundingFloor * r.absolute, r.error);
+    return r;
+}
+
+// Wynn's epsilon algorithm on the sequence of the areas, as QUADPACK's QELG:
+// the limit and an error from the spread of its last three values.
+class Extrapolation {
+public:
+    void Append(long double area) { T(size_++) = area; }
+    int Size() const { return size_; }
+
+    // The limit so far, and its error estimate.
+    std::pair<long double, long double> Limit() {
+        ++calls_;
+        long double error = HUGE_VALL, result = T(size_ - 1);
+        if (size_ >= 3) {
+            const int count = size_;
+            const int newElements = (size_ - 1) / 2;
+            T(size_ + 1) = T(size_ - 1);
+            T(size_ - 1) = HUGE_VALL;
+            int k1 = size_ - 1;
+            bool converged = false;
+            for (int i = 0; i < newElements; ++i) {
+                const long double e0 = T(k1 - 2), e1 = T(k1 - 1), e2 = T(k1 + 2);
+                const long double delta2 = e2 - e1, err2 = std::fabs(delta2);
+                const long double tol2 = std::fmax(std::fabs(e2), std::fabs(e1)) * kEps;
+                const long double delta3 = e1 - e0, err3 = std::fabs(delta3);
+                const long double tol3 = std::fmax(std::fabs(e1), std::fabs(e0)) * kEps;
+                if (err2 <= tol2 && err3 <= tol3) {
+                    // e0, e1 and e2 agree to the last bit.
+                    result = e2;
+                    error = err2 + err3;
+                    converged = true;
+                    break;
+                }
+                const long double e3 = T(k1);
+                T(k1) = e1;
+                const long double delta1 = e1 - e3, err1 = std::fabs(delta1);
+                const long double tol1 = std::fmax(std::fabs(e1), std::fabs(e3)) * kEps;
+                if (err1 <= tol1 || err2 <= tol2 || err3 <= tol3) {
+                    size_ = 2 * i + 1;  // two elements too close: drop the rest of the table
+                    break;
+                }
+                const long double ss = 1 / delta1 + 1 / delta2 - 1 / delta3;
+                if (std::fabs(ss * e1) <= 1e-4L) {
+                    size_ = 2 * i + 1;  // irregular: drop the rest
+                    break;
+                }
+                const long double res = e1 + 1 / ss;
+                T(k1) = res;
+                k1 -= 2;
+                const long double err = err2 + std::fabs(res - e2) + err3;
+                if (err <= error) {
+                    error = err;
+                    result = res;
+                }
+            }
+            if (!converged) {
+                if (size_ == kLimit) size_ = 2 * (kLimit / 2) - 1;
+                int ib = count % 2 == 0 ? 1 : 0;
+                for (int i = 0; i <= newElements; ++i, ib += 2) T(ib) = T(ib + 2);
+                if (count != size_)
+                    for (int i = 0, index = count - size_; i < size_; ++i, ++index) T(i) = T(index);
+                if (calls_ < 4) {
+                    last_[static_cast<std::size_t>(calls_ - 1)] = result;
+                    error = HUGE_VALL;
+                } else {
+                    error = std::fabs(result - last_[2]) + std::fabs(result - last_[1]) + std::fabs(result - last_[0]);
+                    last_ = {last_[1], last_[2], result};
+                }
+            }
+        }
+        return {result, std::fmax(error, 5 * kEps * std::fabs(result))};
+    }
+
+private:
+    long double& T(int i) { return table_[static_cast<std::size_t>(i)]; }
+
+    static constexpr int kLimit = 50;
+    std::array<long double, kLimit + 2> table_{};
+    int size_ = 0;
+    int calls_ = 0;
+    std::array<long double, 3> last_{};
+};
+
+enum class Outcome { kConverged, kIntervalLimit, kRoundoff, kBadPoint, kNoLimit, kDivergent, kGap };
+
+struct PieceResult {
+    Outcome outcome = Outcome::kConverged;
+    long double value = 0;
+    long double error = 0;
+    long double badX = 0;  // where the bisection could go no further
+    // The end near which the integral seems to grow without bound, when it stopped short.
+    std::optional<long double> divergentEnd;
+};
+
+PieceResult Stop(Outcome outcome, long double value, long double error, long double badX = 0) {
+    PieceResult r;
+    r.outcome = outcome;
+    r.value = value;
+    r.error = error;
+    r.badX = badX;
+    return r;
+}
+
+struct Interval {
+    long double a, b;
+    Rule rule;
+    int level;
+};
+
+long double SumOfValues(const std::vector<Interval>& list) {
+    // Neumaier's compensated sum: thousands of intervals add no rounding.
+    long double sum = 0, carry = 0;
+    for (const Interval& i : list) {
+        const long double v = i.rule.value, t = sum + v;
+        carry += std::fabs(sum) >= std::fabs(v) ? (sum - t) + v : (v - t) + sum;
+        sum = t;
+    }
+    return sum + carry;
+}
+
+// An interval at an end, far smaller than the range, that still holds a fair
+// share of the integral: the sign of f growing like 1/x or faster there.
+PieceResult EndCheck(PieceResult r, const std::vector<Interval>& list, long double a, long double b,
+                     long double absArea) {
+    const long double small = 1e-12L * (b - a);
+    for (const Interval& i : list) {
+        if (!(i.b - i.a <= small) || !(std::fabs(i.rule.value) >= 1e-6L * absArea)) continue;
+        if (i.a == a) r.divergentEnd = a;
+        if (i.b == b) r.divergentEnd = b;
+    }
+    return r;
+}
+
+// QAGS on [a, b] of the rule's variable.
+PieceResult Adaptive(Integrand& g, long double a, long double b, const long& evaluations) {
+    const Rule first = Kronrod21(g, a, b);
+    if (g.gap) return Stop(Outcome::kGap, 0, 0);
+    std::vector<Interval> list{{a, b, first, 0}};
+    // Indices of `list` by descending error.
+    std::vector<std::size_t> order{0};
+    long double area = first.value, errorSum = first.error, absArea = first.absolute;
+    const long double firstTolerance = kTolerance * first.absolute;
+    if (first.error <= 100 * kEps * first.absolute && first.error > firstTolerance)
+        return Stop(Outcome::kRoundoff, first.value, first.error);
+    if ((first.error <= firstTolerance && first.error != first.spread) || first.error == 0)
+        return Stop(Outcome::kConverged, first.value, first.error);
+
+    Extrapolation table;
+    table.Append(first.value);
+    long double extrapolated = first.value, extrapolatedError = HUGE_VALL;
+    long double largeError = 0, extrapolationTolerance = 0, correction = 0;
+    const bool positive = std::fabs(first.value) >= (1 - 50 * kEps) * first.absolute;
+    int roundoff1 = 0, roundoff2 = 0, roundoff3 = 0, ktmin = 0;
+    bool extrapolationRoundoff = false, extrapolating = false, noExtrapolation = false;
+    int smallLevel = 2;    // an interval this deep counts as small
+    std::size_t next = 0;  // position in `order` of the interval to bisect
+    Outcome fault = Outcome::kConverged;
+    long double badX = 0;
+
+    const auto insert = [&](std::size_t index) {
+        const auto at = std::upper_bound(order.begin(), order.end(), list[index].rule.error,
+                                         [&](long double e, std::size_t i) { return e > list[i].rule.error; });
+        order.insert(at, index);
+    };
+
+    for (int iteration = 2;; ++iteration) {
+        next = std::min(next, order.size() - 1);
+        const std::size_t chosen = order[next];
+        const Interval current = list[chosen];
+        const long double mid = 0.5L * (current.a + current.b);
+        const Rule r1 = Kronrod21(g, current.a, mid);
+        const Rule r2 = Kronrod21(g, mid, current.b);
+        if (g.gap) return Stop(Outcome::kGap, 0, 0);
+        const long double area12 = r1.value + r2.value, error12 = r1.error + r2.error;
+        errorSum += error12 - current.rule.error;
+        area += area12 - current.rule.value;
+        absArea += r1.absolute + r2.absolute - current.rule.absolute;
+        if (r1.spread != r1.error && r2.spread != r2.error) {
+            if (std::fabs(current.rule.value - area12) <= 1e-5L * std::fabs(area12) &&
+                error12 >= 0.99L * current.rule.error)
+                ++(extrapolating ? roundoff2 : roundoff1);
+            if (iteration > 10 && error12 > current.rule.error) ++roundoff3;
+        }
+        const long double tolerance = kTolerance * absArea;
+        if (roundoff1 + roundoff2 >= 10 || roundoff3 >= 20) fault = Outcome::kRoundoff;
+        if (roundoff2 >= 5) extrapolationRoundoff = true;
+        if (std::fmax(std::fabs(current.a), std::fabs(current.b)) <=
+            (1 + 100 * kEps) * (std::fabs(mid) + 1000 * LDBL_MIN)) {
+            fault = Outcome::kBadPoint;
+            badX = mid;
+        }
+        order.erase(order.begin() + static_cast<std::ptrdiff_t>(next));
+        list[chosen] = {current.a, mid, r1, current.level + 1};
+        list.push_back({mid, current.b, r2, current.level + 1});
+        insert(chosen);
+        insert(list.size() - 1);
+        next = 0;
+        if (errorSum <= tolerance) return Stop(Outcome::kConverged, SumOfValues(list), errorSum);
+        if (fault != Outcome::kConverged) break;
+        if (iteration >= kMaxIntervals || evaluations >= kEvaluationLimit) {
+            fault = Outcome::kIntervalLimit;
+            break;
+        }
+        if (iteration == 2) {
+            largeError = errorSum;
+            extrapolationTolerance = tolerance;
+            table.Append(area);
+            continue;
+        }
+        if (noExtrapolation) continue;
+        largeError -= current.rule.error;
+        if (current.level + 1 < smallLevel) largeError += error12;
+        if (!extrapolating) {
+            // Extrapolate only once the worst interval is among the smallest.
+            if (list[order[0]].level < smallLevel) continue;
+            extrapolating = true;
+        }
+        if (!extrapolationRoundoff && largeError > extrapolationTolerance) {
+            // Bisect the large intervals first, the worst of them next.
+            std::size_t k = 0;
+            while (k < order.size() && list[order[k]].level >= smallLevel) ++k;
+            if (k < order.size()) {
+                next = k;
+                continue;
+            }
+        }
+        table.Append(area);
+        const auto [limit, limitError] = table.Limit();
+        ++ktmin;
+        if (ktmin > 5 && extrapolatedError < 1e-3L * errorSum) fault = Outcome::kNoLimit;
+        if (limitError < extrapolatedError) {
+            ktmin = 0;
+            extrapolatedError = limitError;
+            extrapolated = limit;
+            correction = largeError;
+            extrapolationTolerance = kTolerance * std::fmax(absArea, std::fabs(limit));
+            if (extrapolatedError <= extrapolationTolerance) break;
+        }
+        if (table.Size() == 1) noExtrapolation = true;
+        if (fault == Outcome::kNoLimit) break;
+        extrapolating = false;
+        ++smallLevel;
+        largeError = errorSum;
+    }
+
+    // The extrapolated value, or the plain sum when that is the better one.
+    const PieceResult sum = EndCheck(Stop(fault, SumOfValues(list), errorSum, badX), list, a, b, absArea);
+    if (extrapolatedError == HUGE_VALL) return sum;
+    PieceResult ext = EndCheck(Stop(fault, extrapolated, extrapolatedError, badX), list, a, b, absArea);
+    if (fault != Outcome::kConverged || extrapolationRoundoff) {
+        if (extrapolationRoundoff) ext.error += correction;
+        if (fault == Outcome::kConverged) ext.outcome = Outcome::kRoundoff;
+        if (ext.value != 0 && area != 0) {
+            if (ext.error / std::fabs(ext.value) > errorSum / std::fabs(area)) return sum;
+        } else if (ext.error > errorSum) {
+            return sum;
+        } else if (area == 0) {
+            return ext;
+        }
+    }
+    if (!positive && std::fmax(std::fabs(ext.value), std::fabs(area)) <= 0.01L * first.absolute) return ext;
+    const long double ratio = ext.value / area;
+    if (ratio < 0.01L || ratio > 100 || errorSum > std::fabs(area)) ext.outcome = Outcome::kDivergent;
+    return ext;
+}
+
+struct Piece {
+    long double from, to;
+};
+
+}  // namespace
+
+IntegralResult Integrate(const FunctionOfX& f, long double from, long double to) {
+    IntegralResult result;
+    if (std::isnan(from) || std::isnan(to)) {
+        result.fault = "a bound is not a number";
+        return result;
+    }
+    if (from == to) {
+        result.ok = true;
+        return result;
+    }
+    const long double lo = std::fmin(from, to), hi = std::fmax(from, to);
+    const QuietEvaluation quiet;
+    // Each piece has at most one end where f may be singular or the range
+    // infinite: the extrapolation follows one such end at a time.
+    std::vector<Piece> work;
+    const auto split = [&](long double a, long double b) {
+        if (std::isinf(b)) {
+            const long double m = a + std::fmax(1.0L, std::fabs(a));
+            work.insert(work.end(), {{m, b}, {a, m}});
+        } else if (std::isinf(a)) {
+            const long double m = b - std::fmax(1.0L, std::fabs(b));
+            work.insert(work.end(), {{m, b}, {a, m}});
+        } else {
+            const long double m = 0.5L * (a + b);
+            work.insert(work.end(), {{m, b}, {a, m}});
+        }
+    };
+    if (std::isinf(lo) && std::isinf(hi)) {
+        split(0, hi);
+        split(lo, 0);
+    } else {
+        split(lo, hi);
+    }
+    int pieces = static_cast<int>(work.size());
+    long double value = 0, carry = 0, error = 0;
+    // Why a piece stopped short of the full accuracy, if one did.
+    Outcome shortfall = Outcome::kConverged;
+    long double badX = 0;
+    std::optional<long double> divergentEnd;
+    while (!work.empty()) {
+        const Piece piece = work.back();
+        work.pop_back();
+        Integrand g(f, piece.from, piece.to, result.evaluations);
+        const PieceResult r = g.Transformed() ? Adaptive(g, 0, 1, result.evaluations)
+                                              : Adaptive(g, piece.from, piece.to, result.evaluations);
+        if (r.outcome == Outcome::kGap) {
+            const long double x = g.gapX;
+            const long double d = 1e-12L * std::fmax(std::fabs(x), std::fmin(x - piece.from, piece.to - x));
+            const Point below = f.Value(x - d), above = f.Value(x + d);
+            result.evaluations += 2;
+            if (below.Defined() && above.Defined() && x - d > piece.from && x + d < piece.to) {
+                // A single point: made the end of two pieces, it is never evaluated again.
+                if (++pieces > kPieceLimit) {
+                    result.fault = "f is undefined at too many points";
+                    return result;
+                }
+                work.push_back({piece.from, x});
+                work.push_back({x, piece.to});
+                continue;
+            }
+            if (PoleLike(g.gapError, g.gapValue)) {
+                result.fault = "the integral diverges: f grows without bound near x = " + Number(x);
+            } else {
+                const MessageText message = MessageOf(g.gapError);
+                result.fault = "f is undefined at x = " + Number(x) + ": " + std::string(message.View());
+            }
+            return result;
+        }
+        if (r.outcome == Outcome::kDivergent) {
+            result.fault = "the integral diverges, or converges too slowly to evaluate";
+            return result;
+        }
+        if (r.outcome != Outcome::kConverged) {
+            shortfall = r.outcome;
+            if (r.outcome == Outcome::kBadPoint) badX = g.X(r.badX);
+            if (r.divergentEnd) {
+                const bool infiniteEnd = g.Transformed() && *r.divergentEnd == 0;
+                const bool upper =
+                    std::isinf(piece.to) ? infiniteEnd : (!g.Transformed() && *r.divergentEnd == piece.to);
+                divergentEnd = upper ? piece.to : piece.from;
+            }
+        }
+        // Neumaier's sum of the pieces.
+        const long double t = value + r.value;
+        carry += std::fabs(value) >= std::fabs(r.value) ? (value - t) + r.value : (r.value - t) + value;
+        value = t;
+        error += r.error;
+    }
+    value += carry;
+    if (shortfall != Outcome::kConverged && !(error <= kUsable * std::fabs(value))) {
+        if (divergentEnd)
+            result.fault =
+                "the integral diverges near x = " + Number(*divergentEnd) + ", or converges too slowly to evaluate";
+        else if (shortfall == Outcome::kBadPoint)
+            result.fault = "cannot integrate near x = " + Number(badX) +
+                           ": f is singular or too rough there (estimated error " + Number(error) + ")";
+        else if (error > std::fabs(value))
+            result.fault =
+                "the integral diverges, or converges too slowly to evaluate (estimated error " + Number(error) + ")";
+        else
+            result.fault = "cannot reach an accurate value: the estimated error stays at " + Number(error);
+        return result;
+    }
+    result.ok = true;
+    result.value = from < to ? value : -value;
+    result.error = error;
+    return result;
+}
+
+}  // namespace vorbex
