@@ -26,12 +26,14 @@
 #include "base/numberformat.h"
 #include "engine/engine.h"
 #include "functiontools/extrema.h"
+#include "functiontools/integral.h"
 #include "functiontools/roots.h"
 #include "functiontools/table.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/helptopics.h"
 #include "platform/widgets.h"
+#include "tables/tables.h"
 
 namespace vorbex {
 
@@ -155,7 +157,9 @@ void PlotForm::BuildControls() {
     c.extrema = button(QStringLiteral("E&xtrema"), QStringLiteral("Extrema"));
     tools->addWidget(c.table, 0, 0);
     tools->addWidget(c.roots, 0, 1);
+    c.integral = button(QStringLiteral("&Integral"), QStringLiteral("Integral"));
     tools->addWidget(c.extrema, 1, 0);
+    tools->addWidget(c.integral, 1, 1);
     paneLayout->addLayout(tools);
 
     model_ = new ResultsModel(settings_, this);
@@ -169,7 +173,7 @@ void PlotForm::BuildControls() {
     // The numbers share the width; a cut one shows whole in its tooltip.
     c.results->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     c.results->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
-    c.results->setColumnWidth(0, 48);
+    c.results->setColumnWidth(0, c.results->fontMetrics().horizontalAdvance(QStringLiteral("integral")) + 12);
     c.results->setTabKeyNavigation(false);
     c.results->setEditTriggers(QAbstractItemView::NoEditTriggers);
     paneLayout->addWidget(c.results, 1);
@@ -225,6 +229,7 @@ void PlotForm::BuildControls() {
     connect(c.table, &QPushButton::clicked, this, platform::Command(this, &PlotForm::TableClick));
     connect(c.roots, &QPushButton::clicked, this, platform::Command(this, &PlotForm::RootsClick));
     connect(c.extrema, &QPushButton::clicked, this, platform::Command(this, &PlotForm::ExtremaClick));
+    connect(c.integral, &QPushButton::clicked, this, platform::Command(this, &PlotForm::IntegralClick));
     connect(c.toCommandLine, &QPushButton::clicked, this, [this] {
         const QString text = CurrentNumberText();
         if (text.isEmpty()) {
@@ -305,7 +310,8 @@ bool PlotForm::AddFunction(const QString& text) {
     w_.functions->setCurrentRow(static_cast<int>(curves_.size()) - 1);
     if (first && placedView_) {
         w_.plot->SetRange(*std::exchange(placedView_, std::nullopt));
-    } else if (first) {
+    } else if (first || w_.plot->Fitted()) {
+        // The initial view fits all the curves shown.
         w_.plot->ResetView();
     } else {
         w_.plot->Resample();
@@ -328,7 +334,7 @@ void PlotForm::RemoveClick() {
     curves_.erase(curves_.begin() + curve);
     ListCurves();
     w_.functions->setCurrentRow(std::min(curve, static_cast<int>(curves_.size()) - 1));
-    w_.plot->Resample();
+    Redraw();
 }
 
 void PlotForm::ListCurves() {
@@ -339,7 +345,7 @@ void PlotForm::ListCurves() {
         QString line;
         if (!curve.function) {
             line = curve.text + QStringLiteral(": ") + curve.fault;
-        } else if (curve.function->Label() != curve.function->Formula()) {
+        } else if (FindFunction(curve.function->Label().c_str()) >= 0) {
             line = QString::fromStdString(curve.function->Label()) + QStringLiteral("(x) = ") +
                    QString::fromStdString(curve.function->Formula());
         } else {
@@ -364,8 +370,16 @@ void PlotForm::FunctionsChanged() {
     ValuesChanged();
 }
 
+void PlotForm::Redraw() {
+    if (w_.plot->Fitted()) {
+        w_.plot->ResetView();
+    } else {
+        w_.plot->Resample();
+    }
+}
+
 void PlotForm::ValuesChanged() {
-    w_.plot->Resample();
+    Redraw();
     // Results and marks of values that may no longer hold.
     w_.plot->SetMarks({});
     ListResults({}, QStringLiteral("f(x)"));
@@ -523,6 +537,42 @@ void PlotForm::ExtremaClick() {
         SetStatus(
             QStringLiteral("%1 extrema between %2 and %3").arg(found.extrema.size()).arg(Number(from), Number(to)));
     }
+}
+
+void PlotForm::IntegralClick() {
+    const int curve = CurrentCurve();
+    if (curve < 0 || !curves_[static_cast<std::size_t>(curve)].function) {
+        SetStatus(QStringLiteral("no function to integrate"));
+        return;
+    }
+    long double from = 0, to = 0;
+    if (!ToolRange(from, to)) return;
+    const FunctionOfX& f = *curves_[static_cast<std::size_t>(curve)].function;
+    const IntegralResult found = Integrate(f, from, to);
+    PlotMarks marks;
+    marks.curve = curve;
+    if (!found.ok) {
+        ListResults({}, QString());
+        w_.plot->SetMarks(std::move(marks));
+        SetStatus(QString::fromStdString(found.fault));
+        return;
+    }
+    ResultsModel::Row row;
+    row.what = QStringLiteral("integral");
+    row.hasValue = true;
+    row.value = found.value;
+    // The bound beside the value: never below the true error.
+    ResultsModel::Row error;
+    error.what = QStringLiteral("error");
+    error.hasValue = true;
+    error.value = found.error;
+    ListResults({row, error}, QStringLiteral("value"));
+    marks.area = std::pair{from, to};
+    w_.plot->SetMarks(std::move(marks));
+    w_.results->setCurrentIndex(model_->index(0, 2));
+    SetStatus(QStringLiteral("integral from %1 to %2 in %3 evaluations")
+                  .arg(Number(from), Number(to))
+                  .arg(found.evaluations));
 }
 
 QString PlotForm::CurrentNumberText() const {

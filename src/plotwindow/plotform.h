@@ -63,6 +63,7 @@ public:
     void TableClick();
     void RootsClick();
     void ExtremaClick();
+    void IntegralClick();
     // The listed number under the cursor, at the calculator's digits; empty when none.
     QString CurrentNumberText() const;
     void CopyNumber();
@@ -96,6 +97,8 @@ private:
     void ListCurves();
     void RemoveClick();
     void ShowTrace();
+    // The curves sampled again; the initial view fitted to them again while it is shown.
+    void Redraw();
     void SetStatus(const QString& text);
     // The range the tools work on: the typed bounds, each empty one the visible range's.
     bool ToolRange(long double& from, long double& to);

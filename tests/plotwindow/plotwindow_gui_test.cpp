@@ -22,6 +22,7 @@
 
 #include "base/numberformat.h"
 #include "engine/engine.h"
+#include "functiontools/integral.h"
 #include "functiontools/plot.h"
 #include "functiontools/roots.h"
 #include "mainwindow/mainwindow.h"
@@ -540,6 +541,39 @@ TEST_F(PlotWindowTest, RootsAndExtremaAreTheCoresListedAtTheDigitsAndMarked) {
     Form1->OpenPlot("x^3-2*x");
     c.extrema->click();
     EXPECT_EQ(ResultCells(0), QStringList{"min"});
+}
+
+TEST_F(PlotWindowTest, TheIntegralIsTheCoresListedAndShadedOrItsFaultSaid) {
+    Form1->CurrentSettings().decimalPlaces = 16;
+    Form1->OpenPlot("exp(-(x^2))");  // -x^2 is (-x)^2 here
+    const PlotForm::Controls& c = plotform->Widgets();
+    c.from->setText("-inf");
+    c.to->setText("inf");
+    varTable.records[kFParam1].value = 0.25;
+    c.integral->click();
+    // sqrt(pi) (bc -l: 1.77245385090551602729)
+    ASSERT_EQ(ResultCells(0), (QStringList{"integral", "error"}));
+    EXPECT_EQ(ResultCells(2)[0], "1.772453850905516");
+    const IntegralResult core = Integrate(*plotform->Curves()[0].function, -HUGE_VALL, HUGE_VALL);
+    EXPECT_EQ(ResultCells(2)[1], QString::fromStdString(FormatNumber(core.error, 16)));
+    ASSERT_TRUE(Plot()->Marks().area);
+    EXPECT_EQ(Plot()->Marks().area->first, -HUGE_VALL);
+    EXPECT_EQ(plotform->CurrentNumberText(), "1.772453850905516");
+    EXPECT_EQ(varTable.records[kFParam1].value, 0.25L);
+    // The shaded area is drawn in the curve's colour, lighter, under the curve.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(plotform));
+    const QImage image = Plot()->grab().toImage();
+    const QPoint under(Plot()->width() / 2, static_cast<int>(Plot()->RowOf(0.5L)));
+    EXPECT_NE(image.pixelColor(under), Plot()->palette().color(QPalette::Base));
+
+    // Divergent: the message, no number, no shade.
+    Form1->OpenPlot("1/x");
+    c.from->setText("-1");
+    c.to->setText("1");
+    c.integral->click();
+    EXPECT_TRUE(ResultCells(2).isEmpty());
+    EXPECT_FALSE(plotform->StatusText().isEmpty());
+    EXPECT_FALSE(Plot()->Marks().area);
 }
 
 // ---- Export ----
