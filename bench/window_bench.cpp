@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QThreadPool>
 
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "mainwindow/mainwindow.h"
+#include "plotwindow/plotform.h"
 #include "session/history.h"
 #include "tables/tables.h"
 #include "tablewindows/sysvarform.h"
@@ -81,6 +83,39 @@ void BM_FirstEnterAfterLongHistory(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FirstEnterAfterLongHistory)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// A pan step of the Plot window, sampled and painted, for three formulas of
+// 98 characters (the longest a function takes) in a plot of 800x500 pixels; a
+// frame at 60 Hz is 16.7 ms.
+void BM_PlotPanStep(benchmark::State& state) {
+    // As in the program (platform::Application): the painter's one helper thread.
+    const int threads = QThreadPool::globalInstance()->maxThreadCount();
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
+    StartUp();
+    const char* formulas[] = {
+        "sin(x)*cos(x/2)+sqrt(abs(x))/(1+x^2)-ln(1+abs(x))*exp(abs(x)/7)+tan(x/9)/3+atan(x)*x/(2+x^2)+x/999",
+        "x^3/50-x^2/9+x/3-1+sin(3*x)/4+cos(5*x)/5-sin(7*x)/7+cos(9*x)/9-sin(11*x)/11+cos(13*x)/13+x/99+x/99",
+        "1/(x-1)+1/(x+2)-1/(x-3.5)+exp(sin(x))/3-sqrt(abs(cos(x)))+int(x)/4-abs(x-2)/5+x^2/(x^2+1)-0.5+x/99",
+    };
+    Form1->OpenPlot(QString());
+    for (const char* formula : formulas) {
+        if (std::string(formula).size() != 98) state.SkipWithError("a formula is not 98 characters");
+        if (!plotform->AddFunction(QString::fromLatin1(formula))) state.SkipWithError("a formula failed its check");
+    }
+    PlotView* plot = plotform->Widgets().plot;
+    plotform->resize(plotform->width() + 800 - plot->width(), plotform->height() + 500 - plot->height());
+    QApplication::processEvents();
+    if (plot->size() != QSize(800, 500)) state.SkipWithError("the plot is not 800x500");
+    int step = 0;
+    for (auto _ : state) {
+        // Right and left in turn, so the view stays where the curves are.
+        plot->Pan(step++ % 2 ? -0.1 : 0.1, 0);
+        plot->repaint();
+    }
+    ShutDown();
+    QThreadPool::globalInstance()->setMaxThreadCount(threads);
+}
+BENCHMARK(BM_PlotPanStep)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -295,9 +296,10 @@ void PlotView::wheelEvent(QWheelEvent* e) {
 
 void PlotView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    // The grid and axes are straight pixel lines; only the curves and marks need smoothing.
+    DrawAxes(painter);
     painter.setRenderHint(QPainter::Antialiasing);
     DrawMarks(painter);
-    DrawAxes(painter);
     DrawCurves(painter);
     DrawTrace(painter);
     if (hasFocus()) {
@@ -354,6 +356,7 @@ void PlotView::DrawAxes(QPainter& painter) const {
 
 void PlotView::DrawCurves(QPainter& painter) const {
     if (!curves_) return;
+    QPolygonF line;
     for (const ShownCurve& curve : *curves_) {
         painter.setPen(QPen(curve.colour, 1.5));
         for (const auto& piece : curve.pieces) {
@@ -362,10 +365,10 @@ void PlotView::DrawCurves(QPainter& painter) const {
                 painter.drawPoint(Pixel(piece.front().x, piece.front().y));
                 continue;
             }
-            QPainterPath path;
-            path.moveTo(Pixel(piece.front().x, piece.front().y));
-            for (std::size_t i = 1; i < piece.size(); ++i) path.lineTo(Pixel(piece[i].x, piece[i].y));
-            painter.drawPath(path);
+            // A polyline draws much faster than a path of the same points.
+            line.clear();
+            for (const PlotPoint& p : piece) line << Pixel(p.x, p.y);
+            painter.drawPolyline(line);
         }
     }
 }
