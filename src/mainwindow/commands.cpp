@@ -60,6 +60,8 @@ void MainForm::Button2Click() {
     widgets_.ListBox1->viewport()->repaint();
     if (result.assigned) varform->RefreshGrid();
     sysvarform->RefreshGrid();
+    // A formula may use the variable just assigned.
+    if (result.assigned && plotform) plotform->RedrawCurves();
     ApplyEnterMode();
 }
 
@@ -194,7 +196,12 @@ void MainForm::OpenPlot(const QString& name) {
     plotform->show();
     plotform->raise();
     plotform->activateWindow();
-    if (name.isEmpty() || !plotform->AddFunction(name)) plotform->Widgets().formula->setFocus();
+    // The keys then move the plot at once; without a function, the formula is typed first.
+    if (!name.isEmpty() && plotform->AddFunction(name)) {
+        plotform->Widgets().plot->setFocus();
+    } else {
+        plotform->Widgets().formula->setFocus();
+    }
 }
 
 void MainForm::ShowAll1Click() {

@@ -56,8 +56,10 @@ public:
     bool AddFunction(const QString& text);
     // The functions' formulas again: one was edited, deleted or added, or a file was loaded.
     void FunctionsChanged();
-    // The values again: the angle unit changed.
+    // The values again: the angle unit changed. The tools' results go.
     void ValuesChanged();
+    // The curves again: a variable a formula may use changed. The results stay.
+    void RedrawCurves() { Redraw(); }
 
     // The tools, as their buttons run them, over the current function.
     void TableClick();

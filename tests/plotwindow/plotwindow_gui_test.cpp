@@ -238,6 +238,24 @@ TEST_F(PlotWindowTest, EditingOrDeletingTheFunctionRedrawsIt) {
     EXPECT_TRUE(Listed()[0].startsWith("f: ")) << Listed()[0].toStdString();
 }
 
+TEST_F(PlotWindowTest, AnAssignmentRedrawsAFormulaThatUsesTheVariable) {
+    Define("f", "a*x");
+    Form1->Widgets().CBox1->lineEdit()->setText("a=1");
+    Form1->Button2Click();
+    Form1->OpenPlot("f");
+    EXPECT_EQ(plotform->focusWidget(), Plot());  // the keys move the plot at once
+    const auto top = [] {
+        double high = -1e300;
+        for (const auto& piece : plotform->Curves()[0].pieces)
+            for (const PlotPoint& p : piece) high = std::max(high, static_cast<double>(p.y));
+        return high;
+    };
+    EXPECT_NEAR(top(), 10, 1e-9);
+    Form1->Widgets().CBox1->lineEdit()->setText("a=0.5");
+    Form1->Button2Click();
+    EXPECT_NEAR(top(), 5, 1e-9);
+}
+
 TEST_F(PlotWindowTest, TheAngleUnitRedrawsIt) {
     Form1->OpenPlot("sin");
     const auto maxValue = [] {
