@@ -1,6 +1,5 @@
 #include "plotwindow/plotform.h"
 
-#include <QAbstractTableModel>
 #include <QAction>
 #include <QBuffer>
 #include <QClipboard>
@@ -13,13 +12,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <array>
-#include <cmath>
 #include <utility>
 
 #include "base/filestore.h"

@@ -181,7 +181,8 @@ void PlotView::NextTraceCurve(int direction) {
         curve = ((curve + direction) % count + count) % count;
         if ((*curves_)[static_cast<std::size_t>(curve)].function) break;
     }
-    StartTrace(curve, Tracing() ? traceX_ : XAt(width() / 2));
+    const int middleColumn = width() / 2;
+    StartTrace(curve, Tracing() ? traceX_ : XAt(middleColumn));
 }
 
 void PlotView::resizeEvent(QResizeEvent* e) {
