@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <array>
@@ -36,7 +37,8 @@ namespace vorbex {
 
 namespace {
 
-constexpr int kPaneWidth = 250;
+constexpr int kPaneWidth = 250;  // at least; the splitter gives the numbers more
+constexpr int kPaneDesignWidth = 320;
 constexpr int kRowHeight = 18;
 
 // Curve colours that keep apart from each other and read on a light or a dark background.
@@ -47,6 +49,12 @@ QColor CurveColour(int index, const QPalette& palette) {
                                                QColor(235, 125, 235), QColor(255, 170, 60),  QColor(80, 215, 225)};
     const bool onDark = palette.color(QPalette::Base).lightness() < 128;
     return (onDark ? dark : light)[static_cast<std::size_t>(index) % light.size()];
+}
+
+// The value column's title: "f(x)" for a stored function, else the formula.
+QString ValueHeader(const FunctionOfX& f) {
+    const QString label = QString::fromStdString(f.Label());
+    return FindFunction(f.Label().c_str()) >= 0 ? label + QStringLiteral("(x)") : label;
 }
 
 // Why f has no value at a point: its error's message, or "undefined" for an infinity.
@@ -99,7 +107,7 @@ void PlotForm::BuildControls() {
     setCentralWidget(client);
     Controls& c = w_;
     auto* pane = new QWidget(client);
-    pane->setFixedWidth(kPaneWidth);
+    pane->setMinimumWidth(kPaneWidth);
     auto* paneLayout = new QVBoxLayout(pane);
     paneLayout->setContentsMargins(4, 4, 4, 4);
     paneLayout->setSpacing(3);
@@ -172,6 +180,8 @@ void PlotForm::BuildControls() {
     c.results->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
     c.results->setColumnWidth(0, c.results->fontMetrics().horizontalAdvance(QStringLiteral("integral")) + 12);
     c.results->setTabKeyNavigation(false);
+    // A number wrapped at its point would show as "1.…".
+    c.results->setWordWrap(false);
     c.results->setEditTriggers(QAbstractItemView::NoEditTriggers);
     paneLayout->addWidget(c.results, 1);
     auto* copy = new QAction(QStringLiteral("Copy Number"), c.results);
@@ -200,14 +210,18 @@ void PlotForm::BuildControls() {
     c.status->setSizeGripEnabled(false);
     c.status->SetTextFont(platform::DesignFont(true));
 
-    auto* top = new QHBoxLayout;
-    top->setContentsMargins(0, 0, 0, 0);
-    top->addWidget(c.plot, 1);
+    // The plot takes what the window gains; the pane can be dragged wider for long numbers.
+    auto* top = new QSplitter(client);
+    top->setChildrenCollapsible(false);
+    top->addWidget(c.plot);
     top->addWidget(pane);
+    top->setStretchFactor(0, 1);
+    top->setStretchFactor(1, 0);
+    top->setSizes({kPlotWindowDesign.width - kPaneDesignWidth, kPaneDesignWidth});
     auto* outer = new QVBoxLayout(client);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    outer->addLayout(top, 1);
+    outer->addWidget(top, 1);
     outer->addWidget(c.status);
 
     // The plot comes after the functions in the Tab order, before the tools.
@@ -466,7 +480,7 @@ void PlotForm::TableClick() {
             rows.push_back(std::move(row));
         }
     }
-    ListResults(std::move(rows), QString::fromStdString(f.Label()) + QStringLiteral("(x)"));
+    ListResults(std::move(rows), ValueHeader(f));
     w_.plot->SetMarks({});
     SetStatus(QStringLiteral("%1 rows").arg(grid->Rows()));
 }
@@ -524,7 +538,7 @@ void PlotForm::ExtremaClick() {
         rows.push_back(row);
         marks.points.push_back({extremum.x, extremum.y});
     }
-    ListResults(std::move(rows), QString::fromStdString(f.Label()) + QStringLiteral("(x)"));
+    ListResults(std::move(rows), ValueHeader(f));
     w_.plot->SetMarks(std::move(marks));
     if (found.extrema.empty()) {
         SetStatus(found.fault.empty()

@@ -27,7 +27,7 @@ struct PlotPlace {
 };
 
 // Where the window first opens, with the initial view.
-inline constexpr WindowBounds kPlotWindowDesign{120, 120, 760, 480};
+inline constexpr WindowBounds kPlotWindowDesign{120, 120, 840, 500};
 
 // Two lines: "bounds LEFT TOP WIDTH HEIGHT" and, for a view of its own,
 // "view XFROM XTO YFROM YTO" with every digit of the extended values.
