@@ -615,7 +615,7 @@ void PlotForm::SavePictureClick() {
         QByteArray png;
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
-        w_.plot->grab().toImage().save(&buffer, "PNG");
+        w_.plot->Picture().save(&buffer, "PNG");
         bytes.assign(png.constData(), static_cast<std::size_t>(png.size()));
     }
     if (const FileProblem problem = WriteFileAtomically(path->toStdString(), bytes)) {

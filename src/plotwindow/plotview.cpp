@@ -98,8 +98,13 @@ Plot PlotView::Sampled(int w, int h) const {
 }
 
 void PlotView::ResetView() {
-    const PlotRange initial = FittedRange(-10, 10);
     fitted_ = true;
+    if (!isVisible()) {
+        refit_ = true;
+        return;
+    }
+    refit_ = false;
+    const PlotRange initial = FittedRange(-10, 10);
     if (initial == range_) {
         Resample();
         return;
@@ -115,6 +120,9 @@ void PlotView::Resample() {
 
 void PlotView::SampleCurves() {
     if (!curves_) return;
+    // A hidden plot costs nothing: the Functions window and the command line change it often.
+    stale_ = !isVisible();
+    if (stale_) return;
     for (ShownCurve& curve : *curves_) curve.pieces.clear();
     Plot plot = Sampled(std::clamp(width(), 1, kPlotSizeLimit), std::clamp(height(), 1, kPlotSizeLimit));
     if (!plot.fault.empty()) return;
@@ -183,6 +191,43 @@ void PlotView::NextTraceCurve(int direction) {
     }
     const int middleColumn = width() / 2;
     StartTrace(curve, Tracing() ? traceX_ : XAt(middleColumn));
+}
+
+void PlotView::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (refit_) {
+        ResetView();
+    } else if (stale_) {
+        SampleCurves();
+    }
+}
+
+QImage PlotView::Picture() {
+    QImage image = grab().toImage();
+    if (!curves_) return image;
+    QPainter painter(&image);
+    painter.setFont(font());
+    const QFontMetrics metrics(font());
+    const int line = metrics.height() + 2;
+    int widest = 0, shown = 0;
+    for (const ShownCurve& curve : *curves_) {
+        if (!curve.function) continue;
+        widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(curve.function->Label())));
+        ++shown;
+    }
+    if (shown == 0) return image;
+    QColor back = palette().color(QPalette::Base);
+    back.setAlpha(220);
+    painter.fillRect(4, 4, widest + 30, shown * line + 6, back);
+    int row = 7;
+    for (const ShownCurve& curve : *curves_) {
+        if (!curve.function) continue;
+        painter.fillRect(9, row + (line - 10) / 2, 10, 10, curve.colour);
+        painter.setPen(palette().color(QPalette::Text));
+        painter.drawText(26, row + metrics.ascent() + 1, QString::fromStdString(curve.function->Label()));
+        row += line;
+    }
+    return image;
 }
 
 void PlotView::resizeEvent(QResizeEvent* e) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QPointF>
 #include <QString>
 #include <QWidget>
@@ -77,6 +78,9 @@ public:
     // The next curve that is defined, in the given direction.
     void NextTraceCurve(int direction);
 
+    // The plot as drawn, with the curves' names in a corner: the PNG picture.
+    QImage Picture();
+
     // The plane's x at the middle of pixel column `column`, and back.
     long double XAt(double column) const;
     double ColumnOf(long double x) const;
@@ -91,6 +95,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
@@ -110,6 +115,9 @@ private:
 
     PlotRange range_;
     bool fitted_ = true;
+    // The curves changed while the plot was hidden: sampled when it shows.
+    bool stale_ = false;
+    bool refit_ = false;  // and the initial view fitted to them again
     PlotMarks marks_;
     int traceCurve_ = -1;
     int currentCurve_ = 0;

@@ -231,6 +231,12 @@ TEST_F(PlotWindowTest, EditingOrDeletingTheFunctionRedrawsIt) {
     Define("f", "x+3");
     EXPECT_NEAR(valueAtZero(), 3, 1e-12);
     EXPECT_EQ(Listed(), QStringList{"f(x) = x+3"});
+    // A hidden window samples nothing until it shows again.
+    plotform->hide();
+    Define("f", "x+5");
+    EXPECT_NEAR(valueAtZero(), 3, 1e-12);
+    plotform->show();
+    EXPECT_NEAR(valueAtZero(), 5, 1e-12);
     DeleteFunction(FindFunction("f"));
     funcform->RefreshGrid();
     EXPECT_TRUE(plotform->Curves()[0].pieces.empty());
@@ -526,7 +532,13 @@ TEST_F(PlotWindowTest, RootsAndExtremaAreTheCoresListedAtTheDigitsAndMarked) {
     Form1->CurrentSettings().decimalPlaces = 18;
     Form1->OpenPlot("x^3-2*x");
     const PlotForm::Controls& c = plotform->Widgets();
+    Form1->Widgets().CBox1->lineEdit()->setText("1/0");
+    Form1->Button2Click();  // a failed calculation: its code and message stay
+    const QString mainStatus = Form1->Widgets().StatusBar1->SimpleText();
+    const ErrorCode code = report.errorCode;
+    ASSERT_NE(code, kOk);
     varTable.records[kFParam1].value = 0.25;
+    varTable.records[kX].value = 7;
     c.roots->click();
     const RootsResult roots = FindRoots(*plotform->Curves()[0].function, -10, 10);
     ASSERT_EQ(roots.roots.size(), 3u);
@@ -544,7 +556,11 @@ TEST_F(PlotWindowTest, RootsAndExtremaAreTheCoresListedAtTheDigitsAndMarked) {
     // At -+sqrt(2/3), f = +-(4/3)sqrt(2/3) (bc -l: 1.08866210790363471)
     EXPECT_EQ(ResultCells(2)[0], "1.08866210790363471");
     EXPECT_EQ(Plot()->Marks().points.size(), 2u);
+    // The user's session is as it was: FParam1, X, the code and the main status line.
     EXPECT_EQ(varTable.records[kFParam1].value, 0.25L);
+    EXPECT_EQ(varTable.records[kX].value, 7.0L);
+    EXPECT_EQ(report.errorCode, code);
+    EXPECT_EQ(Form1->Widgets().StatusBar1->SimpleText(), mainStatus);
 
     // Nothing found is said in the window's status line, and the marks go.
     Form1->OpenPlot("x^2+1");
@@ -552,7 +568,7 @@ TEST_F(PlotWindowTest, RootsAndExtremaAreTheCoresListedAtTheDigitsAndMarked) {
     EXPECT_TRUE(ResultCells(1).isEmpty());
     EXPECT_TRUE(Plot()->Marks().points.empty());
     EXPECT_FALSE(plotform->StatusText().isEmpty());
-    EXPECT_EQ(Form1->Widgets().StatusBar1->SimpleText(), "");
+    EXPECT_EQ(Form1->Widgets().StatusBar1->SimpleText(), mainStatus);
     // A typed range narrows the search.
     c.from->setText("0");
     c.to->setText("1");
@@ -609,6 +625,11 @@ TEST_F(PlotWindowTest, ThePictureIsSavedAsPngOrAsTheCoresSvgAndTheTableAsTabSepa
     c.savePicture->click();
     const QImage png(QStringLiteral("plot.png"), "PNG");
     EXPECT_EQ(png.size(), Plot()->size());
+    // The names in a corner, each by its colour.
+    int swatch = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 30; ++x) swatch += png.pixelColor(x, y) == plotform->Curves()[0].colour;
+    EXPECT_GE(swatch, 64);
     c.savePicture->click();
     EXPECT_TRUE(plotform->StatusText().contains("no/such/folder/plot.png")) << plotform->StatusText().toStdString();
 
