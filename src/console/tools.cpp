@@ -1,14 +1,20 @@
 #include "console/tools.h"
 
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <charconv>
 #include <cmath>
 #include <optional>
 #include <string>
 
+#include "base/filestore.h"
 #include "base/numberformat.h"
 #include "engine/engine.h"
 #include "functiontools/extrema.h"
 #include "functiontools/function.h"
 #include "functiontools/integral.h"
+#include "functiontools/plot.h"
 #include "functiontools/roots.h"
 #include "functiontools/table.h"
 
@@ -34,6 +40,7 @@ public:
             case Tool::kRoots: return Roots(interval);
             case Tool::kExtrema: return Extrema(interval);
             case Tool::kIntegral: return Integral(interval);
+            case Tool::kPlot: return PlotOf(interval);
             default: return Fail(request_.word + " is not built in this program");
         }
     }
@@ -148,6 +155,56 @@ private:
         }
         calculator_.Write(line);
         return calculator_.Flush() ? kExitOk : kExitFailed;
+    }
+
+    // "WxH", each from 1 to the sampler's limit.
+    bool ReadSize(PlotSize& size) {
+        const std::string& text = request_.size;
+        const std::size_t x = text.find('x');
+        const auto read = [&](std::size_t from, std::size_t to, int& value) {
+            const auto [end, ec] = std::from_chars(text.data() + from, text.data() + to, value);
+            return ec == std::errc() && end == text.data() + to && value >= 1 && value <= kPlotSizeLimit;
+        };
+        if (x != std::string::npos && read(0, x, size.width) && read(x + 1, text.size(), size.height)) return true;
+        return Refuse("--size must be WxH, such as 800x500, each from 1 to " + std::to_string(kPlotSizeLimit) +
+                      ", not '" + text + "'");
+    }
+
+    int PlotOf(const Interval& interval) {
+        const bool svg = request_.output.ends_with(".svg");
+        // A drawing only for a terminal that standard output reaches.
+        const bool terminal = request_.output.empty() && isatty(STDOUT_FILENO);
+        PlotSize size{800, 500};
+        if (terminal) {
+            winsize window{};
+            const bool known = ioctl(STDOUT_FILENO, TIOCGWINSZ, &window) == 0 && window.ws_col > 0;
+            size = {known ? window.ws_col : 80, 20};
+        }
+        if (!request_.size.empty() && !ReadSize(size)) return kExitUsage;
+        PlotRequest plot;
+        plot.xMin = interval.from;
+        plot.xMax = interval.to;
+        const PlotSize area = svg ? SvgPlotArea(size) : terminal ? BrailleArea(size.width, size.height) : size;
+        plot.width = area.width;
+        plot.height = area.height;
+        if (!request_.yRange.empty()) {
+            long double lo = 0, hi = 0;
+            if (!ReadNumber(request_.yRange[0], false, lo) || !ReadNumber(request_.yRange[1], false, hi))
+                return kExitUsage;
+            plot.y = std::pair{lo, hi};
+        }
+        const Plot sampled = SamplePlot({*interval.f}, plot);
+        if (!sampled.fault.empty()) return Refuse(sampled.fault), kExitUsage;
+        const std::string text = svg        ? PlotSvg(sampled)
+                                 : terminal ? PlotBraille(sampled)
+                                            : PlotPointsText(sampled, calculator_.Digits());
+        if (request_.output.empty()) {
+            calculator_.Write(text);
+            return calculator_.Flush() ? kExitOk : kExitFailed;
+        }
+        if (const FileProblem problem = WriteFileAtomically(request_.output, text))
+            return Fail("cannot write '" + request_.output + "': " + FileProblemText(problem));
+        return kExitOk;
     }
 
     const ToolRequest& request_;

@@ -1,6 +1,9 @@
 // The function tools and function definitions from the command line.
 #include <gtest/gtest.h>
 
+#include <sys/ioctl.h>
+
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -8,13 +11,17 @@
 
 #include "console/console.h"
 #include "console/tools.h"
+#include "support/child_process.h"
 #include "support/engine_fixture.h"
 #include "support/run_program.h"
 
 namespace vorbex::console {
 namespace {
 
+using testing::Child;
+using testing::ExitStatusOf;
 using testing::RunConsole;
+using testing::StartAtTerminal;
 
 TEST(ConsoleToolArguments, AnActionTakesTheWordsAfterItEvenWithASign) {
     const char* args[] = {"-p", "8", "--table", "x^2", "-1e3", "-pi", "0.5", "-u", "deg"};
@@ -129,6 +136,112 @@ TEST(ConsoleTools, AnIntegralIsItsValueOrNoNumberAtAll) {
     }
 }
 
+// The points of a plot, piece by piece, from lines "x<TAB>y" with blank lines between.
+std::vector<std::vector<std::pair<double, double>>> PiecesOf(const std::string& text) {
+    std::vector<std::vector<std::pair<double, double>>> pieces(1);
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty()) {
+            if (!pieces.back().empty()) pieces.emplace_back();
+            continue;
+        }
+        const std::size_t tab = line.find('\t');
+        pieces.back().emplace_back(std::stod(line.substr(0, tab)), std::stod(line.substr(tab + 1)));
+    }
+    if (pieces.back().empty()) pieces.pop_back();
+    return pieces;
+}
+
+TEST(ConsoleTools, APlotIntoAPipeIsItsPointsInPiecesThatNoPoleCrosses) {
+    const auto run = RunConsole("--plot tan -3 3 --size 200x100", "");
+    ASSERT_EQ(run.exit, 0) << run.err;
+    const auto pieces = PiecesOf(run.out);
+    ASSERT_EQ(pieces.size(), 3u) << run.out;
+    const double pole = std::acos(0.0);
+    for (const auto& piece : pieces) {
+        ASSERT_GE(piece.size(), 2u);
+        // Ascending, and all on one side of each pole.
+        for (std::size_t i = 1; i < piece.size(); ++i) EXPECT_LE(piece[i - 1].first, piece[i].first);
+        for (const double at : {-pole, pole}) EXPECT_EQ(piece.front().first < at, piece.back().first < at);
+    }
+    EXPECT_NEAR(pieces.front().front().first, -3, 1e-12);
+    EXPECT_NEAR(pieces.back().back().first, 3, 1e-12);
+    // A gap: sqrt is drawn from 0 exactly.
+    const auto root = PiecesOf(RunConsole("--plot sqrt -1 1 --size 100x50", "").out);
+    ASSERT_EQ(root.size(), 1u);
+    EXPECT_EQ(root.front().front(), std::make_pair(0.0, 0.0));
+}
+
+class ConsolePlotFiles : public testing::ConsoleProgramTest {
+protected:
+    ConsolePlotFiles() : ConsoleProgramTest("vorbex-plot") {}
+};
+
+TEST_F(ConsolePlotFiles, AnSvgFileForDotSvgAndThePointsForAnyOtherFile) {
+    const auto svg = RunConsole("--plot 'x^2-1' -2 2 -o curve.svg --size 400x300", "", folder);
+    EXPECT_EQ(svg.out, "");
+    EXPECT_EQ(svg.err, "");
+    EXPECT_EQ(svg.exit, 0);
+    std::ifstream picture(folder + "/curve.svg");
+    std::stringstream bytes;
+    bytes << picture.rdbuf();
+    const std::string text = bytes.str();
+    EXPECT_NE(text.find("<svg"), std::string::npos);
+    EXPECT_NE(text.find("width=\"400\" height=\"300\""), std::string::npos) << text.substr(0, 300);
+    EXPECT_NE(text.find("<polyline"), std::string::npos);
+    EXPECT_NE(text.find("x^2-1"), std::string::npos);
+    EXPECT_TRUE(text.ends_with("</svg>\n"));
+    // Where python3 is, its XML reader takes the file.
+    const auto parsed = testing::RunShell("cd " + testing::ShellQuote(folder) +
+                                          " && command -v python3 >/dev/null && python3 -c 'import "
+                                          "xml.etree.ElementTree as t; t.parse(\"curve.svg\"); print(\"ok\")'");
+    if (parsed.exit == 0) {
+        EXPECT_EQ(parsed.out, "ok\n");
+    }
+
+    const auto points = RunConsole("-p 6 --plot 'x^2-1' -2 2 -o curve.dat", "", folder);
+    EXPECT_EQ(points.exit, 0) << points.err;
+    std::ifstream data(folder + "/curve.dat");
+    std::string first;
+    std::getline(data, first);
+    EXPECT_EQ(first, "-2\t3");
+
+    const auto nowhere = RunConsole("--plot x 0 1 -o no/such/folder.svg", "", folder);
+    EXPECT_EQ(nowhere.exit, 1);
+    EXPECT_TRUE(nowhere.err.starts_with("vorbex-console: --plot: cannot write 'no/such/folder.svg': ")) << nowhere.err;
+}
+
+// At a real pseudo-terminal of 60 columns: braille as wide as it is.
+TEST_F(ConsolePlotFiles, AtATerminalAPlotIsABrailleDrawingAsWideAsIt) {
+    Child child;
+    const int master = StartAtTerminal(child, {console, "--plot", "sin", "-pi", "pi"}, [] {
+        const winsize size{24, 60, 0, 0};
+        ::ioctl(STDOUT_FILENO, TIOCSWINSZ, &size);
+    });
+    if (master < 0) GTEST_SKIP() << "no pseudo-terminal on this machine";
+    std::string seen;
+    for (char buffer[4096];;) {
+        pollfd ready{master, POLLIN, 0};
+        if (::poll(&ready, 1, 10000) <= 0) break;
+        const ssize_t n = ::read(master, buffer, sizeof buffer);
+        if (n <= 0) break;
+        seen.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(master);
+    EXPECT_EQ(ExitStatusOf(child), 0);
+    ASSERT_NE(seen.find("\xE2\xA3"), std::string::npos) << seen;  // braille dots, U+28C0 and up
+    std::istringstream lines(seen);
+    int drawn = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::size_t characters = 0;
+        for (const char c : line) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        EXPECT_LE(characters, 60u) << line;
+        drawn += characters > 0;
+    }
+    EXPECT_GE(drawn, 10);
+}
+
 TEST(ConsoleTools, BadArgumentsOfAnActionAreSaidAndGiveStatusTwo) {
     const struct {
         const char* args;
@@ -140,6 +253,11 @@ TEST(ConsoleTools, BadArgumentsOfAnActionAreSaidAndGiveStatusTwo) {
         {"--table x 0 'a=1' 1", "vorbex-console: --table: 'a=1': an argument cannot assign: a=1\n"},
         {"--table x 0 1/0 1", "vorbex-console: --table: '1/0': divide by zero\n"},
         {"--table nosuch 0 1 1", "vorbex-console: --table: 'nosuch': unknown variable: nosuch\n"},
+        {"--plot x 0 1 --size 0x5",
+         "vorbex-console: --plot: --size must be WxH, such as 800x500, each from 1 to 10000, not '0x5'\n"},
+        {"--plot x 0 1 --size 80",
+         "vorbex-console: --plot: --size must be WxH, such as 800x500, each from 1 to 10000, not '80'\n"},
+        {"--plot x 0 1 --y 1 z", "vorbex-console: --plot: 'z': unknown variable: z\n"},
     };
     for (const auto& c : cases) {
         const auto run = RunConsole(c.args, "");
@@ -165,6 +283,7 @@ TEST_F(ConsoleToolSession, AnActionLeavesTheSessionAsItWas) {
         request(Tool::kRoots, "--roots", {"sqrt(x)-f(x)", "-2", "9"}),
         request(Tool::kExtrema, "--extrema", {"1/x+x", "-3", "3"}),
         request(Tool::kIntegral, "--integral", {"ln(x)*f(x)", "0", "1"}),
+        request(Tool::kPlot, "--plot", {"tan(x)*f(x)", "-9", "9"}),
     };
     for (const ToolRequest& request : requests) {
         SCOPED_TRACE(request.word);
@@ -183,9 +302,9 @@ TEST_F(ConsoleToolSession, AnActionLeavesTheSessionAsItWas) {
         ASSERT_TRUE(calculator.Run("X+FParam1"));
         calculator.Flush();
         std::rewind(out);
-        char text[4096] = {};
-        const std::size_t n = std::fread(text, 1, sizeof text - 1, out);
-        const std::string shown(text, n);
+        std::string shown;
+        char text[4096];
+        for (std::size_t n; (n = std::fread(text, 1, sizeof text, out)) > 0;) shown.append(text, n);
         EXPECT_EQ(shown.substr(0, shown.find('\n')), "f(3) = 1.5");
         EXPECT_NE(shown.find("\nX+FParam1 = 10\n"), std::string::npos) << shown;
         std::fclose(out);
