@@ -55,33 +55,11 @@ long double LibraryValue(std::string_view mantissa, long long exponent) {
 // NOLINTNEXTLINE(readability-function-cognitive-complexity)
 long double ReadNumberValue(std::string_view text, std::size_t& length, NumberStatus& status) {
     const std::size_t n = text.size();
-    // The common number first: at most 19 digits, one point and no exponent.
-    // Its digits, leading zeros and all, are an exact integer, and one division
-    // by an exact power of ten rounds correctly.
-    {
-        constexpr std::size_t kNoPoint = ~std::size_t{0};
-        constexpr auto kMost = static_cast<std::size_t>(kExactDigits);
-        std::uint64_t digits = 0;
-        std::size_t point = kNoPoint;
-        std::size_t j = 0;
-        for (; j < n && j <= kMost; ++j) {
-            const auto d = static_cast<unsigned>(text[j] - '0');
-            if (d < 10) {
-                digits = digits * 10 + d;
-            } else if (text[j] == '.' && point == kNoPoint) {
-                point = j;
-            } else {
-                break;
-            }
-        }
-        const std::size_t count = j - (point == kNoPoint ? 0 : 1);
-        const char next = j < n ? text[j] : '\0';
-        if (count <= kMost && !IsDigit(next) && next != '.' && next != 'e' && next != 'E') {
-            length = j;
-            status = NumberStatus::kOk;
-            const auto m = static_cast<long double>(digits);
-            return point == kNoPoint || point + 1 == j ? m : m / kPow10[j - point - 1];
-        }
+    long double value = 0;
+    if (const std::size_t shortLength = ReadShortNumber(text.data(), text.data() + n, value)) {
+        length = shortLength;
+        status = NumberStatus::kOk;
+        return value;
     }
     std::size_t i = 0;
     std::uint64_t mantissa = 0;
@@ -157,7 +135,7 @@ long double ReadNumberValue(std::string_view text, std::size_t& length, NumberSt
         const auto m = static_cast<long double>(mantissa);
         return power >= 0 ? m * kPow10[power] : m / kPow10[-power];
     }
-    const long double value = LibraryValue(digits, exponent - fractionDigits);
+    value = LibraryValue(digits, exponent - fractionDigits);
     if (!std::isinf(value)) return value;
     status = NumberStatus::kOverflow;
     return 0;

@@ -72,11 +72,20 @@ constexpr struct ByteClasses {
     }
 } kBytes;
 
+constexpr bool IsNameByte(char c) {
+    return static_cast<unsigned>(kBytes.of[static_cast<unsigned char>(c)] - kDigitByte) < 2;
+}
+
 // A number at pos; a code for one that is not a number or overflows.
 long double ScanNumber(int& pos) {
+    long double value;
+    if (const std::size_t n = ReadShortNumber(engine.primer + pos, engine.primer + engine.primer_lenght, value)) {
+        pos += static_cast<int>(n);
+        return value;
+    }
     std::size_t length = 0;
     NumberStatus status = NumberStatus::kOk;
-    const long double value =
+    value =
         ReadNumberValue({engine.primer + pos, static_cast<std::size_t>(engine.primer_lenght - pos)}, length, status);
     pos += static_cast<int>(length);
     if (status == NumberStatus::kIncorrect) {
@@ -97,7 +106,7 @@ long double RecognizeName(int& pos, int& kind) {
     const int length = engine.primer_lenght;
     NameKey key{0, 0};
     int n = 0;
-    for (; n < kIdentSize && pos < length && IsAlnum(text[pos]); ++n, ++pos) {
+    for (; n < kIdentSize && pos < length && IsNameByte(text[pos]); ++n, ++pos) {
         const auto byte = static_cast<std::uint64_t>(static_cast<unsigned char>(text[pos]));
         if (n < 8)
             key.head |= byte << (8 * n);
@@ -140,6 +149,7 @@ long double RecognizeName(int& pos, int& kind) {
 // One pass over the text: each byte's class picks its token, and the signs are
 // folded as the tokens come. A code ends the stream where it was raised.
 // NOLINTNEXTLINE(readability-function-cognitive-complexity)
+// Called with no code raised, as every request and body starts.
 void TokenizeImpl(bool body) {
     TokenStream& s = engine.stream;
     std::uint8_t* const kinds = s.tokenKind;
@@ -192,8 +202,9 @@ void TokenizeImpl(bool body) {
                         RaiseUnknownSymbol();
                         goto done;
                 }
+                // Only a number or a name raises a code on the way.
+                if (report.errorCode != kOk) goto done;
         }
-        if (report.errorCode != kOk) goto done;
         {
             // Every 100-character text fits; this only keeps the stream bounded.
             const bool signBeforeOpen = k == kOpen && ((i == 1 && kinds[0] == kAddSub) ||
