@@ -116,25 +116,25 @@ long double ScanNumber(int& pos) {
 // built-in function (kBuiltin) or a user function (kUserFunction, its id or
 // index returned). An unknown name leaves a code.
 long double RecognizeName(int& pos, int& kind) {
-    // The name is read as two integers straight from the text and cut to its
-    // length; gathered byte by byte it would cost a shift for each. The primer
-    // ends in a NUL, which no name holds, and reaches 10 bytes past any place.
-    static_assert(kPrimerSize >= kCommandLimit + kIdentSize);
+    // The name is gathered in two integers; written byte by byte and read back
+    // whole, it would wait for the bytes to reach memory.
     const char* const text = engine.primer;
-    int n = 0;
-    while (n < kIdentSize && IsNameByte(text[pos + n])) ++n;
+    const int length = engine.primer_lenght;
     NameKey key{0, 0};
-    std::memcpy(&key.head, text + pos, sizeof key.head);
-    std::memcpy(&key.tail, text + pos + 8, sizeof key.tail);
-    if (n < 8) key.head &= (std::uint64_t{1} << (8 * n)) - 1;
-    key.tail = static_cast<std::uint16_t>(n <= 8 ? 0 : n == 9 ? key.tail & 0xff : key.tail);
-    pos += n;
+    int n = 0;
+    for (; n < kIdentSize && pos < length && IsNameByte(text[pos]); ++n, ++pos) {
+        const auto byte = static_cast<std::uint64_t>(static_cast<unsigned char>(text[pos]));
+        if (n < 8)
+            key.head |= byte << (8 * n);
+        else
+            key.tail = static_cast<std::uint16_t>(key.tail | (byte << (8 * (n - 8))));
+    }
     char* ident = report.ident;
     std::memcpy(ident, &key.head, 8);
     std::memcpy(ident + 8, &key.tail, 2);
     ident[kIdentSize] = '\0';
     kind = kValue;
-    if (n < kIdentSize && text[pos] == '(') {
+    if (n < kIdentSize && pos < length && text[pos] == '(') {
         NameKey lower = key;
         const auto typed = static_cast<char>(key.head & 0xff);
         if (typed >= 'A' && typed <= 'Z') lower.head += 'a' - 'A';
