@@ -72,22 +72,6 @@ constexpr struct ByteClasses {
     }
 } kBytes;
 
-// The token of each operator byte and of ")".
-constexpr struct OperatorTokens {
-    std::uint8_t kind[kPowerByte + 1] = {};
-    long double value[kPowerByte + 1] = {};
-    constexpr OperatorTokens() {
-        kind[kCloseByte] = kClose;
-        kind[kPlusByte] = kind[kMinusByte] = kAddSub;
-        kind[kTimesByte] = kind[kOverByte] = kMulDiv;
-        kind[kPowerByte] = kPower;
-        value[kPlusByte] = kPlus;
-        value[kMinusByte] = kMinus;
-        value[kTimesByte] = kMul;
-        value[kOverByte] = kDiv;
-    }
-} kOperators;
-
 constexpr bool IsNameByte(char c) {
     return static_cast<unsigned>(kBytes.of[static_cast<unsigned char>(c)] - kDigitByte) < 2;
 }
@@ -179,31 +163,57 @@ void TokenizeImpl(bool body) {
     // Whether the newest token is a "+", kept here so the folds below need not
     // read its value back.
     bool plusBefore = false;
-    // Every 100-character text fits; this only keeps the stream bounded.
-    const auto full = [&i](int more) {
-        if (i + more < kMaxTokens) return false;
-        RaiseError(kGeneralError);
-        return true;
-    };
     while (pos < length) {
         const char c = text[pos];
-        const std::uint8_t byteClass = kBytes.of[static_cast<unsigned char>(c)];
-        // An operator or ")": a token of its own, never folded.
-        if (byteClass >= kCloseByte) {
-            ++pos;
-            if (full(0)) break;
-            kinds[i] = kOperators.kind[byteClass];
-            values[i] = kOperators.value[byteClass];
-            ++i;
-            plusBefore = byteClass == kPlusByte;
-            continue;
+        int k;
+        long double value = 0;
+        bool plus = false;
+        switch (kBytes.of[static_cast<unsigned char>(c)]) {
+            case kOpenByte: k = kOpen, ++pos; break;
+            case kCloseByte: k = kClose, ++pos; break;
+            case kPlusByte: k = kAddSub, value = kPlus, plus = true, ++pos; break;
+            case kMinusByte: k = kAddSub, value = kMinus, ++pos; break;
+            case kTimesByte: k = kMulDiv, value = kMul, ++pos; break;
+            case kOverByte: k = kMulDiv, value = kDiv, ++pos; break;
+            case kPowerByte: k = kPower, ++pos; break;
+            default:
+                if (body && c == 'x' && !(pos + 1 < length && IsAlnum(text[pos + 1]))) {
+                    ++pos;
+                    k = kValue;
+                    value = varTable.records[kFParam1].value;
+                    break;
+                }
+                if (equalsFirst) {
+                    RaiseError(kTooManyEquals);
+                    goto done;
+                }
+                switch (kBytes.of[static_cast<unsigned char>(c)]) {
+                    case kDigitByte:
+                        k = kValue;
+                        value = ScanNumber(pos);
+                        break;
+                    case kLetterByte:
+                        k = kValue;
+                        value = RecognizeName(pos, k);
+                        break;
+                    case kSpaceByte: ++pos; continue;
+                    default:
+                        engine.scanPos = pos;
+                        RaiseUnknownSymbol();
+                        goto done;
+                }
+                // Only a number or a name raises a code on the way.
+                if (report.errorCode != kOk) goto done;
         }
-        if (byteClass == kOpenByte) {
-            ++pos;
-            const bool signBefore =
-                (i == 1 && kinds[0] == kAddSub) || (i > 1 && kinds[i - 1] == kAddSub && kinds[i - 2] == kOpen);
-            if (full(signBefore ? 1 : 0)) break;
-            if (signBefore) {
+        {
+            // Every 100-character text fits; this only keeps the stream bounded.
+            const bool signBeforeOpen = k == kOpen && ((i == 1 && kinds[0] == kAddSub) ||
+                                                       (i > 1 && kinds[i - 1] == kAddSub && kinds[i - 2] == kOpen));
+            if (i + (signBeforeOpen ? 1 : 0) >= kMaxTokens) {
+                RaiseError(kGeneralError);
+                goto done;
+            }
+            if (signBeforeOpen) {
                 // "-(" becomes "0-(".
                 kinds[i] = kAddSub;
                 values[i] = plusBefore ? kPlus : kMinus;
@@ -212,52 +222,21 @@ void TokenizeImpl(bool body) {
                 kinds[i + 1] = kOpen;
                 values[i + 1] = 0;
                 i += 2;
+                plusBefore = false;
+            } else if (k == kValue && i >= 1 && kinds[i - 1] == kAddSub &&
+                       (i == 1 || (kinds[i - 2] != kValue && kinds[i - 2] != kClose))) {
+                kinds[i - 1] = kValue;
+                values[i - 1] = plusBefore ? value : -value;
+                plusBefore = false;
             } else {
-                kinds[i] = kOpen;
-                values[i] = 0;
+                kinds[i] = static_cast<std::uint8_t>(k);
+                values[i] = value;
+                plusBefore = plus;
                 ++i;
             }
-            plusBefore = false;
-            continue;
         }
-        int k = kValue;
-        long double value;
-        if (body && c == 'x' && !(pos + 1 < length && IsAlnum(text[pos + 1]))) {
-            ++pos;
-            value = varTable.records[kFParam1].value;
-        } else {
-            if (equalsFirst) {
-                RaiseError(kTooManyEquals);
-                break;
-            }
-            if (byteClass == kDigitByte) {
-                value = ScanNumber(pos);
-            } else if (byteClass == kLetterByte) {
-                value = RecognizeName(pos, k);
-            } else if (byteClass == kSpaceByte) {
-                ++pos;
-                continue;
-            } else {
-                engine.scanPos = pos;
-                RaiseUnknownSymbol();
-                break;
-            }
-            // Only a number or a name raises a code on the way.
-            if (report.errorCode != kOk) break;
-        }
-        if (full(0)) break;
-        // A sign at the start, or after "(" or an operator, goes into the value.
-        if (k == kValue && i >= 1 && kinds[i - 1] == kAddSub &&
-            (i == 1 || (kinds[i - 2] != kValue && kinds[i - 2] != kClose))) {
-            kinds[i - 1] = kValue;
-            values[i - 1] = plusBefore ? value : -value;
-        } else {
-            kinds[i] = static_cast<std::uint8_t>(k);
-            values[i] = value;
-            ++i;
-        }
-        plusBefore = false;
     }
+done:
     s.tokenCount = i;
     engine.scanPos = pos;
 }
