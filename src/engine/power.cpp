@@ -154,7 +154,7 @@ Pair SquareRoot(const Pair& x) {
 constexpr long double kRootLow = 0x1p-10000L, kRootHigh = 0x1p10000L;
 
 // x^0.25 and x^1.5 from square roots carried with twice the precision and
-// rounded once: the library's powl takes a hundred times as long for them.
+// rounded once: the library's powl takes 12 to 40 times as long for them.
 // A midpoint is exact only for x^1.5 with x a square, where every step is exact.
 long double QuarterPower(long double x) {
     const Pair r = SquareRoot(SquareRoot({x, 0}));
