@@ -148,8 +148,8 @@ long double RecognizeName(int& pos, int& kind) {
 
 // One pass over the text: each byte's class picks its token, and the signs are
 // folded as the tokens come. A code ends the stream where it was raised.
-// NOLINTNEXTLINE(readability-function-cognitive-complexity)
 // Called with no code raised, as every request and body starts.
+// NOLINTNEXTLINE(readability-function-cognitive-complexity)
 void TokenizeImpl(bool body) {
     TokenStream& s = engine.stream;
     std::uint8_t* const kinds = s.tokenKind;
