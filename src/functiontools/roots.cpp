@@ -33,8 +33,9 @@ public:
     // |f| grows away from them on both sides, which a pole or a jump fails.
     void SignChange(const Sample& lo, const Sample& hi) {
         const long start = f_.evaluations;
+        const std::size_t found = roots.size();
         Narrow(lo, hi);
-        mostPerBracket = std::max(mostPerBracket, f_.evaluations - start);
+        if (roots.size() > found) mostPerBracket = std::max(mostPerBracket, f_.evaluations - start);
     }
 
     // From a defined sample towards an undefined point, down to the last
