@@ -1,6 +1,7 @@
 #include "functiontools/extrema.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <utility>
 
@@ -16,6 +17,10 @@ namespace {
 // samples: (2t/h)^2 of it for a smooth one, 2t/h for a kink; at a pole or a
 // jump it falls as far within 2t as to the samples.
 constexpr long double kFlatness = 64;
+// An extremum stands out from its neighbouring samples by more than rounding
+// (in units of its value's last place): a constant computed with rounding,
+// such as sin(x)^2+cos(x)^2, has none.
+constexpr long double kDepth = 16;
 
 struct Candidate {
     const Sample& left;
@@ -63,7 +68,8 @@ ExtremaResult FindExtrema(const FunctionOfX& f, long double from, long double to
                 if (!std::isfinite(gBelow) || !std::isfinite(gAbove)) continue;
                 const long double near = std::max(gBelow, gAbove) - m.value;
                 const long double far = std::min(sign * c.left.p.value, sign * c.right.p.value) - m.value;
-                if (far > 0 && near <= far / kFlatness) result.extrema.push_back({maximum, m.x, sign * m.value});
+                if (far > kDepth * LDBL_EPSILON * std::fabs(m.value) && near <= far / kFlatness)
+                    result.extrema.push_back({maximum, m.x, sign * m.value});
             }
         }
     }

@@ -88,6 +88,7 @@ TEST_F(ExtremaTest, FlatStretchesPolesJumpsAndEndsAreNoExtrema) {
         const char* fault;
     } cases[] = {
         {"5", -1, 1, "no extremum in (-1, 1)"},
+        {"sin(x)^2+cos(x)^2", 0, 100, "no extremum in (0, 100)"},  // 1 and its rounding
         {"x", -1, 1, "no extremum in (-1, 1)"},
         {"x^2", 0, 1, "no extremum in (0, 1)"},  // the minimum is at an end
         {"sin(x)", 0, 1.5707963L, "no extremum in (0, 1.5707963)"},
