@@ -16,7 +16,8 @@ import mpmath as mp
 mp.mp.dps = 40
 pi = mp.pi
 
-# (tool, unit, formula, mpmath function, from, to, expected count)
+# (tool, unit, formula, mpmath function, from, to, expected count[, f' where
+# differences would not do])
 CASES = [
     ("roots", "rad", "x^2-2", lambda x: x**2 - 2, -2, 2, 2),
     ("roots", "rad", "x^3-2*x-5", lambda x: x**3 - 2*x - 5, -10, 10, 1),
@@ -29,6 +30,7 @@ CASES = [
     ("roots", "rad", "x*exp(x)-1", lambda x: x*mp.exp(x) - 1, -1, 2, 1),
     ("roots", "rad", "(x-1)*(x-1.0001)", lambda x: (x - 1)*(x - mp.mpf("1.0001")), 0, 10, 2),
     ("roots", "rad", "sin(1/x)", lambda x: mp.sin(1/x), 0.01, 1, 31),
+    ("roots", "rad", "sin(1/x)", lambda x: mp.sin(1/x), 0.001, 1, 318),
     ("roots", "rad", "atan(x-3)+0.5", lambda x: mp.atan(x - 3) + 0.5, -100, 100, 1),
     ("roots", "rad", "1e10*(x-0.1)", lambda x: 1e10*(x - mp.mpf("0.1")), -1, 1, 1),
     ("roots", "rad", "cosh(x)-3", lambda x: mp.cosh(x) - 3, -5, 5, 2),
@@ -43,11 +45,19 @@ CASES = [
     ("extrema", "rad", "x*exp(0-x)", lambda x: x*mp.exp(-x), 0, 5, 1),
     ("extrema", "rad", "x*ln(x)", lambda x: x*mp.log(x), 0.01, 1, 1),
     ("extrema", "rad", "x^4-x^2", lambda x: x**4 - x**2, -2, 2, 3),
-    ("extrema", "rad", "sin(1/x)", lambda x: mp.sin(1/x), 0.1, 1, 3),
+    ("extrema", "rad", "sin(1/x)", lambda x: mp.sin(1/x), 0.1, 1, 3, lambda x: -mp.cos(1/x)/x**2),
+    ("extrema", "rad", "sin(1/x)", lambda x: mp.sin(1/x), 0.001, 1, 318, lambda x: -mp.cos(1/x)/x**2),
+    ("extrema", "rad", "x^3-3e-6*x", lambda x: x**3 - mp.mpf("3e-6")*x, -1000, 1000, 2),
     ("extrema", "rad", "cos(x)", mp.cos, -0.5, 1000, 319),
     ("extrema", "rad", "exp(sin(x))-x/10", lambda x: mp.exp(mp.sin(x)) - x/10, -10, 10, 6),
     ("extrema", "deg", "sin(x)", lambda x: mp.sin(x*pi/180), 0, 360, 2),
 ]
+
+
+def Around(x, digits):
+    """A bracket of x, `digits` digits wide (absolutely near 0)."""
+    d = mp.mpf(10)**-digits * (abs(x) + mp.mpf(10)**-15)
+    return (x - d, x + d)
 
 
 def digit_units(err, ref):
@@ -69,11 +79,13 @@ def show(v):
 
 def main():
     program = sys.argv[1] if len(sys.argv) > 1 else "build/bin/roots_accuracy"
-    lines = "".join(f"{t}\t{u}\t{s}\t{a!r}\t{b!r}\n" for t, u, s, _, a, b, _ in CASES)
+    lines = "".join(f"{c[0]}\t{c[1]}\t{c[2]}\t{c[4]!r}\t{c[5]!r}\n" for c in CASES)
     out = subprocess.run([program], input=lines, capture_output=True, text=True, check=True).stdout
     answers = out.split("end\n")
     tables = {"roots": [], "extrema": []}
-    for (tool, unit, formula, f, a, b, count), answer in zip(CASES, answers):
+    for case, answer in zip(CASES, answers):
+        tool, unit, formula, f, a, b, count = case[:7]
+        fprime = case[7] if len(case) > 7 else lambda t: mp.diff(f, t)
         rows = answer.strip().split("\n")
         evaluations, most = rows[-1].split()[1:3]
         points = rows[:-1]
@@ -81,14 +93,15 @@ def main():
         for row in points:
             if tool == "roots":
                 x = mp.mpf(row)
-                ref = mp.findroot(f, x)
+                ref = mp.findroot(f, Around(x, 15), solver="anderson")
                 if ref != 0:
                     worst_digits = max(worst_digits, digit_units(abs(x - ref), ref))
                     worst_ulps = max(worst_ulps, ulps(abs(x - ref), ref))
             else:
                 _, xs, ys = row.split()
                 x, y = mp.mpf(xs), mp.mpf(ys)
-                ref = mp.findroot(lambda t: mp.diff(f, t), x)
+                with mp.workdps(80):  # f' by differences needs the extra digits
+                    ref = mp.findroot(fprime, Around(x, 8), solver="anderson")
                 worst_relative = max(worst_relative, float(abs(x - ref) / max(abs(ref), 1)))
                 yref = f(ref)
                 worst_y = max(worst_y, digit_units(abs(y - yref), yref) or float(abs(y - yref)))

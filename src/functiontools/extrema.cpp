@@ -1,7 +1,6 @@
 #include "functiontools/extrema.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 #include <utility>
 
@@ -17,10 +16,6 @@ namespace {
 // samples: (2t/h)^2 of it for a smooth one, 2t/h for a kink; at a pole or a
 // jump it falls as far within 2t as to the samples.
 constexpr long double kFlatness = 64;
-// An extremum stands out from its neighbouring samples by more than rounding
-// (in units of its value's last place): a constant computed with rounding,
-// such as sin(x)^2+cos(x)^2, has none.
-constexpr long double kDepth = 16;
 
 struct Candidate {
     const Sample& left;
@@ -42,7 +37,7 @@ ExtremaResult FindExtrema(const FunctionOfX& f, long double from, long double to
     if (from < to) {
         const std::vector<Sample> s = Scan(counted, from, to);
         const std::size_t last = s.size() - 1;
-        const long double cell = (to - from) / static_cast<long double>(last);
+        const long double cell = to / kScanCellsFirst - from / kScanCellsFirst;
         for (std::size_t i = 0; i <= last; ++i) {
             if (!s[i].p.Defined()) continue;
             const bool hasLeft = i > 0, hasRight = i < last;
@@ -55,6 +50,8 @@ ExtremaResult FindExtrema(const FunctionOfX& f, long double from, long double to
                 if (hasLeft && !(here < sign * s[i - 1].p.value)) continue;
                 if (hasRight && !(hasLeft ? here <= sign * s[i + 1].p.value : here < sign * s[i + 1].p.value)) continue;
                 const Candidate c{s[hasLeft ? i - 1 : i], s[i], s[hasRight ? i + 1 : i]};
+                const long double left = sign * c.left.p.value, right = sign * c.right.p.value;
+                if (!StandsOut(here, hasLeft ? left : right, hasRight ? right : left)) continue;
                 const auto g = [&](long double x) {
                     const Point p = counted(x);
                     return p.Defined() ? sign * p.value : HUGE_VALL;
@@ -67,8 +64,8 @@ ExtremaResult FindExtrema(const FunctionOfX& f, long double from, long double to
                 const long double gBelow = g(below), gAbove = g(above);
                 if (!std::isfinite(gBelow) || !std::isfinite(gAbove)) continue;
                 const long double near = std::max(gBelow, gAbove) - m.value;
-                const long double far = std::min(sign * c.left.p.value, sign * c.right.p.value) - m.value;
-                if (far > kDepth * LDBL_EPSILON * std::fabs(m.value) && near <= far / kFlatness)
+                const long double far = std::min(left, right) - m.value;
+                if (StandsOut(m.value, left, right) && near <= far / kFlatness)
                     result.extrema.push_back({maximum, m.x, sign * m.value});
             }
         }

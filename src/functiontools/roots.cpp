@@ -204,7 +204,7 @@ RootsResult FindRoots(const FunctionOfX& f, long double from, long double to) {
     } else {
         const std::vector<Sample> s = Scan(counted, from, to);
         const std::size_t last = s.size() - 1;
-        RootFinder finder(counted, from, to, (to - from) / static_cast<long double>(last));
+        RootFinder finder(counted, from, to, to / kScanCellsFirst - from / kScanCellsFirst);
         for (std::size_t i = 0; i <= last; ++i) {
             // A run of zero samples (a plateau of zeros) is listed once, at its start.
             const bool zero = s[i].p.Defined() && s[i].p.value == 0;
@@ -230,7 +230,9 @@ RootsResult FindRoots(const FunctionOfX& f, long double from, long double to) {
             if (hasRight && !(alike(s[i + 1]) &&
                               (hasLeft ? here <= std::fabs(s[i + 1].p.value) : here < std::fabs(s[i + 1].p.value))))
                 continue;
-            finder.Dip(s[hasLeft ? i - 1 : i], s[i], s[hasRight ? i + 1 : i]);
+            const long double left = std::fabs(s[hasLeft ? i - 1 : i + 1].p.value);
+            const long double right = std::fabs(s[hasRight ? i + 1 : i - 1].p.value);
+            if (StandsOut(here, left, right)) finder.Dip(s[hasLeft ? i - 1 : i], s[i], s[hasRight ? i + 1 : i]);
         }
         result.roots = std::move(finder.roots);
         result.mostPerBracket = finder.mostPerBracket;

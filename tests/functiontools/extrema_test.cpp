@@ -134,6 +134,19 @@ TEST_F(ExtremaTest, ManyExtremaAreListedAscendingAndAlternating) {
     }
 }
 
+TEST_F(ExtremaTest, APairInsideOneCellOfTheFirstScanIsFound) {
+    // Extrema at -0.001 and 0.001 where the first scan's cells are 0.49 wide:
+    // the slope's dip between the samples calls for finer ones.
+    const ExtremaResult r = FindExtrema(Function("x^3-3e-6*x"), -1000, 1000);
+    ASSERT_EQ(r.extrema.size(), 2u) << r.fault;
+    EXPECT_TRUE(r.extrema[0].maximum);
+    EXPECT_LE(std::fabs(r.extrema[0].x + 0.001L), 1e-12L);
+    EXPECT_LE(std::fabs(r.extrema[0].y - 2e-9L), 1e-25L);
+    EXPECT_FALSE(r.extrema[1].maximum);
+    EXPECT_LE(std::fabs(r.extrema[1].x - 0.001L), 1e-12L);
+    EXPECT_LE(std::fabs(r.extrema[1].y + 2e-9L), 1e-25L);
+}
+
 TEST_F(ExtremaTest, TheSessionIsUnchangedEvenWhereFFaults) {
     varTable.records[kFParam1].value = 7;
     varTable.records[kX].value = 5;

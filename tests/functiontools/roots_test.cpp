@@ -90,6 +90,19 @@ TEST_F(RootsTest, ManyRootsAreListedAscendingEachOnce) {
     EXPECT_LE(r.mostPerBracket, 60);
 }
 
+TEST_F(RootsTest, TheScanFollowsRootsThatCrowdTogether) {
+    // 1/(k*pi) for k = 318 down to 1: 3e-6 apart at the left end, where the
+    // first scan's cells are 2.4e-4 wide.
+    const FunctionOfX f = Function("sin(1/x)");
+    const RootsResult r = FindRoots(f, 0.001L, 1);
+    ASSERT_EQ(r.roots.size(), 318u);
+    const long double pi = Ref("3.141592653589793238462643383279502884197");
+    for (std::size_t i = 0; i < r.roots.size(); ++i) {
+        const long double ref = 1 / (static_cast<long double>(318 - i) * pi);
+        EXPECT_LE(std::fabs(r.roots[i] - ref), 1e-16L * ref) << i;
+    }
+}
+
 TEST_F(RootsTest, TouchingRootsAreFoundToThePrecisionTheirShapeAllows) {
     const struct {
         const char* formula;
