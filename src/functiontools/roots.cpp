@@ -41,27 +41,35 @@ public:
     // From a defined sample towards an undefined point, down to the last
     // defined 80-bit value: a root there when f is 0 to what one step
     // towards the inside changes it by, and grows inwards (sqrt(x) at 0, not
-    // ln(x) or 1/sqrt(x)).
+    // ln(x) or 1/sqrt(x)). A sign change on the way is narrowed as any other
+    // (1/(x-0.5)^2-1e30 beside its pole).
     void GapEdge(const Sample& defined, long double undefined) {
-        long double in = defined.x, fin = defined.p.value, out = undefined;
-        for (int step = 0; step < kMostSteps && !Adjacent(in, out); ++step) {
-            const long double mid = Between(in, out);
+        Sample in = defined;
+        long double out = undefined;
+        for (int step = 0; step < kMostSteps && !Adjacent(in.x, out); ++step) {
+            const long double mid = Between(in.x, out);
             const Point p = f_(mid);
-            if (p.Defined()) {
-                in = mid;
-                fin = p.value;
-            } else {
+            if (!p.Defined()) {
                 out = mid;
+                continue;
             }
+            const Sample next{mid, p};
+            if (p.value == 0) {
+                roots.push_back(mid);
+            } else if (in.p.value != 0 && !SameSign(in.p.value, p.value)) {
+                if (in.x < mid) {
+                    SignChange(in, next);
+                } else {
+                    SignChange(next, in);
+                }
+            }
+            in = next;
         }
-        if (fin == 0) {
-            roots.push_back(in);
-            return;
-        }
-        const int inward = in < out ? -1 : 1;
-        const Point next = f_(Beside(in, inward));
-        if (!next.Defined() || !(std::fabs(fin) <= 4 * std::fabs(next.value - fin))) return;
-        if (Grows(in, inward, defined, std::fabs(fin))) roots.push_back(in);
+        if (in.p.value == 0) return;  // listed on the way
+        const int inward = in.x < out ? -1 : 1;
+        const Point next = f_(Beside(in.x, inward));
+        if (!next.Defined() || !(std::fabs(in.p.value) <= 4 * std::fabs(next.value - in.p.value))) return;
+        if (Grows(in.x, inward, defined, std::fabs(in.p.value))) roots.push_back(in.x);
     }
 
     // A local minimum of |f| among the samples, without a sign change: the

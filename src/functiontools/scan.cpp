@@ -34,7 +34,9 @@ std::vector<bool> CellsToHalve(const std::vector<Sample>& s) {
     const auto defined = [&](std::size_t i) { return s[i].p.Defined(); };
     for (std::size_t i = 0; i < cells; ++i) {
         const long double inside = static_cast<long double>(i) + 0.5L;
-        if (defined(i) && s[i].p.value == 0) at.push_back(static_cast<long double>(i));
+        // A zero counts where f leaves 0, not inside a stretch of zeros.
+        const auto zero = [&](std::size_t j) { return defined(j) && s[j].p.value == 0; };
+        if (zero(i) && !((i == 0 || zero(i - 1)) && zero(i + 1))) at.push_back(static_cast<long double>(i));
         if (defined(i) != defined(i + 1)) {
             at.push_back(inside);
         } else if (defined(i) && SignOf(s[i].p.value) * SignOf(s[i + 1].p.value) < 0) {

@@ -147,6 +147,16 @@ TEST_F(ExtremaTest, APairInsideOneCellOfTheFirstScanIsFound) {
     EXPECT_LE(std::fabs(r.extrema[1].y + 2e-9L), 1e-25L);
 }
 
+TEST_F(ExtremaTest, ANarrowPeakOverAStretchOfZerosIsFoundWithoutRefiningTheZeros) {
+    // exp underflows to exactly 0 beyond |x| = 0.11: a flat stretch, no feature.
+    const ExtremaResult r = FindExtrema(Function("exp(0-(x*1000)^2)"), -1, 1);
+    ASSERT_EQ(r.extrema.size(), 1u) << r.fault;
+    EXPECT_TRUE(r.extrema[0].maximum);
+    EXPECT_LE(std::fabs(r.extrema[0].x), 1e-12L);
+    EXPECT_EQ(r.extrema[0].y, 1);
+    EXPECT_LE(r.evaluations, 20000);
+}
+
 TEST_F(ExtremaTest, TheSessionIsUnchangedEvenWhereFFaults) {
     varTable.records[kFParam1].value = 7;
     varTable.records[kX].value = 5;

@@ -63,6 +63,8 @@ TEST_F(RootsTest, SmoothRootsAreTheEightyBitRootsWithinOneUnitOfTheSixteenthDigi
         {"tan(x)", 0, 4, {"0", "3.141592653589793238462643383279502884197"}},
         {"ln(x)", -1, 2, {"1"}},
         {"1/x-2", -3, 3, {"0.5"}},
+        // Sign changes 1e-15 either side of a pole at a sample, met on the way to the gap.
+        {"1/(x-0.5)^2-1e30", 0, 1, {"0.499999999999999", "0.500000000000001"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.formula);
