@@ -93,7 +93,10 @@ public:
         if (gBelow <= 0) return Crossed(left, last, right);
         const long double gAbove = g(above);
         if (gAbove <= 0) return Crossed(left, last, right);
-        if (m.value <= std::min(gBelow, gAbove) - m.value) roots.push_back(m.x);
+        if (!(m.value <= std::min(gBelow, gAbove) - m.value)) return;
+        // A touch this close to 0 is at 0 when f is 0 there (x^4).
+        if (below < 0 && above > 0 && g(0) == 0) return roots.push_back(0);
+        roots.push_back(m.x);
     }
 
 private:

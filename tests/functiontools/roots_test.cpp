@@ -115,6 +115,8 @@ TEST_F(RootsTest, TouchingRootsAreFoundToThePrecisionTheirShapeAllows) {
         {"sin(x)^2", 3, 4, Ref("3.141592653589793238462643383279502884197"), 4e-9L},
         {"-(x-0.3)^4", 0, 1, 0.3L, 1e-4L},
         {"abs(x+1.5)", -4, 4, -1.5L, 0},
+        {"x^4", -1, 1.5L, 0, 0},
+        {"cos(x)+1", 0, 5, Ref("3.141592653589793238462643383279502884197"), 1e-9L},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.formula);
@@ -204,11 +206,15 @@ TEST_F(RootsTest, TheSessionIsUnchangedEvenWhereFFaults) {
     varTable.records[kX].value = 5;
     ASSERT_EQ(Calc("1/0").error, kDivideByZero);
     report.errorCode = kDivideByZero;
+    DefineFunction("deep", "deep(x)+1");  // every call ends in the call limit: a gap everywhere
     mainStatus.texts.clear();
     dialogStatus.texts.clear();
-    for (const char* formula : {"sqrt(x)-0.5", "ln(x)", "1/x", "tan(x)"}) {
+    for (const char* formula : {"sqrt(x)-0.5", "ln(x)", "1/x", "tan(x)", "deep"}) {
         SCOPED_TRACE(formula);
-        FindRoots(Function(formula), -2, 2);
+        const RootsResult r = FindRoots(Function(formula), -2, 2);
+        if (std::string(formula) == "deep") {
+            EXPECT_EQ(r.fault, "no root in [-2, 2]");
+        }
         EXPECT_EQ(varTable.records[kFParam1].value, 7);
         EXPECT_EQ(varTable.records[kX].value, 5);
         EXPECT_EQ(report.errorCode, kDivideByZero);
