@@ -157,6 +157,17 @@ TEST_F(ExtremaTest, ANarrowPeakOverAStretchOfZerosIsFoundWithoutRefiningTheZeros
     EXPECT_LE(r.evaluations, 20000);
 }
 
+TEST_F(ExtremaTest, ALongFormulaOnAWideIntervalHasAllItsExtrema) {
+    // A python3 scan of it at 2,000,001 points finds 2,036 extrema, some in
+    // pairs 0.006 apart.
+    const std::string formula =
+        "sin(x)*cos(x/3)+0.1*sin(7*x)-0.05*cos(11*x)+0.02*x/(1+x^2)+0.01*sin(x^2/1000)+0.001*cos(x/5)-0.01";
+    const ExtremaResult r = FindExtrema(Function(formula), -500, 500);
+    ASSERT_EQ(r.extrema.size(), 2036u);
+    for (std::size_t i = 1; i < r.extrema.size(); ++i) EXPECT_NE(r.extrema[i].maximum, r.extrema[i - 1].maximum) << i;
+    EXPECT_LE(r.evaluations, 300000);
+}
+
 TEST_F(ExtremaTest, TheSessionIsUnchangedEvenWhereFFaults) {
     varTable.records[kFParam1].value = 7;
     varTable.records[kX].value = 5;

@@ -224,13 +224,16 @@ TEST_F(RootsTest, TheSessionIsUnchangedEvenWhereFFaults) {
     }
 }
 
-TEST_F(RootsTest, ALongFormulaOnAWideIntervalStaysWithinItsEvaluations) {
-    // 99 characters would not pass the check; 98 is the longest formula.
+TEST_F(RootsTest, ALongFormulaOnAWideIntervalHasAllItsRootsWithinItsEvaluations) {
+    // Near the longest formula the check allows, on 1,000 units; a python3
+    // scan of it at 2,000,001 points finds 719 sign changes.
     const std::string formula =
-        "sin(x)*cos(x/3)+0.1*sin(7*x)-0.05*cos(11*x)+0.02*x/(1+x^2)+0.01*sin(x^2/1000)+0.001*exp(-x^2)";
-    ASSERT_LE(formula.size(), 98u);
-    const RootsResult r = FindRoots(Function(formula), -500, 500);
-    EXPECT_FALSE(r.roots.empty());
+        "sin(x)*cos(x/3)+0.1*sin(7*x)-0.05*cos(11*x)+0.02*x/(1+x^2)+0.01*sin(x^2/1000)+0.001*cos(x/5)-0.01";
+    ASSERT_LE(formula.size(), static_cast<std::size_t>(kFormulaLimit));
+    const FunctionOfX f = Function(formula);
+    const RootsResult r = FindRoots(f, -500, 500);
+    EXPECT_EQ(r.roots.size(), 719u);
+    for (const long double root : r.roots) EXPECT_TRUE(IsEightyBitRoot(f, root));
     EXPECT_LE(r.evaluations, 200000);
     EXPECT_LE(r.mostPerBracket, 60);
 }
