@@ -55,7 +55,7 @@ public:
             }
             const Sample next{mid, p};
             if (p.value == 0) {
-                roots.push_back(mid);
+                if (in.p.value != 0) roots.push_back(mid);  // the first of zeros up to the edge
             } else if (in.p.value != 0 && !SameSign(in.p.value, p.value)) {
                 if (in.x < mid) {
                     SignChange(in, next);
