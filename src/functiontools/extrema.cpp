@@ -37,7 +37,7 @@ ExtremaResult FindExtrema(const FunctionOfX& f, long double from, long double to
     if (from < to) {
         const std::vector<Sample> s = Scan(counted, from, to);
         const std::size_t last = s.size() - 1;
-        const long double cell = (to - from) / static_cast<long double>(last);
+        const long double cell = to / kScanCellsFirst - from / kScanCellsFirst;
         for (std::size_t i = 0; i <= last; ++i) {
             if (!s[i].p.Defined()) continue;
             const bool hasLeft = i > 0, hasRight = i < last;
@@ -50,6 +50,8 @@ ExtremaResult FindExtrema(const FunctionOfX& f, long double from, long double to
                 if (hasLeft && !(here < sign * s[i - 1].p.value)) continue;
                 if (hasRight && !(hasLeft ? here <= sign * s[i + 1].p.value : here < sign * s[i + 1].p.value)) continue;
                 const Candidate c{s[hasLeft ? i - 1 : i], s[i], s[hasRight ? i + 1 : i]};
+                const long double left = sign * c.left.p.value, right = sign * c.right.p.value;
+                if (!StandsOut(here, hasLeft ? left : right, hasRight ? right : left)) continue;
                 const auto g = [&](long double x) {
                     const Point p = counted(x);
                     return p.Defined() ? sign * p.value : HUGE_VALL;
@@ -62,8 +64,9 @@ ExtremaResult FindExtrema(const FunctionOfX& f, long double from, long double to
                 const long double gBelow = g(below), gAbove = g(above);
                 if (!std::isfinite(gBelow) || !std::isfinite(gAbove)) continue;
                 const long double near = std::max(gBelow, gAbove) - m.value;
-                const long double far = std::min(sign * c.left.p.value, sign * c.right.p.value) - m.value;
-                if (far > 0 && near <= far / kFlatness) result.extrema.push_back({maximum, m.x, sign * m.value});
+                const long double far = std::min(left, right) - m.value;
+                if (StandsOut(m.value, left, right) && near <= far / kFlatness)
+                    result.extrema.push_back({maximum, m.x, sign * m.value});
             }
         }
     }
