@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/builtins.h"
+#include "engine/formula.h"
 #include "functiontools/roots.h"
 #include "support/engine_fixture.h"
 
