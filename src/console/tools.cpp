@@ -73,12 +73,14 @@ private:
                ReadNumber(request_.args[2], infinite, interval.to);
     }
 
-    // With an error bound, only the digits it leaves sure: 1.2345 +- 0.01 is 1.23.
+    // With an error bound, rounded to the power of ten above it first, so that
+    // only sure digits show: 1.2345 +- 0.01 is 1.23, 1e-21 +- 1e-18 is 0.
     void AppendNumber(std::string& out, long double value, long double error = 0) const {
-        int shown = calculator_.Digits();
-        if (error > 0 && value != 0 && std::isfinite(value)) {
-            const long double sure = std::floor(std::log10(std::fabs(value) / error));
-            if (sure < shown) shown = sure < 1 ? 1 : static_cast<int>(sure);
+        const int shown = calculator_.Digits();
+        if (error > 0 && std::isfinite(value) && std::isfinite(error)) {
+            const long double quantum = std::pow(10.0L, std::ceil(std::log10(error)));
+            // Beyond the listed digits the rounding would only add its own.
+            if (std::fabs(value) < quantum * 1e17L) value = std::nearbyint(value / quantum) * quantum;
         }
         char digits[kFormatBufferSize];
         const int length = FormatNumber(value, shown, digits);
@@ -133,7 +135,7 @@ private:
         std::string line;
         for (const Extremum& extremum : found.extrema) {
             line.assign(extremum.maximum ? "max\t" : "min\t");
-            AppendNumber(line, extremum.x);
+            AppendNumber(line, extremum.x, extremum.xError);
             line.push_back('\t');
             AppendNumber(line, extremum.y);
             line.push_back('\n');

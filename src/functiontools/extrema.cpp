@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "base/numberformat.h"
@@ -22,6 +23,32 @@ struct Candidate {
     const Sample& mid;
     const Sample& right;
 };
+
+// g rises from the minimum as c*d^2 near it, as the rise at some distance
+// shows once it stands clear of g's rounding (a kink or a flatter top only
+// makes this larger than the true spread); x is lost where the rise is within
+// that rounding. The distance starts at the shape test's and grows up to the
+// bracket's width.
+template <typename G>
+long double XError(G& g, const Minimum& m, long double gBelow, long double gAbove, long double step,
+                   long double widest) {
+    const auto noise = [&](long double a, long double b) {
+        return 16 * std::numeric_limits<long double>::epsilon() *
+                   std::max({std::fabs(m.value), std::fabs(a), std::fabs(b)}) +
+               std::numeric_limits<long double>::denorm_min();
+    };
+    long double rise = std::min(gBelow, gAbove) - m.value, rounding = noise(gBelow, gAbove);
+    while (!(rise > 4 * rounding) && step * 4 <= widest) {
+        step *= 4;
+        const long double below = g(m.x - step), above = g(m.x + step);
+        if (!std::isfinite(below) || !std::isfinite(above)) break;
+        rise = std::min(below, above) - m.value;
+        rounding = noise(below, above);
+    }
+    const long double ulp = std::nextafter(std::fabs(m.x), HUGE_VALL) - std::fabs(m.x);
+    if (!(rise > rounding)) return std::max(step, ulp);
+    return std::max(step * std::sqrt(rounding / rise), ulp);
+}
 
 }  // namespace
 
@@ -66,7 +93,8 @@ ExtremaResult FindExtrema(const FunctionOfX& f, long double from, long double to
                 const long double near = std::max(gBelow, gAbove) - m.value;
                 const long double far = std::min(left, right) - m.value;
                 if (StandsOut(m.value, left, right) && near <= far / kFlatness)
-                    result.extrema.push_back({maximum, m.x, sign * m.value});
+                    result.extrema.push_back(
+                        {maximum, m.x, sign * m.value, XError(g, m, gBelow, gAbove, 2 * t, c.right.x - c.left.x)});
             }
         }
     }

@@ -106,6 +106,30 @@ TEST(ConsoleTools, RootsAreListedAscendingAndNoneIsStatusOne) {
     }
 }
 
+// x only to the digits the flat top leaves sure, f(x) to every digit;
+// x e^-x has its maximum 1/e = 0.36787944117144232159... at 1.
+TEST(ConsoleTools, ExtremaAreListedWithTheDigitsTheirShapeAllows) {
+    const struct {
+        const char* args;
+        const char* out;
+    } found[] = {
+        {"--extrema 'x^3-3*x' -2 2", "max\t-1\t2\nmin\t1\t-2\n"},
+        {"--extrema 'x*exp(-x)' 0 5", "max\t1\t0.3678794411714423\n"},
+        {"--extrema 'abs(x-0.3)' 0 1", "min\t0.3\t0\n"},
+        {"-u deg --extrema sin 0 360", "max\t90\t1\nmin\t270\t-1\n"},
+    };
+    for (const auto& c : found) {
+        const auto run = RunConsole(c.args, "");
+        EXPECT_EQ(run.out, c.out) << c.args;
+        EXPECT_EQ(run.err, "") << c.args;
+        EXPECT_EQ(run.exit, 0) << c.args;
+    }
+    const auto none = RunConsole("--extrema tan -1 1", "");
+    EXPECT_EQ(none.out, "");
+    EXPECT_EQ(none.err, "vorbex-console: --extrema: no extremum in (-1, 1)\n");
+    EXPECT_EQ(none.exit, 1);
+}
+
 // An integral lists the digits its error bound leaves sure; pi/2 = 1.5707963267948966192...
 TEST(ConsoleTools, AnIntegralIsItsValueOrNoNumberAtAll) {
     const struct {
@@ -116,6 +140,7 @@ TEST(ConsoleTools, AnIntegralIsItsValueOrNoNumberAtAll) {
         {"--integral '1/(1+x^2)' 0 inf", "1.570796326794897\n"},
         {"--integral sin pi 0", "-2\n"},
         {"--integral x 2 2", "0\n"},
+        {"--integral sin 0 2*pi", "0\n"},
         {"-u deg -p 8 --integral sin 0 180", "114.59156\n"},
     };
     for (const auto& c : found) {

@@ -76,6 +76,9 @@ TEST_F(ExtremaTest, EachExtremumHasItsXToAboutNineDigitsAndItsValueToEveryDigit)
             const long double x = Ref(c.extrema[i].x), y = Ref(c.extrema[i].y);
             EXPECT_EQ(r.extrema[i].maximum, c.extrema[i].maximum) << i;
             EXPECT_LE(std::fabs(r.extrema[i].x - x), 1e-9L * std::fmax(std::fabs(x), 1)) << c.extrema[i].x;
+            // The bound on x's error holds, and is no wider than the flat top makes it.
+            EXPECT_LE(std::fabs(r.extrema[i].x - x), r.extrema[i].xError) << c.extrema[i].x;
+            EXPECT_LE(r.extrema[i].xError, 1e-8L * std::fmax(std::fabs(x), 1)) << c.extrema[i].x;
             EXPECT_LE(std::fabs(r.extrema[i].y - y), 1e-17L * std::fmax(std::fabs(y), 1e-2L)) << c.extrema[i].y;
         }
     }
