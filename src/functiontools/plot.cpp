@@ -40,7 +40,7 @@ constexpr int kColumnEvaluations = 400;
 struct Sample {
     long double x = 0;
     long double value = 0;
-    long double py = 0;  // the pixel row, held to the band kPlotClipPixels beyond the frame
+    long double py = 0;    // the pixel row, held to the band kPlotClipPixels beyond the frame
     std::int8_t side = 0;  // -1 above the band, 1 below, 0 within
     bool defined = false;
     bool breakBefore = false;  // a jump or a pole between this sample and the one before
@@ -419,8 +419,7 @@ Plot SamplePlot(const std::vector<FunctionOfX>& functions, const PlotRequest& re
         plot.fault = "no function to plot";
         return plot;
     }
-    if (request.width < 1 || request.height < 1 || request.width > kPlotSizeLimit ||
-        request.height > kPlotSizeLimit) {
+    if (request.width < 1 || request.height < 1 || request.width > kPlotSizeLimit || request.height > kPlotSizeLimit) {
         plot.fault = "the plot size must be 1 to " + std::to_string(kPlotSizeLimit) + " pixels each way";
         return plot;
     }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -12,7 +13,6 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "base/numberformat.h"
@@ -371,7 +371,7 @@ TEST_F(PlotTest, TheChosenYRangeKeepsPolesFromFlatteningTheRest) {
     const struct {
         const char* formula;
         long double a, b;
-        long double inLow, inHigh;  // must lie in the range
+        long double inLow, inHigh;    // must lie in the range
         long double outLow, outHigh;  // the range must lie within
     } cases[] = {
         {"sin(x)", -10, 10, -1, 1, -1.2L, 1.2L},
@@ -618,11 +618,12 @@ TEST_F(PlotTest, BrailleDrawsALineDotByDot) {
     EXPECT_EQ(lines[0].substr(0, 13), "         1\u2524");
     EXPECT_EQ(lines[9].substr(0, 13), "         0\u2524");
     EXPECT_EQ(lines[4].substr(0, 13), "          \u2502");
-    EXPECT_EQ(lines[10], "          \u2514" + [] {
-        std::string rule;
-        for (int i = 0; i < 40; ++i) rule += "\u2500";
-        return rule;
-    }());
+    EXPECT_EQ(
+        lines[10], "          \u2514" + [] {
+            std::string rule;
+            for (int i = 0; i < 40; ++i) rule += "\u2500";
+            return rule;
+        }());
     EXPECT_EQ(lines[11], std::string(11, ' ') + "0" + std::string(38, ' ') + "1");
 }
 
@@ -630,7 +631,7 @@ TEST_F(PlotTest, BrailleDotsTheAxesThroughZero) {
     const Plot plot = Sample({"0.5"}, -1, 1, 40, 20, std::pair{-1.0L, 1.0L});
     const auto dots = BrailleDots(PlotBraille(plot), 10, 20, 5);
     for (int c = 0; c < 40; ++c) {
-        EXPECT_TRUE(dots[5][static_cast<std::size_t>(c)]) << c;  // y = 0.5
+        EXPECT_TRUE(dots[5][static_cast<std::size_t>(c)]) << c;                        // y = 0.5
         EXPECT_EQ(dots[10][static_cast<std::size_t>(c)], c % 2 == 0 || c == 20) << c;  // y = 0, dotted
     }
     for (int r = 0; r < 20; ++r) {
