@@ -570,6 +570,8 @@ void RasterPiece(const PlotPiece& piece, const PlotFrame& frame, Mark mark) {
 
 }  // namespace
 
+const char* PlotColour(std::size_t index) { return kColours[index % std::size(kColours)]; }
+
 PlotSize SvgPlotArea(PlotSize page) {
     return {std::max(page.width - kSvgLeft - kSvgRight, 16), std::max(page.height - kSvgTop - kSvgBottom, 16)};
 }
@@ -697,7 +699,7 @@ std::string PlotSvg(const Plot& plot) {
     const long double height = f.height;
     for (std::size_t c = 0; c < plot.curves.size(); ++c) {
         out += "<g stroke=\"";
-        out += kColours[c % std::size(kColours)];
+        out += PlotColour(c);
         out += "\">\n";
         for (const PlotPiece& piece : plot.curves[c].pieces) {
             if (piece.size() == 1) {
@@ -748,7 +750,7 @@ std::string PlotSvg(const Plot& plot) {
     for (std::size_t c = 0; c < plot.curves.size(); ++c) {
         const long y = top + 20 + 16 * static_cast<long>(c);
         out += "<path stroke=\"";
-        out += kColours[c % std::size(kColours)];
+        out += PlotColour(c);
         out += "\" stroke-width=\"1.5\" d=\"M";
         AppendInt(out, left + 10);
         out += ' ';

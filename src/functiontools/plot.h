@@ -2,6 +2,7 @@
 // and the pictures and the text made of them.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <utility>
@@ -96,6 +97,10 @@ struct PlotSize {
 PlotSize SvgPlotArea(PlotSize page);  // the plot area to sample for a page
 PlotSize SvgPage(PlotSize area);      // and back
 std::string PlotSvg(const Plot& plot);
+
+// The colour of the plot's curve `index` ("#1f77b4", ...), as the SVG draws
+// it, so that a window shows each curve in the same one.
+const char* PlotColour(std::size_t index);
 
 // A drawing in Unicode braille (U+2800 to U+28FF: 2 by 4 dots a character)
 // for a terminal: the y labels at the left, the frame, the axes through 0 as

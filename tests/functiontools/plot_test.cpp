@@ -552,8 +552,8 @@ TEST_F(PlotTest, TheSvgIsWellFormedAndTheSameEachTime) {
     const PlotSize page = SvgPage({600, 400});
     std::ostringstream want;
     want << "True " << page.width << ' ' << page.height << '\n'
-         << "#1f77b4 " << plot.curves[0].pieces.size() << '\n'
-         << "#d62728 " << plot.curves[1].pieces.size() << '\n';
+         << PlotColour(0) << " " << plot.curves[0].pieces.size() << "\n"
+         << PlotColour(1) << " " << plot.curves[1].pieces.size() << "\n";
     std::string labels;
     for (const long double* range : {&plot.frame.xMin, &plot.frame.yMin}) {
         const PlotTicks ticks = RoundTicks(range[0], range[1], range == &plot.frame.xMin ? 600 / 80 : 400 / 40);
