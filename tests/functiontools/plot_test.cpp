@@ -382,7 +382,12 @@ TEST_F(PlotTest, TheChosenYRangeKeepsPolesFromFlatteningTheRest) {
         {"tan(x)", 0, 1.5707L, 0, 5, -1, 20},
         {"3", -1, 1, 3, 3, 2, 4},
         {"0", -1, 1, 0, 0, -2, 2},
-        {"sqrt(-1-x^2)", -1, 1, -1, 1, -2, 2},  // undefined everywhere
+        {"sqrt(-1-x^2)", -1, 1, -1, 1, -2, 2},        // undefined everywhere
+        {"exp(-100*x^2)", -5, 5, 0, 1, -0.2L, 1.2L},  // a narrow peak is no pole
+        {"exp(-10000*x^2)", -5, 5, 0, 1, -0.2L, 1.2L},
+        {"ln(abs(x))", -3, 3, -1, 1, -10, 3},
+        {"1/x^2", -1, 1, 1, 50, -20, 300},
+        {"sqrt(1-x^2)", -2, 2, 0, 1, -0.2L, 1.2L},
     };
     for (const auto& c : cases) {
         const Plot plot = Sample({c.formula}, c.a, c.b);
@@ -396,6 +401,14 @@ TEST_F(PlotTest, TheChosenYRangeKeepsPolesFromFlatteningTheRest) {
         EXPECT_EQ(std::stold(FormatNumber(plot.frame.yMax, 3)), plot.frame.yMax) << c.formula;
     }
     EXPECT_EQ(Sample({"sin(x)"}, -10, 10).frame.yMax, 1.1L);
+    // Wherever the poles fall among the samples.
+    for (int k = 0; k < 40; ++k) {
+        const Plot plot = Sample({"tan(x)"}, -5 + k * 0.0173L, 5, 400 + 7 * k);
+        EXPECT_GT(plot.frame.yMax, 3) << k;
+        EXPECT_LT(plot.frame.yMax, 20) << k;
+        EXPECT_LT(plot.frame.yMin, -3) << k;
+        EXPECT_GT(plot.frame.yMin, -20) << k;
+    }
     // Several curves share one range that holds each.
     const Plot both = Sample({"sin(x)", "x/2+3"}, -2, 2);
     EXPECT_LT(both.frame.yMin, -1);
