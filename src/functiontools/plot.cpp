@@ -33,6 +33,9 @@ constexpr int kFinestBits = 50;
 // kStraight of each other is taken as it is: a swing inside it would be far
 // below a pixel wide. This halves the cost of following a jump or an edge.
 constexpr long double kSubPixel = 1.0L / 1024;
+// A column whose ends lie further apart than this, in pixels, is split at
+// least once.
+constexpr long double kSteep = 8;
 // The evaluations one column may take: enough for two jumps and the edge of
 // a gap; a curve that still swings beyond that fills the column.
 constexpr int kColumnEvaluations = 400;
@@ -247,7 +250,13 @@ private:
         heap_.clear();
         const std::size_t a = 2 * c, m = a + 1, b = a + 2;
         const bool last = c + 1 == static_cast<std::size_t>(frame_.width);
-        Consider(a, m, b, std::max(c > 0 ? Across(m - 2, a, m) : 0, last ? 0 : Across(m, b, b + 1)));
+        long double edges = std::max(c > 0 ? Across(m - 2, a, m) : 0, last ? 0 : Across(m, b, b + 1));
+        // A steep column is looked into once even where its three samples lie
+        // straight: they may do so across a pole or a jump by chance.
+        if (samples_[a].defined && samples_[b].defined && std::fabs(samples_[a].py - samples_[b].py) > kSteep) {
+            edges = std::max(edges, 2 * kStraight);
+        }
+        Consider(a, m, b, edges);
         while (!heap_.empty()) {
             std::pop_heap(heap_.begin(), heap_.end());
             const Triple t = heap_.back();

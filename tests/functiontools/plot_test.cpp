@@ -303,6 +303,11 @@ TEST_F(PlotTest, NoPieceCrossesAPoleOrAJump) {
                               {{-3 * kPi / 2, false}, {-kPi / 2, false}, {kPi / 2, false}, {3 * kPi / 2, false}},
                               "tan(x)");
     ExpectPiecesBetweenBreaks(Sample({"1/x"}, -2, 2), {{0, false}}, "1/x");
+    // In one column tan's three samples lie straight across both poles.
+    for (int width : {1, 2, 3}) {
+        ExpectPiecesBetweenBreaks(Sample({"tan(x)"}, -2, 2, width, 50), {{-kPi / 2, false}, {kPi / 2, false}},
+                                  "tan(x) in a few columns");
+    }
     ExpectPiecesBetweenBreaks(Sample({"1/(x-0.3)"}, -2, 2, 801), {{0.3L, false}}, "1/(x-0.3)");
     std::vector<Break> jumps;
     for (int n = -4; n <= 4; ++n) {
