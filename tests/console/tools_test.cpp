@@ -136,12 +136,9 @@ TEST(ConsoleTools, AnIntegralIsItsValueOrNoNumberAtAll) {
         const char* args;
         const char* out;
     } found[] = {
-        {"--integral '1/sqrt(x)' 0 1", "2\n"},
-        {"--integral '1/(1+x^2)' 0 inf", "1.570796326794897\n"},
-        {"--integral sin pi 0", "-2\n"},
-        {"--integral x 2 2", "0\n"},
-        {"--integral sin 0 2*pi", "0\n"},
-        {"-u deg -p 8 --integral sin 0 180", "114.59156\n"},
+        {"--integral '1/sqrt(x)' 0 1", "2\n"}, {"--integral '1/(1+x^2)' 0 inf", "1.570796326794897\n"},
+        {"--integral sin pi 0", "-2\n"},       {"--integral x 2 2", "0\n"},
+        {"--integral sin 0 2*pi", "0\n"},      {"-u deg -p 8 --integral sin 0 180", "114.59156\n"},
     };
     for (const auto& c : found) {
         const auto run = RunConsole(c.args, "");
