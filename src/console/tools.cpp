@@ -98,17 +98,25 @@ private:
         if (!grid) return Refuse(fault), kExitUsage;
         const QuietEvaluation quiet;
         std::string line;
-        for (std::int64_t k = 0; k < grid->Rows() && !calculator_.OutputFailed(); ++k) {
+        // A stop's signal ends the table as it ends a run of lines.
+        for (std::int64_t k = 0; k < grid->Rows() && !calculator_.OutputFailed() && StopSignal() == 0; ++k) {
             const long double x = grid->X(k);
             const Point y = interval.f->Value(x);
             line.clear();
-            AppendNumber(line, x);
-            line.push_back('\t');
+            // With -t the values alone, a gap an empty line and its message on
+            // standard error, so that line k is still row k.
+            if (!calculator_.Terse()) {
+                AppendNumber(line, x);
+                line.push_back('\t');
+            }
             if (y.error == kOk) {
                 AppendNumber(line, y.value);
-            } else {
+            } else if (!calculator_.Terse()) {
                 line.append("error: ");
                 line.append(MessageOf(y.error).View());
+            } else {
+                calculator_.Message(request_.word + ":" + std::to_string(k + 1) +
+                                    ": error: " + std::string(MessageOf(y.error).View()));
             }
             line.push_back('\n');
             calculator_.Write(line);

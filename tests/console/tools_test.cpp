@@ -73,6 +73,11 @@ TEST(ConsoleTools, ATableListsDecimalStepsAndGapsAsErrors) {
               "0.1\t10\n0.2\t5\n0.3\t3.333333333333333\n");
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.exit, 0);
+    // With -t the values alone, row for row; a gap's message goes to standard error.
+    const auto terse = RunConsole("-t --table 1/x -1 1 0.5", "");
+    EXPECT_EQ(terse.out, "-1\n-2\n\n2\n1\n");
+    EXPECT_EQ(terse.err, "--table:3: error: divide by zero\n");
+    EXPECT_EQ(terse.exit, 0);
     // The angle unit and the digits apply; the end is a row when it lies on the grid.
     const auto deg = RunConsole("-u deg -p 6 --table sin 0 90 30", "");
     EXPECT_EQ(deg.out, "0\t0\n30\t0.5\n60\t0.866025\n90\t1\n");
