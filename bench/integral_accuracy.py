@@ -11,12 +11,19 @@ inf = mp.inf
 pi = mp.pi
 
 
+def L(text):
+    """A decimal constant as the 80-bit engine holds it: 64 significant bits."""
+    with mp.workprec(64):
+        value = mp.mpf(text)
+    return +value
+
+
 def q(f, *points):
     return mp.quad(f, list(points), maxdegree=12)
 
 
 def kink_abs(x):
-    return abs(x - mp.mpf('0.3'))
+    return abs(x - L('0.3'))
 
 
 # (formula, from, to, unit, reference or a string)
@@ -43,16 +50,28 @@ CASES = [
     ("1/sqrt(x)", "0", "1", "rad", mp.mpf(2)),
     ("ln(x)*sqrt(x)", "0", "1", "rad", mp.mpf(-4) / 9),
     ("1/sqrt(1-x^2)", "-1", "1", "rad", pi),
-    ("x^(-0.9)", "0", "1", "rad", mp.mpf(10)),
+    ("1/(1.0001-x)", "0", "1", "rad", mp.log(L('1.0001') / (L('1.0001') - 1))),
+    ("1/(x^2+1e-6)", "-1", "1", "rad", 2 / mp.sqrt(L('1e-6')) * mp.atan(1 / mp.sqrt(L('1e-6')))),
+    ("sqrt(abs(x-0.3))", "0", "1", "rad", (L('0.3')**1.5 + (1 - L('0.3'))**1.5) * 2 / 3),
+    ("ln(sin(x))", "0", "pi/2", "rad", -pi / 2 * mp.log(2)),
+    ("sqrt(tan(x))", "0", "pi/2", "rad", pi / mp.sqrt(2)),
+    ("x*sin(1/x)", "0", "1", "rad", (mp.sin(1) + mp.cos(1) - (pi / 2 - mp.si(1))) / 2),
+    ("x^(-0.9)", "0", "1", "rad", 1 / (1 - L('0.9'))),
     ("1/sqrt(abs(x))", "-1", "1", "rad", mp.mpf(4)),
     ("sin(x)/x", "-1", "2", "rad", mp.si(1) + mp.si(2)),
     ("sin(x-0.5)/(x-0.5)", "-1", "1", "rad", mp.si(mp.mpf(1.5)) + mp.si(mp.mpf(0.5))),
     ("1/sqrt(abs(x-0.5))", "-1", "1", "rad", 2 * mp.sqrt(mp.mpf(1.5)) + 2 * mp.sqrt(mp.mpf(0.5))),
-    ("abs(x-0.3)", "0", "1", "rad", q(kink_abs, 0, mp.mpf('0.3'), 1)),
+    ("abs(x-0.3)", "0", "1", "rad", q(kink_abs, 0, L('0.3'), 1)),
     ("int(x)", "0", "3.5", "rad", mp.mpf('4.5')),
-    ("sign(x-1/3)", "0", "1", "rad", mp.mpf(1) / 3),
+    ("sign(x-1/3)", "0", "1", "rad", 1 - 2 * L(mp.mpf(1) / 3)),
     ("sin(50*x)", "0", "10", "rad", (1 - mp.cos(500)) / 50),
     ("exp(-x)*cos(x)", "0", "inf", "rad", mp.mpf(1) / 2),
+    ("1/sqrt(x)/(1+x)", "0", "inf", "rad", pi),
+    ("ln(x)/(1+x^2)", "0", "inf", "rad", mp.mpf(0)),
+    ("exp(x)", "0", "100", "rad", mp.exp(100) - 1),
+    ("exp(-x)", "0", "11000", "rad", 1 - mp.exp(-11000)),
+    ("sin(x)^2", "0", "1000", "rad", 500 - mp.sin(2000) / 4),
+    ("ln(x)", "0", "1e-300", "rad", L('1e-300') * (mp.log(L('1e-300')) - 1)),
     ("1/(1+x^4)", "0", "inf", "rad", pi / (2 * mp.sqrt(2))),
     ("x^10", "0", "2", "rad", mp.mpf(2)**11 / 11),
     ("1/x", "-1", "1", "rad", "diverges"),
@@ -65,6 +84,7 @@ CASES = [
     ("sin(1/x)", "0", "1", "rad", mp.sin(1) - mp.ci(1)),
     ("sin(x)/x", "0", "inf", "rad", pi / 2),
     ("sin(x)", "0", "inf", "rad", "diverges"),
+    ("cos(x)", "0", "1e6", "rad", mp.sin(L('1e6'))),
 ]
 
 

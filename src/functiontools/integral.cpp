@@ -514,9 +514,6 @@ IntegralResult Integrate(const FunctionOfX& f, long double from, long double to)
         else if (shortfall == Outcome::kBadPoint)
             result.fault = "cannot integrate near x = " + Number(badX) +
                            ": f is singular or too rough there (estimated error " + Number(error) + ")";
-        else if (error > std::fabs(value))
-            result.fault =
-                "the integral diverges, or converges too slowly to evaluate (estimated error " + Number(error) + ")";
         else
             result.fault = "cannot reach an accurate value: the estimated error stays at " + Number(error);
         return result;

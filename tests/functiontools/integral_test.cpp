@@ -108,6 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The 80-bit x comes no closer to a singular point other than 0 than
         // its last bit: about 10 digits.
         ValueCase{"1/sqrt(abs(x-0.5))", "-1", "1", kRad, "3.863703305156273146998972798915589470536", 1e-8L, 40000},
+        // Bisected down to the last bits of x at the oscillating end.
+        ValueCase{"x*sin(1/x)", "0", "1", kRad, "0.3785300171241613098817352756283519095343", 1e-8L, 100000},
         ValueCase{"1/sqrt(1-x^2)", "-1", "1", kRad, "3.141592653589793238462643383279502884197", 1e-8L, 20000}));
 
 INSTANTIATE_TEST_SUITE_P(KinksAndJumps, IntegralValueTest,
@@ -146,9 +148,27 @@ INSTANTIATE_TEST_SUITE_P(Faults, IntegralFaultTest,
                                            FaultCase{"ln(x)", "-1", "1", "f is undefined at x = -0.5: "},
                                            FaultCase{"sqrt(x)", "-1", "1", "f is undefined at x = -0.5: "},
                                            FaultCase{"sin(1/x)", "0", "1", "cannot reach an accurate value"},
+                                           FaultCase{"cos(x)", "0", "1e6", "cannot reach an accurate value"},
                                            // Converges, but oscillates towards infinity too slowly to sum.
                                            FaultCase{"sin(x)/x", "0", "inf",
                                                      "the integral diverges near x = inf, or converges too slowly"}));
+
+// f is undefined at each end (ln of 0): one evaluation there would be a gap.
+TEST_F(IntegralTest, NeverEvaluatesTheEnds) {
+    struct EndCase {
+        const char* formula;
+        const char* from;
+        const char* to;
+        const char* reference;  // mpmath, with 1e-300 as the engine rounds it
+    };
+    for (const EndCase& c : {EndCase{"sqrt(x)+0*ln(x)", "0", "1", "0.6666666666666666666666666666666666666667"},
+                             EndCase{"sqrt(1-x)+0*ln(1-x)", "0", "1", "0.6666666666666666666666666666666666666667"},
+                             EndCase{"ln(x)", "0", "1e-300", "-6.917755278982137051814275647359158695034e-298"}}) {
+        const IntegralResult r = Run(c.formula, c.from, c.to);
+        ASSERT_TRUE(r.ok) << c.formula << ": " << r.fault;
+        EXPECT_LE(std::fabs(r.value - std::strtold(c.reference, nullptr)), r.error) << c.formula;
+    }
+}
 
 TEST_F(IntegralTest, EqualBoundsGiveZeroWithoutEvaluating) {
     const IntegralResult r = Run("ln(x)", "-2", "-2");
