@@ -85,6 +85,14 @@ public:
         return x;
     }
 
+    // How far t may as well have been: the rounding of x, and for a mapped
+    // range of t, as a change of t.
+    long double Slack(long double t) const {
+        const long double x = X(t);
+        if (!Transformed()) return 0.5L * kEps * std::fabs(x);
+        return 0.5L * kEps * (std::fabs(x) * t * t + 2 * t);
+    }
+
     long double operator()(long double t) {
         if (gap) return 0;
         const long double x = X(t);
@@ -117,7 +125,11 @@ struct Rule {
     long double value = 0;
     long double error = 0;
     long double absolute = 0;  // of |f|
-    long double spread = 0;    // of |f - mean|: the error is this when it saturates
+    long double spread = 0;    // of |f - mean|
+    bool saturated = false;    // the error is the spread: the rule tells nothing
+    // Of f' times the rounding of each x: what the nodes' last bits alone can
+    // move, however fine the intervals (sin(x) near 1e6).
+    long double rounding = 0;
 };
 
 Rule Kronrod21(Integrand& g, long double a, long double b) {
@@ -125,10 +137,20 @@ Rule Kronrod21(Integrand& g, long double a, long double b) {
     const long double fc = g(center);
     long double kronrod = kKronrodWeights[10] * fc, gauss = 0, absolute = std::fabs(kronrod);
     std::array<long double, 10> left{}, right{};
+    // The nodes in ascending order and f at them, for the slope.
+    std::array<long double, 21> t{}, v{}, w{};
+    t[10] = center;
+    v[10] = fc;
+    w[10] = kKronrodWeights[10];
     for (std::size_t j = 0; j < 10; ++j) {
         const long double offset = half * kNodes[j];
         left[j] = g(center - offset);
         right[j] = g(center + offset);
+        t[j] = center - offset;
+        t[20 - j] = center + offset;
+        v[j] = left[j];
+        v[20 - j] = right[j];
+        w[j] = w[20 - j] = kKronrodWeights[j];
         const long double sum = left[j] + right[j];
         kronrod += kKronrodWeights[j] * sum;
         absolute += kKronrodWeights[j] * (std::fabs(left[j]) + std::fabs(right[j]));
@@ -145,6 +167,14 @@ Rule Kronrod21(Integrand& g, long double a, long double b) {
     r.error = std::fabs((kronrod - gauss) * half);
     if (r.spread != 0 && r.error != 0) r.error = r.spread * std::fmin(1.0L, std::pow(200 * r.error / r.spread, 1.5L));
     if (r.absolute > LDBL_MIN / (50 * kEps)) r.error = std::fmax(kRoundingFloor * r.absolute, r.error);
+    r.saturated = r.error == r.spread;
+    for (std::size_t k = 0; k < 21; ++k) {
+        const std::size_t lo = k == 0 ? 0 : k - 1, hi = k == 20 ? 20 : k + 1;
+        const long double slope = (v[hi] - v[lo]) / (t[hi] - t[lo]);
+        if (std::isfinite(slope)) r.rounding += w[k] * std::fabs(slope) * g.Slack(t[k]);
+    }
+    r.rounding *= halfAbs;
+    r.error += r.rounding;
     return r;
 }
 
@@ -286,11 +316,13 @@ PieceResult Adaptive(Integrand& g, long double a, long double b, const long& eva
     std::vector<Interval> list{{a, b, first, 0}};
     // Indices of `list` by descending error.
     std::vector<std::size_t> order{0};
-    long double area = first.value, errorSum = first.error, absArea = first.absolute;
-    const long double firstTolerance = kTolerance * first.absolute;
-    if (first.error <= 100 * kEps * first.absolute && first.error > firstTolerance)
+    // The nodes' rounding stays however fine the intervals: the tolerance
+    // takes it on top.
+    long double area = first.value, errorSum = first.error, absArea = first.absolute, rounding = first.rounding;
+    const long double firstTolerance = kTolerance * first.absolute + first.rounding;
+    if (first.error <= 100 * kEps * first.absolute + first.rounding && first.error > firstTolerance)
         return Stop(Outcome::kRoundoff, first.value, first.error);
-    if ((first.error <= firstTolerance && first.error != first.spread) || first.error == 0)
+    if ((first.error <= firstTolerance && !first.saturated) || first.error == 0)
         return Stop(Outcome::kConverged, first.value, first.error);
 
     Extrapolation table;
@@ -323,13 +355,14 @@ PieceResult Adaptive(Integrand& g, long double a, long double b, const long& eva
         errorSum += error12 - current.rule.error;
         area += area12 - current.rule.value;
         absArea += r1.absolute + r2.absolute - current.rule.absolute;
-        if (r1.spread != r1.error && r2.spread != r2.error) {
+        rounding += r1.rounding + r2.rounding - current.rule.rounding;
+        if (!r1.saturated && !r2.saturated) {
             if (std::fabs(current.rule.value - area12) <= 1e-5L * std::fabs(area12) &&
                 error12 >= 0.99L * current.rule.error)
                 ++(extrapolating ? roundoff2 : roundoff1);
             if (iteration > 10 && error12 > current.rule.error) ++roundoff3;
         }
-        const long double tolerance = kTolerance * absArea;
+        const long double tolerance = kTolerance * absArea + rounding;
         if (roundoff1 + roundoff2 >= 10 || roundoff3 >= 20) fault = Outcome::kRoundoff;
         if (roundoff2 >= 5) extrapolationRoundoff = true;
         if (std::fmax(std::fabs(current.a), std::fabs(current.b)) <=
@@ -378,10 +411,10 @@ PieceResult Adaptive(Integrand& g, long double a, long double b, const long& eva
         if (ktmin > 5 && extrapolatedError < 1e-3L * errorSum) fault = Outcome::kNoLimit;
         if (limitError < extrapolatedError) {
             ktmin = 0;
-            extrapolatedError = limitError;
+            extrapolatedError = limitError + rounding;
             extrapolated = limit;
             correction = largeError;
-            extrapolationTolerance = kTolerance * std::fmax(absArea, std::fabs(limit));
+            extrapolationTolerance = kTolerance * std::fmax(absArea, std::fabs(limit)) + rounding;
             if (extrapolatedError <= extrapolationTolerance) break;
         }
         if (table.Size() == 1) noExtrapolation = true;

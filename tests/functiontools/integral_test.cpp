@@ -64,16 +64,19 @@ constexpr long double kFull = 2e-17L;  // every listed digit and one more
 
 INSTANTIATE_TEST_SUITE_P(
     Smooth, IntegralValueTest,
-    ::testing::Values(ValueCase{"exp(x)", "0", "1", kRad, "1.718281828459045235360287471352662497757", kFull, 2000},
-                      ValueCase{"sin(x)", "0", "pi", kRad, "2", kFull, 2000},
-                      ValueCase{"sin(x)", "0", "2*pi", kRad, "0", kFull, 2000},
-                      ValueCase{"1/(1+x^2)", "0", "1", kRad, "0.7853981633974483096156608458198757210493", kFull, 2000},
-                      ValueCase{"x^10", "0", "2", kRad, "186.1818181818181818181818181818181818182", kFull, 2000},
-                      ValueCase{"ln(x)", "1", "2", kRad, "0.386294361119890618834464242916353136151", kFull, 2000},
-                      ValueCase{"sin(x)/x", "-1", "2", kRad, "2.551496047169877863518073462021768598661", kFull, 2000},
-                      ValueCase{"sin(50*x)", "0", "10", kRad, "0.0376769854686295592433321080693727223381", kFull,
-                                8000},
-                      ValueCase{"exp(x)", "1", "0", kRad, "-1.718281828459045235360287471352662497757", kFull, 2000}));
+    ::testing::Values(
+        ValueCase{"exp(x)", "0", "1", kRad, "1.718281828459045235360287471352662497757", kFull, 2000},
+        ValueCase{"sin(x)", "0", "pi", kRad, "2", kFull, 2000},
+        ValueCase{"sin(x)", "0", "2*pi", kRad, "0", kFull, 2000},
+        ValueCase{"1/(1+x^2)", "0", "1", kRad, "0.7853981633974483096156608458198757210493", kFull, 2000},
+        ValueCase{"x^10", "0", "2", kRad, "186.1818181818181818181818181818181818182", kFull, 2000},
+        ValueCase{"ln(x)", "1", "2", kRad, "0.386294361119890618834464242916353136151", kFull, 2000},
+        ValueCase{"sin(x)/x", "-1", "2", kRad, "2.551496047169877863518073462021768598661", kFull, 2000},
+        // f moves 500 times its size per unit of x at 10: the last bit of x counts.
+        ValueCase{"sin(50*x)", "0", "10", kRad, "0.0376769854686295592433321080693727223381", 2e-16L, 8000},
+        ValueCase{"exp(x)", "1", "0", kRad, "-1.718281828459045235360287471352662497757", kFull, 2000},
+        // Far from 0 the last bit of x moves f: the estimate takes it in.
+        ValueCase{"cos(x)", "1e6", "1e6+1", kRad, "0.9491409411854852131040441909937411666802", 1e-13L, 2000}));
 
 INSTANTIATE_TEST_SUITE_P(
     Degrees, IntegralValueTest,
