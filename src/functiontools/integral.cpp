@@ -30,6 +30,9 @@ constexpr long double kTolerance = 20 * kEps;
 // estimate is this close: near a singular end other than 0 the 80-bit x
 // cannot come closer than its last bit, and f may round.
 constexpr long double kUsable = 1e-8L;
+// The limit's error is judged from the spread of its last three values: a
+// guess, so it is taken ten times over.
+constexpr long double kExtrapolationMargin = 10;
 constexpr int kMaxIntervals = 2000;
 constexpr long kEvaluationLimit = 400000;
 constexpr int kPieceLimit = 64;
@@ -193,7 +196,7 @@ public:
             const int count = size_;
             const int newElements = (size_ - 1) / 2;
             T(size_ + 1) = T(size_ - 1);
-            T(size_ - 1) = HUGE_VALL;
+            T(size_ - 1) = LDBL_MAX;  // finite, so that it is never "close" to a neighbour
             int k1 = size_ - 1;
             bool converged = false;
             for (int i = 0; i < newElements; ++i) {
@@ -265,16 +268,18 @@ struct PieceResult {
     Outcome outcome = Outcome::kConverged;
     long double value = 0;
     long double error = 0;
-    long double badX = 0;  // where the bisection could go no further
+    long double absolute = 0;  // the integral of |f|, as far as the rules saw it
+    long double badX = 0;      // where the bisection could go no further
     // The end near which the integral seems to grow without bound, when it stopped short.
     std::optional<long double> divergentEnd;
 };
 
-PieceResult Stop(Outcome outcome, long double value, long double error, long double badX = 0) {
+PieceResult Stop(Outcome outcome, long double value, long double error, long double absolute, long double badX = 0) {
     PieceResult r;
     r.outcome = outcome;
     r.value = value;
     r.error = error;
+    r.absolute = absolute;
     r.badX = badX;
     return r;
 }
@@ -312,7 +317,7 @@ PieceResult EndCheck(PieceResult r, const std::vector<Interval>& list, long doub
 // QAGS on [a, b] of the rule's variable.
 PieceResult Adaptive(Integrand& g, long double a, long double b, const long& evaluations) {
     const Rule first = Kronrod21(g, a, b);
-    if (g.gap) return Stop(Outcome::kGap, 0, 0);
+    if (g.gap) return Stop(Outcome::kGap, 0, 0, 0);
     std::vector<Interval> list{{a, b, first, 0}};
     // Indices of `list` by descending error.
     std::vector<std::size_t> order{0};
@@ -321,9 +326,9 @@ PieceResult Adaptive(Integrand& g, long double a, long double b, const long& eva
     long double area = first.value, errorSum = first.error, absArea = first.absolute, rounding = first.rounding;
     const long double firstTolerance = kTolerance * first.absolute + first.rounding;
     if (first.error <= 100 * kEps * first.absolute + first.rounding && first.error > firstTolerance)
-        return Stop(Outcome::kRoundoff, first.value, first.error);
+        return Stop(Outcome::kRoundoff, first.value, first.error, first.absolute);
     if ((first.error <= firstTolerance && !first.saturated) || first.error == 0)
-        return Stop(Outcome::kConverged, first.value, first.error);
+        return Stop(Outcome::kConverged, first.value, first.error, first.absolute);
 
     Extrapolation table;
     table.Append(first.value);
@@ -350,7 +355,7 @@ PieceResult Adaptive(Integrand& g, long double a, long double b, const long& eva
         const long double mid = 0.5L * (current.a + current.b);
         const Rule r1 = Kronrod21(g, current.a, mid);
         const Rule r2 = Kronrod21(g, mid, current.b);
-        if (g.gap) return Stop(Outcome::kGap, 0, 0);
+        if (g.gap) return Stop(Outcome::kGap, 0, 0, 0);
         const long double area12 = r1.value + r2.value, error12 = r1.error + r2.error;
         errorSum += error12 - current.rule.error;
         area += area12 - current.rule.value;
@@ -376,7 +381,7 @@ PieceResult Adaptive(Integrand& g, long double a, long double b, const long& eva
         insert(chosen);
         insert(list.size() - 1);
         next = 0;
-        if (errorSum <= tolerance) return Stop(Outcome::kConverged, SumOfValues(list), errorSum);
+        if (errorSum <= tolerance) return Stop(Outcome::kConverged, SumOfValues(list), errorSum, absArea);
         if (fault != Outcome::kConverged) break;
         if (iteration >= kMaxIntervals || evaluations >= kEvaluationLimit) {
             fault = Outcome::kIntervalLimit;
@@ -411,7 +416,7 @@ PieceResult Adaptive(Integrand& g, long double a, long double b, const long& eva
         if (ktmin > 5 && extrapolatedError < 1e-3L * errorSum) fault = Outcome::kNoLimit;
         if (limitError < extrapolatedError) {
             ktmin = 0;
-            extrapolatedError = limitError + rounding;
+            extrapolatedError = kExtrapolationMargin * limitError + rounding;
             extrapolated = limit;
             correction = largeError;
             extrapolationTolerance = kTolerance * std::fmax(absArea, std::fabs(limit)) + rounding;
@@ -425,9 +430,9 @@ PieceResult Adaptive(Integrand& g, long double a, long double b, const long& eva
     }
 
     // The extrapolated value, or the plain sum when that is the better one.
-    const PieceResult sum = EndCheck(Stop(fault, SumOfValues(list), errorSum, badX), list, a, b, absArea);
+    const PieceResult sum = EndCheck(Stop(fault, SumOfValues(list), errorSum, absArea, badX), list, a, b, absArea);
     if (extrapolatedError == HUGE_VALL) return sum;
-    PieceResult ext = EndCheck(Stop(fault, extrapolated, extrapolatedError, badX), list, a, b, absArea);
+    PieceResult ext = EndCheck(Stop(fault, extrapolated, extrapolatedError, absArea, badX), list, a, b, absArea);
     if (fault != Outcome::kConverged || extrapolationRoundoff) {
         if (extrapolationRoundoff) ext.error += correction;
         if (fault == Outcome::kConverged) ext.outcome = Outcome::kRoundoff;
@@ -485,7 +490,7 @@ IntegralResult Integrate(const FunctionOfX& f, long double from, long double to)
         split(lo, hi);
     }
     int pieces = static_cast<int>(work.size());
-    long double value = 0, carry = 0, error = 0;
+    long double value = 0, carry = 0, error = 0, absolute = 0;
     // Why a piece stopped short of the full accuracy, if one did.
     Outcome shortfall = Outcome::kConverged;
     long double badX = 0;
@@ -538,9 +543,13 @@ IntegralResult Integrate(const FunctionOfX& f, long double from, long double to)
         carry += std::fabs(value) >= std::fabs(r.value) ? (value - t) + r.value : (r.value - t) + value;
         value = t;
         error += r.error;
+        absolute += r.absolute;
     }
     value += carry;
-    if (shortfall != Outcome::kConverged && !(error <= kUsable * std::fabs(value))) {
+    // Short of the tolerance but close to it (an integral that cancels to
+    // about 0), or close enough to the value.
+    const bool usable = error <= kUsable * std::fabs(value) || error <= 10 * kTolerance * absolute;
+    if (shortfall != Outcome::kConverged && !usable) {
         if (divergentEnd)
             result.fault =
                 "the integral diverges near x = " + Number(*divergentEnd) + ", or converges too slowly to evaluate";

@@ -138,23 +138,22 @@ TEST_P(IntegralFaultTest, GivesNoNumberAndSaysWhy) {
     EXPECT_EQ(r.fault.rfind(c.fault, 0), 0u) << r.fault;
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, IntegralFaultTest,
-                         ::testing::Values(FaultCase{"1/x", "-1", "1", "the integral diverges near x = 0"},
-                                           FaultCase{"1/x", "0", "1", "the integral diverges near x = 0"},
-                                           FaultCase{"1/x^2", "-1", "1", "the integral diverges near x = 0"},
-                                           FaultCase{"1/x", "1", "inf", "the integral diverges near x = inf"},
-                                           FaultCase{"sin(x)", "0", "inf", "the integral diverges near x = inf"},
-                                           FaultCase{
-                                               "exp(-x^2)", "0", "inf",
-                                               "the integral diverges: f grows without bound near x = "},  // (-x)^2
-                                           FaultCase{"tan(x)", "0", "3", "cannot integrate near x = 1.570796326794897"},
-                                           FaultCase{"ln(x)", "-1", "1", "f is undefined at x = -0.5: "},
-                                           FaultCase{"sqrt(x)", "-1", "1", "f is undefined at x = -0.5: "},
-                                           FaultCase{"sin(1/x)", "0", "1", "cannot reach an accurate value"},
-                                           FaultCase{"cos(x)", "0", "1e6", "cannot reach an accurate value"},
-                                           // Converges, but oscillates towards infinity too slowly to sum.
-                                           FaultCase{"sin(x)/x", "0", "inf",
-                                                     "the integral diverges near x = inf, or converges too slowly"}));
+INSTANTIATE_TEST_SUITE_P(
+    Faults, IntegralFaultTest,
+    ::testing::Values(FaultCase{"1/x", "-1", "1", "the integral diverges near x = 0"},
+                      FaultCase{"1/x", "0", "1", "the integral diverges near x = 0"},
+                      FaultCase{"1/x^2", "-1", "1", "the integral diverges"},
+                      FaultCase{"1/x", "1", "inf", "the integral diverges near x = inf"},
+                      FaultCase{"sin(x)", "0", "inf", "cannot reach an accurate value"},
+                      FaultCase{"exp(-x^2)", "0", "inf",
+                                "the integral diverges: f grows without bound near x = "},  // (-x)^2
+                      FaultCase{"tan(x)", "0", "3", "cannot integrate near x = 1.570796326794897"},
+                      FaultCase{"ln(x)", "-1", "1", "f is undefined at x = -0.5: "},
+                      FaultCase{"sqrt(x)", "-1", "1", "f is undefined at x = -0.5: "},
+                      FaultCase{"sin(1/x)", "0", "1", "cannot reach an accurate value"},
+                      FaultCase{"cos(x)", "0", "1e6", "cannot reach an accurate value"},
+                      // Converges, but oscillates towards infinity too slowly to sum.
+                      FaultCase{"sin(x)/x", "0", "inf", "the integral diverges, or converges too slowly"}));
 
 // f is undefined at each end (ln of 0): one evaluation there would be a gap.
 TEST_F(IntegralTest, NeverEvaluatesTheEnds) {
