@@ -3,6 +3,7 @@
 // unreachable integrals.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <ostream>
@@ -208,12 +209,20 @@ TEST_F(IntegralTest, IntegratesStoredFunctionsByName) {
 
 TEST_F(IntegralTest, LeavesTheSessionAsItWas) {
     SetFunctionArgument(7.25L);
+    PushResult(1.5L);
+    PushResult(2.5L);
     PushResult(3.5L);
     report.errorCode = kTooManyFunctions;
+    const std::array<std::int32_t, 5> system = {kFParam1, kVParam1, kX, kY, kZ};
+    std::array<long double, 5> before{};
+    for (std::size_t i = 0; i < system.size(); ++i) before[i] = VariableValue(system[i]);
+    ASSERT_EQ(before[0], 7.25L);
+    ASSERT_EQ(before[2], 3.5L);
+    // A value, a gap and a divergence.
     for (const char* formula : {"exp(x)*x", "ln(x)", "1/x"}) {
         Run(formula, "-1", "1");
-        EXPECT_EQ(VariableValue(kFParam1), 7.25L) << formula;
-        EXPECT_EQ(VariableValue(kX), 3.5L) << formula;
+        for (std::size_t i = 0; i < system.size(); ++i)
+            EXPECT_EQ(VariableValue(system[i]), before[i]) << formula << ": " << VariableName(system[i]);
         EXPECT_EQ(report.errorCode, kTooManyFunctions) << formula;
         EXPECT_EQ(report.mainStatus, &mainStatus) << formula;
         EXPECT_TRUE(mainStatus.texts.empty()) << formula << ": " << mainStatus.Last();
