@@ -3,7 +3,13 @@
 
 Prints "formula<TAB>from<TAB>to<TAB>unit<TAB>reference" lines; "diverges" or
 "undefined" where no value exists. Pipe them into build/bin/integral_accuracy.
+With --random SEED, 80 random cases of eight families instead (powers with
+singular ends, exponentials, sines, narrow peaks, kinks and singular points
+inside, logarithmic singularities, poles just outside, Gaussians on the line).
 """
+import random
+import sys
+
 import mpmath as mp
 
 mp.mp.dps = 40
@@ -92,8 +98,50 @@ CASES = [
 ]
 
 
+def random_cases(seed):
+    rng = random.Random(seed)
+
+    def dec(lo, hi, digits=3):
+        return repr(round(rng.uniform(lo, hi), digits))
+
+    cases = []
+    for _ in range(80):
+        kind = rng.choice(["pow", "exp", "sin", "peak", "kink", "ln", "pole", "gauss"])
+        if kind == "pow":
+            p, b = dec(-0.95, 4), dec(0.1, 5)
+            cases.append((f"x^({p})", "0", b, L(b)**(L(p) + 1) / (L(p) + 1)))
+        elif kind == "exp":
+            k, a, b = dec(-5, 5), dec(-3, 0), dec(0.1, 3)
+            cases.append((f"exp({k}*x)", a, b, (mp.exp(L(k) * L(b)) - mp.exp(L(k) * L(a))) / L(k)))
+        elif kind == "sin":
+            k, a, b = dec(0.1, 30), dec(-3, 0), dec(0.1, 5)
+            cases.append((f"sin({k}*x)", a, b, (mp.cos(L(k) * L(a)) - mp.cos(L(k) * L(b))) / L(k)))
+        elif kind == "peak":
+            c, w, a, b = dec(-2, 2), dec(0.001, 1, 4), dec(-3, -2), dec(2, 3)
+            C, W = L(c), L(w)
+            cases.append((f"1/(1+((x-{c})/{w})^2)", a, b, W * (mp.atan((L(b) - C) / W) - mp.atan((L(a) - C) / W))))
+        elif kind == "kink":
+            c, p = dec(0.05, 0.95), dec(-0.9, 2)
+            C, P = L(c), L(p)
+            cases.append((f"abs(x-{c})^({p})", "0", "1", (C**(P + 1) + (1 - C)**(P + 1)) / (P + 1)))
+        elif kind == "ln":
+            c = dec(0.05, 0.95)
+            C = L(c)
+            cases.append((f"ln(abs(x-{c}))", "0", "1", C * mp.log(C) + (1 - C) * mp.log(1 - C) - 1))
+        elif kind == "pole":
+            c = dec(1.001, 3)
+            cases.append((f"1/({c}-x)^2", "0", "1", 1 / (L(c) - 1) - 1 / L(c)))
+        else:
+            s, c = dec(0.01, 3), dec(-1, 1)
+            cases.append((f"exp(-((x-{c})/{s})^2)", "-inf", "inf", L(s) * mp.sqrt(pi)))
+    return [(f, a, b, "rad", ref) for f, a, b, ref in cases]
+
+
 def main():
-    for formula, a, b, unit, ref in CASES:
+    cases = CASES
+    if len(sys.argv) == 3 and sys.argv[1] == "--random":
+        cases = random_cases(int(sys.argv[2]))
+    for formula, a, b, unit, ref in cases:
         text = ref if isinstance(ref, str) else mp.nstr(ref, 40)
         print(f"{formula}\t{a}\t{b}\t{unit}\t{text}")
 

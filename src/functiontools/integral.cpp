@@ -14,7 +14,6 @@
 
 #include "base/numberformat.h"
 #include "engine/engine.h"
-#include "tables/tables.h"
 
 namespace vorbex {
 
@@ -26,6 +25,10 @@ constexpr long double kEps = LDBL_EPSILON;
 constexpr long double kRoundingFloor = 10 * kEps;
 // The requested error, per unit of the integral of |f|: 80 bits' worth.
 constexpr long double kTolerance = 20 * kEps;
+// The least error a result claims, per unit of the integral of |f|, as
+// QUADPACK's: an interval's estimate is a heuristic that a kink can fool by a
+// few times kTolerance (abs(x-c)^1.1 with c between the nodes).
+constexpr long double kLeastError = 50 * kEps;
 // A result that stopped short of kTolerance is still given when its honest
 // estimate is this close: near a singular end other than 0 the 80-bit x
 // cannot come closer than its last bit, and f may round.
@@ -167,8 +170,12 @@ Rule Kronrod21(Integrand& g, long double a, long double b) {
     r.value = kronrod * half;
     r.absolute = absolute * halfAbs;
     r.spread = spread * halfAbs;
-    r.error = std::fabs((kronrod - gauss) * half);
+    const long double difference = std::fabs((kronrod - gauss) * half);
+    r.error = difference;
     if (r.spread != 0 && r.error != 0) r.error = r.spread * std::fmin(1.0L, std::pow(200 * r.error / r.spread, 1.5L));
+    // The power trusts f to be smooth; at a kink (abs(x-c)^1.1) the Kronrod
+    // value is hardly better than the Gauss one, so the difference itself stays.
+    r.error = std::fmax(r.error, difference);
     if (r.absolute > LDBL_MIN / (50 * kEps)) r.error = std::fmax(kRoundingFloor * r.absolute, r.error);
     r.saturated = r.error == r.spread;
     for (std::size_t k = 0; k < 21; ++k) {
@@ -353,9 +360,18 @@ PieceResult Adaptive(Integrand& g, long double a, long double b, const long& eva
         const std::size_t chosen = order[next];
         const Interval current = list[chosen];
         const long double mid = 0.5L * (current.a + current.b);
-        const Rule r1 = Kronrod21(g, current.a, mid);
-        const Rule r2 = Kronrod21(g, mid, current.b);
+        Rule r1 = Kronrod21(g, current.a, mid);
+        Rule r2 = Kronrod21(g, mid, current.b);
         if (g.gap) return Stop(Outcome::kGap, 0, 0, 0);
+        // The halves show what the whole's error truly was; where that beat its
+        // estimate (a kink such as abs(x-c)^1.1, which both rules see alike),
+        // the halves' estimates are taken as short by as much.
+        const long double seen = std::fabs(current.rule.value - (r1.value + r2.value));
+        if (seen > current.rule.error && current.rule.error > 0) {
+            const long double factor = seen / current.rule.error;
+            r1.error *= factor;
+            r2.error *= factor;
+        }
         const long double area12 = r1.value + r2.value, error12 = r1.error + r2.error;
         errorSum += error12 - current.rule.error;
         area += area12 - current.rule.value;
@@ -562,7 +578,7 @@ IntegralResult Integrate(const FunctionOfX& f, long double from, long double to)
     }
     result.ok = true;
     result.value = from < to ? value : -value;
-    result.error = error;
+    result.error = std::fmax(error, kLeastError * absolute);
     return result;
 }
 

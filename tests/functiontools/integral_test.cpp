@@ -68,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ValueCase{"exp(x)", "0", "1", kRad, "1.718281828459045235360287471352662497757", kFull, 2000},
         ValueCase{"sin(x)", "0", "pi", kRad, "2", kFull, 2000},
-        ValueCase{"sin(x)", "0", "2*pi", kRad, "0", kFull, 2000},
+        // Cancels to 0: the estimate goes by the integral of |f|, 4.
+        ValueCase{"sin(x)", "0", "2*pi", kRad, "0", 4 * kFull, 2000},
         ValueCase{"1/(1+x^2)", "0", "1", kRad, "0.7853981633974483096156608458198757210493", kFull, 2000},
         ValueCase{"x^10", "0", "2", kRad, "186.1818181818181818181818181818181818182", kFull, 2000},
         ValueCase{"ln(x)", "1", "2", kRad, "0.386294361119890618834464242916353136151", kFull, 2000},
@@ -145,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"1/x", "0", "1", "the integral diverges near x = 0"},
                       FaultCase{"1/x^2", "-1", "1", "the integral diverges"},
                       FaultCase{"1/x", "1", "inf", "the integral diverges near x = inf"},
-                      FaultCase{"sin(x)", "0", "inf", "cannot reach an accurate value"},
+                      FaultCase{"sin(x)", "0", "inf", "the integral diverges near x = inf"},
                       FaultCase{"exp(-x^2)", "0", "inf",
                                 "the integral diverges: f grows without bound near x = "},  // (-x)^2
                       FaultCase{"tan(x)", "0", "3", "cannot integrate near x = 1.570796326794897"},
