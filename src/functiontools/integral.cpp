@@ -2,7 +2,8 @@
 // the scheme of QUADPACK's QAGS and QAGI, in 80 bits. Bisection finds interior
 // kinks and jumps; the extrapolation over ever smaller end intervals takes
 // singular ends (sqrt, ln, 1/sqrt) to full precision and detects divergence.
-// The Kronrod estimate is pessimistic by design, which keeps it honest.
+// The estimate is QUADPACK's, made more pessimistic where that one can fail
+// (kinks, the last bit of x far from 0, the guess of the extrapolated limit).
 #include "functiontools/integral.h"
 
 #include <algorithm>
