@@ -40,7 +40,7 @@ struct ValueCase {
     const char* to;
     std::int32_t unit;
     const char* reference;  // mpmath at 40 digits (bench/integral_accuracy.py)
-    long double relative;   // the largest estimate allowed, per unit of the reference
+    long double relative;   // the largest estimate allowed, per unit of the reference (at least 1)
     long evaluations;       // the most allowed
 };
 void PrintTo(const ValueCase& c, std::ostream* os) { *os << c.formula << " on [" << c.from << ", " << c.to << "]"; }
