@@ -234,12 +234,45 @@ std::optional<QMargins> AnnouncedFrameExtents(QWindow* window) {
 
 namespace {
 
-// Looks again, every 2 ms for a second: Qt's reader takes every event.
-std::optional<QMargins> PollFrameExtents(QWindow* window) {
+// A window of the program's own, never mapped, that the window manager is asked to widen: a
+// window manager handles the requests it gets in their order, so once the width has changed it
+// has read every request sent before.
+class ManagerPing {
+public:
+    void Send(xcb_connection_t* c) {
+        if (window_ == XCB_WINDOW_NONE) {
+            window_ = xcb_generate_id(c);
+            xcb_create_window(c, 0, window_, Root(c), -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                              XCB_COPY_FROM_PARENT, 0, nullptr);
+        }
+        width_ = width_ == 1 ? 2 : 1;
+        xcb_configure_window(c, window_, XCB_CONFIG_WINDOW_WIDTH, &width_);
+        xcb_flush(c);
+    }
+    bool Returned(xcb_connection_t* c) const {
+        xcb_get_geometry_reply_t* reply = xcb_get_geometry_reply(c, xcb_get_geometry(c, window_), nullptr);
+        const bool returned = reply && reply->width == width_;
+        std::free(reply);
+        return returned;
+    }
+
+private:
+    xcb_window_t window_ = XCB_WINDOW_NONE;
+    uint32_t width_ = 1;
+};
+
+// Looks again, every 2 ms for a second: Qt's reader takes every event. With `ping`, stops as soon
+// as the window manager has passed the frame request by without answering it.
+std::optional<QMargins> PollFrameExtents(QWindow* window, ManagerPing* ping = nullptr) {
+    xcb_connection_t* c = Connection();
+    if (ping) ping->Send(c);
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
     while (std::chrono::steady_clock::now() < end) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        // Looked at before the frame: an answer given before the ping came back is seen.
+        const bool passedBy = ping && ping->Returned(c);
         if (std::optional<QMargins> frame = AnnouncedFrameExtents(window)) return frame;
+        if (passedBy) break;
     }
     return std::nullopt;
 }
@@ -259,8 +292,10 @@ std::optional<QMargins> AwaitFrameExtents(QWindow* window) {
     if (!c || !window) return std::nullopt;
     if (std::optional<QMargins> frame = AnnouncedFrameExtents(window)) return frame;
     if (unanswered || !WindowManagerSupports(c, FrameAtoms(c), FrameAtoms(c).request)) return std::nullopt;
-    // The answer comes as a property change.
-    if (std::optional<QMargins> frame = PollFrameExtents(window)) return frame;
+    // The answer comes as a property change; a window manager that answers only once it has framed
+    // the window (fluxbox) lets the ping by first.
+    static ManagerPing ping;
+    if (std::optional<QMargins> frame = PollFrameExtents(window, &ping)) return frame;
     unanswered = true;
     return std::nullopt;
 }

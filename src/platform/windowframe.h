@@ -42,9 +42,10 @@ void KeepOutOfTaskbar(QWindow* window);
 std::optional<QMargins> AnnouncedFrameExtents(QWindow* window);
 
 // The frame announced for `window`, waiting for the answer while a running window
-// manager says it answers such requests: at most a second, and not at all once a
-// wait of this run went unanswered. Blocks the event loop; for the moment before
-// the window is mapped, which must not be at a size the frame then changes.
+// manager says it answers such requests: until the manager has read the request and
+// gone on without answering, at most a second, and not at all once a wait of this run
+// went unanswered. Blocks the event loop; for the moment before the window is mapped,
+// which must not be at a size the frame then changes.
 std::optional<QMargins> AwaitFrameExtents(QWindow* window);
 
 }  // namespace vorbex::platform
