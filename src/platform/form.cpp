@@ -142,6 +142,8 @@ bool Form::event(QEvent* e) {
             if (owner_ && owner_->windowHandle() && windowHandle()) {
                 windowHandle()->setTransientParent(owner_->windowHandle());
                 KeepOutOfTaskbar(windowHandle());
+                // The user goes on typing in the owner.
+                MapWithoutFocus(windowHandle());
             }
             // Mapped right after this: with the frame still unannounced it would appear at one size
             // and change at once.

@@ -37,6 +37,11 @@ bool DisplayConnectionBroken();
 // state when the window is hidden. Does nothing off X11.
 void KeepOutOfTaskbar(QWindow* window);
 
+// Has `window`, about to be mapped, say that it takes no input until it is mapped, so that
+// the window manager neither gives it the focus nor, keeping the focus where it is, marks it
+// as demanding attention (icewm). Does nothing off X11.
+void MapWithoutFocus(QWindow* window);
+
 // The frame announced for `window`, at one round trip to the X server; nothing
 // before the window manager answers, off X11, or without a window manager that answers.
 std::optional<QMargins> AnnouncedFrameExtents(QWindow* window);

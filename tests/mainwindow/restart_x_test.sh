@@ -4,7 +4,8 @@
 # and size, and one View > Original Size puts the side window back where a first start
 # puts it. The side windows belong to the main window: transient for it, tool windows,
 # out of the taskbar and the pager, asking for no minimise or maximise box, so a
-# taskbar lists the program once. The windows are mapped at their final sizes, not
+# taskbar lists the program once; mapped without taking the focus from the main window
+# or demanding attention. The windows are mapped at their final sizes, not
 # resized once framed, also when the window manager answers late.
 # Usage: restart_x_test.sh PROGRAM LAYOUT-FILE [openbox|metacity|fluxbox|icewm]
 # Skips (77) without Xvfb, the window manager, xdotool and xprop.
@@ -64,12 +65,17 @@ owned() {
         for skip in _NET_WM_STATE_SKIP_TASKBAR _NET_WM_STATE_SKIP_PAGER; do
             grep -q "$skip" <<<"$state" || echo "$name: not $skip ($state)"
         done
+        # Mapped while the main window has the focus, which it keeps: nothing asks for the user.
+        ! grep -q DEMANDS_ATTENTION <<<"$state" || echo "$name: demands attention"
+        ! xprop -id "$id" WM_HINTS | grep -qi urgen || echo "$name: urgent"
         # Decorations are the third number; 0x20 is the minimise box, 0x40 the maximise box.
         local decorations
         decorations="$(sed -n 's/^_MOTIF_WM_HINTS.* = [^,]*, [^,]*, \([^,]*\),.*/\1/p' <<<"$props")"
         [[ -n "$decorations" ]] && ((!(decorations & 0x60))) || echo "$name: asks for minimise or maximise ($decorations)"
     done >"$work/owned"
     ! xprop -id "$main" _NET_WM_STATE | grep -q SKIP || echo "the main window is out of the taskbar" >>"$work/owned"
+    [[ "$(xdotool getactivewindow)" == "$main" ]] ||
+        echo "the active window is $(xdotool getactivewindow getwindowname), not the main one" >>"$work/owned"
 }
 move() {
     local id
