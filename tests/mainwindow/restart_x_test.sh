@@ -7,7 +7,7 @@
 # taskbar lists the program once; mapped without taking the focus from the main window
 # or demanding attention. The windows are mapped at their final sizes, not
 # resized once framed, also when the window manager answers late.
-# Usage: restart_x_test.sh PROGRAM LAYOUT-FILE [openbox|metacity|fluxbox|icewm]
+# Usage: restart_x_test.sh PROGRAM LAYOUT-FILE [openbox|metacity|fluxbox|icewm|xfwm4|mutter]
 # Skips (77) without Xvfb, the window manager, xdotool and xprop.
 set -euo pipefail
 
@@ -105,13 +105,15 @@ case "$manager" in
     metacity) main_size="501x295 " first_size="207x126 " side_size="311x117 " ;;
     fluxbox) main_size="499x308 " first_size="205x137 " side_size="309x128 " ;;
     icewm) main_size="491x303 " first_size="197x132 " side_size="301x123 " ;;
+    xfwm4) main_size="491x298 " first_size="197x127 " side_size="301x118 " ;;
+    mutter) main_size="501x295 " first_size="207x126 " side_size="311x117 " ;;
 esac
 sizes_main="$(sizes "Vorbex Calculator   v1.1" main)"
 sizes_first="$(sizes Variables first)"
 sizes_side="$(sizes Functions side)"
 # A window manager that answers late: stopped while the program builds and shows its main window.
-kill -STOP "$wm"
-(sleep 0.5 && kill -CONT "$wm") &
+kill -STOP -- "-$wm"
+(sleep 0.5 && kill -CONT -- "-$wm") &
 resume=$!
 sizes_late="$(sizes "Vorbex Calculator   v1.1" late)"
 wait "$resume"
@@ -127,8 +129,8 @@ places() {
         unpack "(a2)38", substr($_, index($_, ">") + 1, 76); print join(",", @n[0 .. 7, 12 .. 15, 20 .. 23])' "$1"
 }
 failed=0
-# fluxbox tells no frame before it has framed the first window, the main one; metacity announces
-# a main window's frame to every window and sets a tool window's own only as it frames it: the
+# fluxbox tells no frame before it has framed the first window, the main one; metacity (and mutter)
+# announce a main window's frame to every window and set a tool window's own only as they frame it: the
 # first window of each kind there is sized once more as it is framed. The later ones are sized
 # once, in the frame the first got.
 if [[ "$manager" != fluxbox ]]; then
@@ -139,7 +141,7 @@ else
     [[ "$sizes_main" =~ ^([0-9]+x[0-9]+ )?"$main_size"$ ]] ||
         { echo "the main window's sizes from its mapping: $sizes_main"; failed=1; }
 fi
-if [[ "$manager" != metacity ]]; then
+if [[ "$manager" != metacity && "$manager" != mutter ]]; then
     [[ "$sizes_first" == "$first_size" ]] ||
         { echo "the Variables window's sizes from its mapping: $sizes_first"; failed=1; }
 else
