@@ -5,12 +5,15 @@
 # the same way beside it, as the yardstick. Then, with those full lists, the time
 # from Enter to the new line painted.
 # Needs: apt-get install xvfb openbox libx11-dev libxtst-dev libxdamage-dev
-# Usage: bench/desktop_startup.sh [path/to/vorbex-calculator] [runs]
+# Another window manager may be named (fluxbox or metacity), to see that start-up
+# waits for none that never announces frames before mapping.
+# Usage: bench/desktop_startup.sh [path/to/vorbex-calculator] [runs] [window manager]
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 program="$(realpath "${1:-$here/../build/bin/vorbex-calculator}")"
 runs="${2:-61}"
+manager="${3:-openbox}"
 work="$(mktemp -d)"
 display=":$((RANDOM % 500 + 100))"
 cleanup() {
@@ -38,7 +41,8 @@ PY
 Xvfb "$display" -screen 0 1280x800x24 >/dev/null 2>&1 &
 xvfb=$!
 sleep 1
-DISPLAY="$display" openbox >/dev/null 2>&1 &
+if [[ "$manager" == metacity ]]; then manager_command=(metacity --sm-disable); else manager_command=("$manager"); fi
+HOME="$work" DISPLAY="$display" "${manager_command[@]}" >/dev/null 2>&1 &
 wm=$!
 sleep 1
 export DISPLAY="$display"

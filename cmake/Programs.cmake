@@ -15,8 +15,11 @@ target_link_libraries(vorbex-console PRIVATE vorbex_console_lib)
 target_compile_options(vorbex-console PRIVATE ${VORBEX_STRICT_WARNINGS})
 target_compile_definitions(vorbex-console PRIVATE
   VORBEX_LIBEXEC_DIR="${VORBEX_LIBEXEC_DIR}" VORBEX_LIBEXEC_FROM_BIN="${VORBEX_LIBEXEC_FROM_BIN}")
-# The sanitizers bring their own shared runtime.
-if(NOT VORBEX_SANITIZE)
+# Static for the fastest start. Packagers who want the shared C library (its
+# security updates, its gconv and NSS modules) turn it off; the sanitizers bring
+# their own shared runtime.
+option(VORBEX_STATIC_CONSOLE "Link vorbex-console statically" ON)
+if(VORBEX_STATIC_CONSOLE AND NOT VORBEX_SANITIZE)
   target_link_options(vorbex-console PRIVATE -static)
 endif()
 add_executable(vorbex-console-terminal src/console/main.cpp src/console/terminal.cpp)

@@ -82,7 +82,13 @@ MessageText MessageOf(ErrorCode code) {
 
 void ReportError(ErrorCode code) {
     StatusLine* line = report.reportToFunctionDialog ? report.functionDialogStatus : report.mainStatus;
-    if (line) line->SetText(MessageOf(code).View());
+    if (!line) return;
+    // Every calculated line says OK: it needs no message built.
+    if (code == kOk) {
+        line->SetText(kStatusOk);
+        return;
+    }
+    line->SetText(MessageOf(code).View());
 }
 
 void ShowStatus(std::string_view text) {

@@ -55,6 +55,12 @@ long double LibraryValue(std::string_view mantissa, long long exponent) {
 // NOLINTNEXTLINE(readability-function-cognitive-complexity)
 long double ReadNumberValue(std::string_view text, std::size_t& length, NumberStatus& status) {
     const std::size_t n = text.size();
+    long double value = 0;
+    if (const std::size_t shortLength = ReadShortNumber(text.data(), text.data() + n, value)) {
+        length = shortLength;
+        status = NumberStatus::kOk;
+        return value;
+    }
     std::size_t i = 0;
     std::uint64_t mantissa = 0;
     int significant = 0;          // digits in mantissa, from the first non-zero one
@@ -129,7 +135,7 @@ long double ReadNumberValue(std::string_view text, std::size_t& length, NumberSt
         const auto m = static_cast<long double>(mantissa);
         return power >= 0 ? m * kPow10[power] : m / kPow10[-power];
     }
-    const long double value = LibraryValue(digits, exponent - fractionDigits);
+    value = LibraryValue(digits, exponent - fractionDigits);
     if (!std::isinf(value)) return value;
     status = NumberStatus::kOverflow;
     return 0;

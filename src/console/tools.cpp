@@ -1,14 +1,20 @@
 #include "console/tools.h"
 
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <charconv>
 #include <cmath>
 #include <optional>
 #include <string>
 
+#include "base/filestore.h"
 #include "base/numberformat.h"
 #include "engine/engine.h"
 #include "functiontools/extrema.h"
 #include "functiontools/function.h"
 #include "functiontools/integral.h"
+#include "functiontools/plot.h"
 #include "functiontools/roots.h"
 #include "functiontools/table.h"
 
@@ -34,6 +40,7 @@ public:
             case Tool::kRoots: return Roots(interval);
             case Tool::kExtrema: return Extrema(interval);
             case Tool::kIntegral: return Integral(interval);
+            case Tool::kPlot: return PlotOf(interval);
             default: return Fail(request_.word + " is not built in this program");
         }
     }
@@ -66,12 +73,14 @@ private:
                ReadNumber(request_.args[2], infinite, interval.to);
     }
 
-    // With an error bound, only the digits it leaves sure: 1.2345 +- 0.01 is 1.23.
+    // With an error bound, rounded to the power of ten above it first, so that
+    // only sure digits show: 1.2345 +- 0.01 is 1.23, 1e-21 +- 1e-18 is 0.
     void AppendNumber(std::string& out, long double value, long double error = 0) const {
-        int shown = calculator_.Digits();
-        if (error > 0 && value != 0 && std::isfinite(value)) {
-            const long double sure = std::floor(std::log10(std::fabs(value) / error));
-            if (sure < shown) shown = sure < 1 ? 1 : static_cast<int>(sure);
+        const int shown = calculator_.Digits();
+        if (error > 0 && std::isfinite(value) && std::isfinite(error)) {
+            const long double quantum = std::pow(10.0L, std::ceil(std::log10(error)));
+            // Beyond the listed digits the rounding would only add its own.
+            if (std::fabs(value) < quantum * 1e17L) value = std::nearbyint(value / quantum) * quantum;
         }
         char digits[kFormatBufferSize];
         const int length = FormatNumber(value, shown, digits);
@@ -89,17 +98,25 @@ private:
         if (!grid) return Refuse(fault), kExitUsage;
         const QuietEvaluation quiet;
         std::string line;
-        for (std::int64_t k = 0; k < grid->Rows() && !calculator_.OutputFailed(); ++k) {
+        // A stop's signal ends the table as it ends a run of lines.
+        for (std::int64_t k = 0; k < grid->Rows() && !calculator_.OutputFailed() && StopSignal() == 0; ++k) {
             const long double x = grid->X(k);
             const Point y = interval.f->Value(x);
             line.clear();
-            AppendNumber(line, x);
-            line.push_back('\t');
+            // With -t the values alone, a gap an empty line and its message on
+            // standard error, so that line k is still row k.
+            if (!calculator_.Terse()) {
+                AppendNumber(line, x);
+                line.push_back('\t');
+            }
             if (y.error == kOk) {
                 AppendNumber(line, y.value);
-            } else {
+            } else if (!calculator_.Terse()) {
                 line.append("error: ");
                 line.append(MessageOf(y.error).View());
+            } else {
+                calculator_.Message(request_.word + ":" + std::to_string(k + 1) +
+                                    ": error: " + std::string(MessageOf(y.error).View()));
             }
             line.push_back('\n');
             calculator_.Write(line);
@@ -126,7 +143,7 @@ private:
         std::string line;
         for (const Extremum& extremum : found.extrema) {
             line.assign(extremum.maximum ? "max\t" : "min\t");
-            AppendNumber(line, extremum.x);
+            AppendNumber(line, extremum.x, extremum.xError);
             line.push_back('\t');
             AppendNumber(line, extremum.y);
             line.push_back('\n');
@@ -148,6 +165,56 @@ private:
         }
         calculator_.Write(line);
         return calculator_.Flush() ? kExitOk : kExitFailed;
+    }
+
+    // "WxH", each from 1 to the sampler's limit.
+    bool ReadSize(PlotSize& size) {
+        const std::string& text = request_.size;
+        const std::size_t x = text.find('x');
+        const auto read = [&](std::size_t from, std::size_t to, int& value) {
+            const auto [end, ec] = std::from_chars(text.data() + from, text.data() + to, value);
+            return ec == std::errc() && end == text.data() + to && value >= 1 && value <= kPlotSizeLimit;
+        };
+        if (x != std::string::npos && read(0, x, size.width) && read(x + 1, text.size(), size.height)) return true;
+        return Refuse("--size must be WxH, such as 800x500, each from 1 to " + std::to_string(kPlotSizeLimit) +
+                      ", not '" + text + "'");
+    }
+
+    int PlotOf(const Interval& interval) {
+        const bool svg = request_.output.ends_with(".svg");
+        // A drawing only for a terminal that standard output reaches.
+        const bool terminal = request_.output.empty() && isatty(STDOUT_FILENO);
+        PlotSize size{800, 500};
+        if (terminal) {
+            winsize window{};
+            const bool known = ioctl(STDOUT_FILENO, TIOCGWINSZ, &window) == 0 && window.ws_col > 0;
+            size = {known ? window.ws_col : 80, 20};
+        }
+        if (!request_.size.empty() && !ReadSize(size)) return kExitUsage;
+        PlotRequest plot;
+        plot.xMin = interval.from;
+        plot.xMax = interval.to;
+        const PlotSize area = svg ? SvgPlotArea(size) : terminal ? BrailleArea(size.width, size.height) : size;
+        plot.width = area.width;
+        plot.height = area.height;
+        if (!request_.yRange.empty()) {
+            long double lo = 0, hi = 0;
+            if (!ReadNumber(request_.yRange[0], false, lo) || !ReadNumber(request_.yRange[1], false, hi))
+                return kExitUsage;
+            plot.y = std::pair{lo, hi};
+        }
+        const Plot sampled = SamplePlot({*interval.f}, plot);
+        if (!sampled.fault.empty()) return Refuse(sampled.fault), kExitUsage;
+        const std::string text = svg        ? PlotSvg(sampled)
+                                 : terminal ? PlotBraille(sampled)
+                                            : PlotPointsText(sampled, calculator_.Digits());
+        if (request_.output.empty()) {
+            calculator_.Write(text);
+            return calculator_.Flush() ? kExitOk : kExitFailed;
+        }
+        if (const FileProblem problem = WriteFileAtomically(request_.output, text))
+            return Fail("cannot write '" + request_.output + "': " + FileProblemText(problem));
+        return kExitOk;
     }
 
     const ToolRequest& request_;

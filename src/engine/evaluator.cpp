@@ -345,7 +345,8 @@ long double WalkedFactor(Index& p, Index end, const std::uint8_t* match) {
     return WalkedFactor(p, end, match);
 }
 
-long double WalkedTerm(Index& p, Index end, const std::uint8_t* match) {
+// Inlined into the walk of a range, its only caller: a term is mostly one factor.
+[[gnu::always_inline]] inline long double WalkedTerm(Index& p, Index end, const std::uint8_t* match) {
     long double result = WalkedFactorOrValue(p, end, match);
     if (report.errorCode) return 0;
     while (p < end && engine.stream.tokenKind[p] == kMulDiv) {

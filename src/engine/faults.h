@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cmath>
+#include <limits>
 
 #include "base/errors.h"
 #include "engine/state.h"
@@ -11,16 +12,12 @@ namespace vorbex {
 
 // Overflow gives an infinity and an invalid operation a NaN; both are caught
 // on the result, so nothing depends on the compiler keeping the FPU flags.
+// One comparison passes every finite result; a NaN fails it too.
 inline long double Checked(long double r) {
-    if (std::isnan(r)) {
-        report.errorCode = kFloatInvalid;
-        return 0;
-    }
-    if (std::isinf(r)) {
-        report.errorCode = kFloatOverflow;
-        return 0;
-    }
-    return r;
+    if (std::fabs(r) <= std::numeric_limits<long double>::max()) [[likely]]
+        return r;
+    report.errorCode = std::isnan(r) ? kFloatInvalid : kFloatOverflow;
+    return 0;
 }
 
 inline long double CheckedDivide(long double num, long double den) {

@@ -142,6 +142,31 @@ long double IntegerPower(long double base, long long n) {
     return IntegerPower<true>(base, m, n < 0);
 }
 
+// sqrt(x) as s + t: the library's root, correctly rounded, and one Newton step
+// from the exact residual x - s * s (exact by Sterbenz, s * s within a factor 2 of x).
+Pair SquareRoot(const Pair& x) {
+    const long double s = std::sqrt(x.hi);
+    const Pair square = TwoProduct(s, s);
+    return {s, (((x.hi - square.hi) - square.lo) + x.lo) / (2 * s)};
+}
+
+// Where the pairs' low parts stay normal and their splits finite.
+constexpr long double kRootLow = 0x1p-10000L, kRootHigh = 0x1p10000L;
+
+// x^0.25 and x^1.5 from square roots carried with twice the precision and
+// rounded once: the library's powl takes 12 to 40 times as long for them.
+// A midpoint is exact only for x^1.5 with x a square, where every step is exact.
+long double QuarterPower(long double x) {
+    const Pair r = SquareRoot(SquareRoot({x, 0}));
+    return r.hi + r.lo;
+}
+
+long double PowerOneAndAHalf(long double x) {
+    const Pair r = SquareRoot({x, 0});
+    const Pair p = TwoProduct(x, r.hi);
+    return p.hi + (p.lo + x * r.lo);
+}
+
 }  // namespace
 
 long double CheckedPower(long double base, long double exponent) {
@@ -151,6 +176,14 @@ long double CheckedPower(long double base, long double exponent) {
     }
     if (std::fabs(exponent) <= kLargestSquaredExponent && IsWhole(exponent) && base != 0) {
         return Checked(IntegerPower(base, WholeOf(exponent)));
+    }
+    if (base > 0) {
+        // sqrtl is correctly rounded, and so the correctly rounded power.
+        if (exponent == 0.5L) return Checked(std::sqrt(base));
+        if (base > kRootLow && base < kRootHigh) {
+            if (exponent == 0.25L) return QuarterPower(base);
+            if (exponent == 1.5L) return PowerOneAndAHalf(base);
+        }
     }
     return Checked(std::pow(base, exponent));
 }

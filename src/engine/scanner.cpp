@@ -17,9 +17,6 @@ constexpr auto IsDigit = IsNameDigit;
 constexpr auto IsLetter = IsNameLetter;
 constexpr auto IsAlnum = IsNameCharacter;
 
-// The character at pos, or NUL at and past the end of the text.
-char CharAt(int pos) { return pos < engine.primer_lenght ? engine.primer[pos] : '\0'; }
-
 // Records the whole UTF-8 character at scanPos for the "unknown symbol" message.
 void RaiseUnknownSymbol() {
     const int start = engine.scanPos;
@@ -41,14 +38,56 @@ void RaiseUnknownSymbol() {
     RaiseError(kUnknownSymbol);
 }
 
-// A number at scanPos; a code for one that is not a number or overflows.
-long double ScanNumber() {
+// What a byte starts: the scanner's one switch.
+enum ByteClass : std::uint8_t {
+    kOtherByte,
+    kSpaceByte,
+    kDigitByte,
+    kLetterByte,
+    kOpenByte,
+    kCloseByte,
+    kPlusByte,
+    kMinusByte,
+    kTimesByte,
+    kOverByte,
+    kPowerByte,
+};
+
+constexpr struct ByteClasses {
+    std::uint8_t of[256] = {};
+    constexpr ByteClasses() {
+        for (int c = 0; c < 256; ++c) {
+            const auto ch = static_cast<char>(c);
+            if (IsDigit(ch)) of[c] = kDigitByte;
+            if (IsLetter(ch)) of[c] = kLetterByte;
+        }
+        of[static_cast<unsigned char>(' ')] = kSpaceByte;
+        of[static_cast<unsigned char>('(')] = kOpenByte;
+        of[static_cast<unsigned char>(')')] = kCloseByte;
+        of[static_cast<unsigned char>('+')] = kPlusByte;
+        of[static_cast<unsigned char>('-')] = kMinusByte;
+        of[static_cast<unsigned char>('*')] = kTimesByte;
+        of[static_cast<unsigned char>('/')] = kOverByte;
+        of[static_cast<unsigned char>('^')] = kPowerByte;
+    }
+} kBytes;
+
+constexpr bool IsNameByte(char c) {
+    return static_cast<unsigned>(kBytes.of[static_cast<unsigned char>(c)] - kDigitByte) < 2;
+}
+
+// A number at pos; a code for one that is not a number or overflows.
+long double ScanNumber(int& pos) {
+    long double value;
+    if (const std::size_t n = ReadShortNumber(engine.primer + pos, engine.primer + engine.primer_lenght, value)) {
+        pos += static_cast<int>(n);
+        return value;
+    }
     std::size_t length = 0;
     NumberStatus status = NumberStatus::kOk;
-    const long double value = ReadNumberValue(
-        {engine.primer + engine.scanPos, static_cast<std::size_t>(engine.primer_lenght - engine.scanPos)}, length,
-        status);
-    engine.scanPos += static_cast<int>(length);
+    value =
+        ReadNumberValue({engine.primer + pos, static_cast<std::size_t>(engine.primer_lenght - pos)}, length, status);
+    pos += static_cast<int>(length);
     if (status == NumberStatus::kIncorrect) {
         RaiseError(kIncorrectNumber);
     } else if (status == NumberStatus::kOverflow) {
@@ -57,16 +96,18 @@ long double ScanNumber() {
     return value;
 }
 
-// A name at scanPos: a constant or variable (kValue, its value returned), a
+// A name at pos: a constant or variable (kValue, its value returned), a
 // built-in function (kBuiltin) or a user function (kUserFunction, its id or
 // index returned). An unknown name leaves a code.
-long double RecognizeName(int& kind) {
+long double RecognizeName(int& pos, int& kind) {
     // The name is gathered in two integers; written byte by byte and read back
     // whole, it would wait for the bytes to reach memory.
+    const char* const text = engine.primer;
+    const int length = engine.primer_lenght;
     NameKey key{0, 0};
     int n = 0;
-    for (char c; n < kIdentSize && IsAlnum(c = CharAt(engine.scanPos)); ++n, ++engine.scanPos) {
-        const auto byte = static_cast<std::uint64_t>(static_cast<unsigned char>(c));
+    for (; n < kIdentSize && pos < length && IsNameByte(text[pos]); ++n, ++pos) {
+        const auto byte = static_cast<std::uint64_t>(static_cast<unsigned char>(text[pos]));
         if (n < 8)
             key.head |= byte << (8 * n);
         else
@@ -77,7 +118,7 @@ long double RecognizeName(int& kind) {
     std::memcpy(ident + 8, &key.tail, 2);
     ident[kIdentSize] = '\0';
     kind = kValue;
-    if (n < kIdentSize && CharAt(engine.scanPos) == '(') {
+    if (n < kIdentSize && pos < length && text[pos] == '(') {
         NameKey lower = key;
         const auto typed = static_cast<char>(key.head & 0xff);
         if (typed >= 'A' && typed <= 'Z') lower.head += 'a' - 'A';
@@ -105,113 +146,99 @@ long double RecognizeName(int& kind) {
     return 0;
 }
 
-// The next token's kind and value; kEnd at the end of the text or after a code.
-// Inlined into the loop so the value never makes a trip through memory.
-[[gnu::always_inline]] inline int NextToken(bool body, long double& value) {
-    for (;;) {
-        if (engine.scanPos >= engine.primer_lenght) return kEnd;
-        const char c = engine.primer[engine.scanPos];
-        switch (c) {
-            case '(':
-                ++engine.scanPos;
-                value = 0;
-                return kOpen;
-            case ')':
-                ++engine.scanPos;
-                value = 0;
-                return kClose;
-            case '+':
-                ++engine.scanPos;
-                value = kPlus;
-                return kAddSub;
-            case '-':
-                ++engine.scanPos;
-                value = kMinus;
-                return kAddSub;
-            case '*':
-                ++engine.scanPos;
-                value = kMul;
-                return kMulDiv;
-            case '/':
-                ++engine.scanPos;
-                value = kDiv;
-                return kMulDiv;
-            case '^':
-                ++engine.scanPos;
-                value = 0;
-                return kPower;
-            default: break;
-        }
-        if (body && c == 'x' && !IsAlnum(CharAt(engine.scanPos + 1))) {
-            ++engine.scanPos;
-            value = varTable.records[kFParam1].value;
-            return kValue;
-        }
-        if (engine.primer[0] == '=') {
-            RaiseError(kTooManyEquals);
-            return kEnd;
-        }
-        if (IsDigit(c)) {
-            value = ScanNumber();
-            return kValue;
-        }
-        if (IsLetter(c)) {
-            int kind = kValue;
-            value = RecognizeName(kind);
-            return kind;
-        }
-        if (c == ' ') {
-            ++engine.scanPos;
-            continue;
-        }
-        RaiseUnknownSymbol();
-        return kEnd;
-    }
-}
-
+// One pass over the text: each byte's class picks its token, and the signs are
+// folded as the tokens come. A code ends the stream where it was raised.
+// Called with no code raised, as every request and body starts.
+// NOLINTNEXTLINE(readability-function-cognitive-complexity)
 void TokenizeImpl(bool body) {
     TokenStream& s = engine.stream;
-    s.tokenCount = 0;
+    std::uint8_t* const kinds = s.tokenKind;
+    long double* const values = s.tokenValue;
+    const char* const text = engine.primer;
+    const int length = engine.primer_lenght;
+    // Only a body can start so; in a command the assignment is refused before.
+    const bool equalsFirst = text[0] == '=';
+    int pos = engine.scanPos;
     int i = 0;
     // Whether the newest token is a "+", kept here so the folds below need not
     // read its value back.
     bool plusBefore = false;
-    do {
+    while (pos < length) {
+        const char c = text[pos];
+        int k;
         long double value = 0;
-        const int k = NextToken(body, value);
-        if (report.errorCode != kOk || k == kEnd) return;
-        // Every 100-character text fits; this only keeps the stream bounded.
-        const bool signAtStart = k == kOpen && i == 1 && s.tokenKind[0] == kAddSub;
-        const bool signAfterOpen = k == kOpen && i > 1 && s.tokenKind[i - 1] == kAddSub && s.tokenKind[i - 2] == kOpen;
-        if (i + (signAtStart || signAfterOpen ? 1 : 0) >= kMaxTokens) {
-            RaiseError(kGeneralError);
-            return;
+        bool plus = false;
+        switch (kBytes.of[static_cast<unsigned char>(c)]) {
+            case kOpenByte: k = kOpen, ++pos; break;
+            case kCloseByte: k = kClose, ++pos; break;
+            case kPlusByte: k = kAddSub, value = kPlus, plus = true, ++pos; break;
+            case kMinusByte: k = kAddSub, value = kMinus, ++pos; break;
+            case kTimesByte: k = kMulDiv, value = kMul, ++pos; break;
+            case kOverByte: k = kMulDiv, value = kDiv, ++pos; break;
+            case kPowerByte: k = kPower, ++pos; break;
+            default:
+                if (body && c == 'x' && !(pos + 1 < length && IsAlnum(text[pos + 1]))) {
+                    ++pos;
+                    k = kValue;
+                    value = varTable.records[kFParam1].value;
+                    break;
+                }
+                if (equalsFirst) {
+                    RaiseError(kTooManyEquals);
+                    goto done;
+                }
+                switch (kBytes.of[static_cast<unsigned char>(c)]) {
+                    case kDigitByte:
+                        k = kValue;
+                        value = ScanNumber(pos);
+                        break;
+                    case kLetterByte:
+                        k = kValue;
+                        value = RecognizeName(pos, k);
+                        break;
+                    case kSpaceByte: ++pos; continue;
+                    default:
+                        engine.scanPos = pos;
+                        RaiseUnknownSymbol();
+                        goto done;
+                }
+                // Only a number or a name raises a code on the way.
+                if (report.errorCode != kOk) goto done;
         }
-        const long double sign = plusBefore ? kPlus : kMinus;
-        if (signAtStart || signAfterOpen) {
-            // "-(" becomes "0-(".
-            s.tokenKind[i] = kAddSub;
-            s.tokenValue[i] = sign;
-            s.tokenKind[i - 1] = kValue;
-            s.tokenValue[i - 1] = 0;
-            s.tokenKind[i + 1] = kOpen;
-            s.tokenValue[i + 1] = 0;
-            i += 2;
-            s.tokenCount += 2;
-            plusBefore = false;
-        } else if (k == kValue && i >= 1 && s.tokenKind[i - 1] == kAddSub &&
-                   (i == 1 || (s.tokenKind[i - 2] != kValue && s.tokenKind[i - 2] != kClose))) {
-            s.tokenKind[i - 1] = kValue;
-            s.tokenValue[i - 1] = plusBefore ? value : -value;
-            plusBefore = false;
-        } else {
-            s.tokenKind[i] = static_cast<std::uint8_t>(k);
-            s.tokenValue[i] = value;
-            plusBefore = k == kAddSub && engine.primer[engine.scanPos - 1] == '+';
-            ++i;
-            ++s.tokenCount;
+        {
+            // Every 100-character text fits; this only keeps the stream bounded.
+            const bool signBeforeOpen = k == kOpen && ((i == 1 && kinds[0] == kAddSub) ||
+                                                       (i > 1 && kinds[i - 1] == kAddSub && kinds[i - 2] == kOpen));
+            if (i + (signBeforeOpen ? 1 : 0) >= kMaxTokens) {
+                RaiseError(kGeneralError);
+                goto done;
+            }
+            if (signBeforeOpen) {
+                // "-(" becomes "0-(".
+                kinds[i] = kAddSub;
+                values[i] = plusBefore ? kPlus : kMinus;
+                kinds[i - 1] = kValue;
+                values[i - 1] = 0;
+                kinds[i + 1] = kOpen;
+                values[i + 1] = 0;
+                i += 2;
+                plusBefore = false;
+            } else if (k == kValue && i >= 1 && kinds[i - 1] == kAddSub &&
+                       (i == 1 || (kinds[i - 2] != kValue && kinds[i - 2] != kClose))) {
+                kinds[i - 1] = kValue;
+                values[i - 1] = plusBefore ? value : -value;
+                plusBefore = false;
+            } else {
+                kinds[i] = static_cast<std::uint8_t>(k);
+                values[i] = value;
+                plusBefore = plus;
+                ++i;
+            }
         }
-    } while (engine.scanPos < engine.primer_lenght);
+    }
+done:
+    s.tokenCount = i;
+    engine.scanPos = pos;
 }
 
 }  // namespace

@@ -33,6 +33,18 @@ struct FollowTable {
 
 constexpr FollowTable kFollows;
 
+// The same as one mask of the kinds that may follow each kind, for the walk's check.
+constexpr struct FollowMasks {
+    std::uint16_t may[kKinds] = {};
+    constexpr FollowMasks() {
+        for (int a = 0; a < kKinds; ++a) {
+            for (int b = 0; b < kKinds; ++b) {
+                if (kFollows.may[a][b]) may[a] = static_cast<std::uint16_t>(may[a] | 1 << b);
+            }
+        }
+    }
+} kFollowMasks;
+
 // The checks, in the order they run. Each reports every failure it finds.
 
 void NeedsAValue(const TokenStream& s) {
@@ -145,12 +157,16 @@ bool WellFormed(const TokenStream& s, std::uint8_t* match) {
     Kind before = kStart;
     for (int i = 0; i < s.tokenCount; ++i) {
         const Kind k = s.tokenKind[i];
-        if (k >= kKinds || !kFollows.may[before][k]) return false;
-        if (k == kOpen) {
-            open[depth++] = static_cast<std::uint8_t>(i);
-        } else if (k == kClose) {
-            if (depth == 0) return false;
-            match[open[--depth]] = static_cast<std::uint8_t>(i);
+        if (k >= kKinds || !(kFollowMasks.may[before] >> k & 1)) return false;
+        // Brackets are the two smallest kinds: one test passes every other token.
+        static_assert(kOpen == 1 && kClose == 2);
+        if (k <= kClose) {
+            if (k == kOpen) {
+                open[depth++] = static_cast<std::uint8_t>(i);
+            } else {
+                if (depth == 0) return false;
+                match[open[--depth]] = static_cast<std::uint8_t>(i);
+            }
         }
         before = k;
     }

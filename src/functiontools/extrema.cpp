@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "base/numberformat.h"
@@ -23,6 +24,32 @@ struct Candidate {
     const Sample& right;
 };
 
+// g rises from the minimum as c*d^2 near it, as the rise at some distance
+// shows once it stands clear of g's rounding (a kink or a flatter top only
+// makes this larger than the true spread); x is lost where the rise is within
+// that rounding. The distance starts at the shape test's and grows up to the
+// bracket's width.
+template <typename G>
+long double XError(G& g, const Minimum& m, long double gBelow, long double gAbove, long double step,
+                   long double widest) {
+    const auto noise = [&](long double a, long double b) {
+        return 16 * std::numeric_limits<long double>::epsilon() *
+                   std::max({std::fabs(m.value), std::fabs(a), std::fabs(b)}) +
+               std::numeric_limits<long double>::denorm_min();
+    };
+    long double rise = std::min(gBelow, gAbove) - m.value, rounding = noise(gBelow, gAbove);
+    while (!(rise > 4 * rounding) && step * 4 <= widest) {
+        step *= 4;
+        const long double below = g(m.x - step), above = g(m.x + step);
+        if (!std::isfinite(below) || !std::isfinite(above)) break;
+        rise = std::min(below, above) - m.value;
+        rounding = noise(below, above);
+    }
+    const long double ulp = std::nextafter(std::fabs(m.x), HUGE_VALL) - std::fabs(m.x);
+    if (!(rise > rounding)) return std::max(step, ulp);
+    return std::max(step * std::sqrt(rounding / rise), ulp);
+}
+
 }  // namespace
 
 ExtremaResult FindExtrema(const FunctionOfX& f, long double from, long double to) {
@@ -37,7 +64,7 @@ ExtremaResult FindExtrema(const FunctionOfX& f, long double from, long double to
     if (from < to) {
         const std::vector<Sample> s = Scan(counted, from, to);
         const std::size_t last = s.size() - 1;
-        const long double cell = (to - from) / static_cast<long double>(last);
+        const long double cell = to / kScanCellsFirst - from / kScanCellsFirst;
         for (std::size_t i = 0; i <= last; ++i) {
             if (!s[i].p.Defined()) continue;
             const bool hasLeft = i > 0, hasRight = i < last;
@@ -50,6 +77,8 @@ ExtremaResult FindExtrema(const FunctionOfX& f, long double from, long double to
                 if (hasLeft && !(here < sign * s[i - 1].p.value)) continue;
                 if (hasRight && !(hasLeft ? here <= sign * s[i + 1].p.value : here < sign * s[i + 1].p.value)) continue;
                 const Candidate c{s[hasLeft ? i - 1 : i], s[i], s[hasRight ? i + 1 : i]};
+                const long double left = sign * c.left.p.value, right = sign * c.right.p.value;
+                if (!StandsOut(here, hasLeft ? left : right, hasRight ? right : left)) continue;
                 const auto g = [&](long double x) {
                     const Point p = counted(x);
                     return p.Defined() ? sign * p.value : HUGE_VALL;
@@ -62,8 +91,10 @@ ExtremaResult FindExtrema(const FunctionOfX& f, long double from, long double to
                 const long double gBelow = g(below), gAbove = g(above);
                 if (!std::isfinite(gBelow) || !std::isfinite(gAbove)) continue;
                 const long double near = std::max(gBelow, gAbove) - m.value;
-                const long double far = std::min(sign * c.left.p.value, sign * c.right.p.value) - m.value;
-                if (far > 0 && near <= far / kFlatness) result.extrema.push_back({maximum, m.x, sign * m.value});
+                const long double far = std::min(left, right) - m.value;
+                if (StandsOut(m.value, left, right) && near <= far / kFlatness)
+                    result.extrema.push_back(
+                        {maximum, m.x, sign * m.value, XError(g, m, gBelow, gAbove, 2 * t, c.right.x - c.left.x)});
             }
         }
     }

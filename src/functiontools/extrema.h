@@ -12,6 +12,9 @@ struct Extremum {
     bool maximum = false;
     long double x = 0;  // to about 1e-9 relative, as far as a flat top allows
     long double y = 0;  // f(x), to every listed digit
+    // How far the true x may be: where f's rise from the top is lost in its
+    // rounding, from the curvature seen at the shape test's points.
+    long double xError = 0;
 };
 
 struct ExtremaResult {

@@ -2,7 +2,8 @@
 // the scheme of QUADPACK's QAGS and QAGI, in 80 bits. Bisection finds interior
 // kinks and jumps; the extrapolation over ever smaller end intervals takes
 // singular ends (sqrt, ln, 1/sqrt) to full precision and detects divergence.
-// The Kronrod estimate is pessimistic by design, which keeps it honest.
+// The estimate is QUADPACK's, made more pessimistic where that one can fail
+// (kinks, the last bit of x far from 0, the guess of the extrapolated limit).
 #include "functiontools/integral.h"
 
 #include <algorithm>
@@ -14,7 +15,6 @@
 
 #include "base/numberformat.h"
 #include "engine/engine.h"
-#include "tables/tables.h"
 
 namespace vorbex {
 
@@ -26,10 +26,17 @@ constexpr long double kEps = LDBL_EPSILON;
 constexpr long double kRoundingFloor = 10 * kEps;
 // The requested error, per unit of the integral of |f|: 80 bits' worth.
 constexpr long double kTolerance = 20 * kEps;
+// The least error a result claims, per unit of the integral of |f|, as
+// QUADPACK's: an interval's estimate is a heuristic that a kink can fool by a
+// few times kTolerance (abs(x-c)^1.1 with c between the nodes).
+constexpr long double kLeastError = 50 * kEps;
 // A result that stopped short of kTolerance is still given when its honest
 // estimate is this close: near a singular end other than 0 the 80-bit x
 // cannot come closer than its last bit, and f may round.
 constexpr long double kUsable = 1e-8L;
+// The limit's error is judged from the spread of its last three values: a
+// guess, so it is taken ten times over.
+constexpr long double kExtrapolationMargin = 10;
 constexpr int kMaxIntervals = 2000;
 constexpr long kEvaluationLimit = 400000;
 constexpr int kPieceLimit = 64;
@@ -85,6 +92,14 @@ public:
         return x;
     }
 
+    // How far t may as well have been: the rounding of x, and for a mapped
+    // range of t, as a change of t.
+    long double Slack(long double t) const {
+        const long double x = X(t);
+        if (!Transformed()) return 0.5L * kEps * std::fabs(x);
+        return 0.5L * kEps * (std::fabs(x) * t * t + 2 * t);
+    }
+
     long double operator()(long double t) {
         if (gap) return 0;
         const long double x = X(t);
@@ -117,7 +132,11 @@ struct Rule {
     long double value = 0;
     long double error = 0;
     long double absolute = 0;  // of |f|
-    long double spread = 0;    // of |f - mean|: the error is this when it saturates
+    long double spread = 0;    // of |f - mean|
+    bool saturated = false;    // the error is the spread: the rule tells nothing
+    // Of f' times the rounding of each x: what the nodes' last bits alone can
+    // move, however fine the intervals (sin(x) near 1e6).
+    long double rounding = 0;
 };
 
 Rule Kronrod21(Integrand& g, long double a, long double b) {
@@ -125,10 +144,20 @@ Rule Kronrod21(Integrand& g, long double a, long double b) {
     const long double fc = g(center);
     long double kronrod = kKronrodWeights[10] * fc, gauss = 0, absolute = std::fabs(kronrod);
     std::array<long double, 10> left{}, right{};
+    // The nodes in ascending order and f at them, for the slope.
+    std::array<long double, 21> t{}, v{}, w{};
+    t[10] = center;
+    v[10] = fc;
+    w[10] = kKronrodWeights[10];
     for (std::size_t j = 0; j < 10; ++j) {
         const long double offset = half * kNodes[j];
         left[j] = g(center - offset);
         right[j] = g(center + offset);
+        t[j] = center - offset;
+        t[20 - j] = center + offset;
+        v[j] = left[j];
+        v[20 - j] = right[j];
+        w[j] = w[20 - j] = kKronrodWeights[j];
         const long double sum = left[j] + right[j];
         kronrod += kKronrodWeights[j] * sum;
         absolute += kKronrodWeights[j] * (std::fabs(left[j]) + std::fabs(right[j]));
@@ -142,9 +171,21 @@ Rule Kronrod21(Integrand& g, long double a, long double b) {
     r.value = kronrod * half;
     r.absolute = absolute * halfAbs;
     r.spread = spread * halfAbs;
-    r.error = std::fabs((kronrod - gauss) * half);
+    const long double difference = std::fabs((kronrod - gauss) * half);
+    r.error = difference;
     if (r.spread != 0 && r.error != 0) r.error = r.spread * std::fmin(1.0L, std::pow(200 * r.error / r.spread, 1.5L));
+    // The power trusts f to be smooth; at a kink (abs(x-c)^1.1) the Kronrod
+    // value is hardly better than the Gauss one, so the difference itself stays.
+    r.error = std::fmax(r.error, difference);
     if (r.absolute > LDBL_MIN / (50 * kEps)) r.error = std::fmax(kRoundingFloor * r.absolute, r.error);
+    r.saturated = r.error == r.spread;
+    for (std::size_t k = 0; k < 21; ++k) {
+        const std::size_t lo = k == 0 ? 0 : k - 1, hi = k == 20 ? 20 : k + 1;
+        const long double slope = (v[hi] - v[lo]) / (t[hi] - t[lo]);
+        if (std::isfinite(slope)) r.rounding += w[k] * std::fabs(slope) * g.Slack(t[k]);
+    }
+    r.rounding *= halfAbs;
+    r.error += r.rounding;
     return r;
 }
 
@@ -163,7 +204,7 @@ public:
             const int count = size_;
             const int newElements = (size_ - 1) / 2;
             T(size_ + 1) = T(size_ - 1);
-            T(size_ - 1) = HUGE_VALL;
+            T(size_ - 1) = LDBL_MAX;  // finite, so that it is never "close" to a neighbour
             int k1 = size_ - 1;
             bool converged = false;
             for (int i = 0; i < newElements; ++i) {
@@ -235,16 +276,18 @@ struct PieceResult {
     Outcome outcome = Outcome::kConverged;
     long double value = 0;
     long double error = 0;
-    long double badX = 0;  // where the bisection could go no further
+    long double absolute = 0;  // the integral of |f|, as far as the rules saw it
+    long double badX = 0;      // where the bisection could go no further
     // The end near which the integral seems to grow without bound, when it stopped short.
     std::optional<long double> divergentEnd;
 };
 
-PieceResult Stop(Outcome outcome, long double value, long double error, long double badX = 0) {
+PieceResult Stop(Outcome outcome, long double value, long double error, long double absolute, long double badX = 0) {
     PieceResult r;
     r.outcome = outcome;
     r.value = value;
     r.error = error;
+    r.absolute = absolute;
     r.badX = badX;
     return r;
 }
@@ -282,16 +325,18 @@ PieceResult EndCheck(PieceResult r, const std::vector<Interval>& list, long doub
 // QAGS on [a, b] of the rule's variable.
 PieceResult Adaptive(Integrand& g, long double a, long double b, const long& evaluations) {
     const Rule first = Kronrod21(g, a, b);
-    if (g.gap) return Stop(Outcome::kGap, 0, 0);
+    if (g.gap) return Stop(Outcome::kGap, 0, 0, 0);
     std::vector<Interval> list{{a, b, first, 0}};
     // Indices of `list` by descending error.
     std::vector<std::size_t> order{0};
-    long double area = first.value, errorSum = first.error, absArea = first.absolute;
-    const long double firstTolerance = kTolerance * first.absolute;
-    if (first.error <= 100 * kEps * first.absolute && first.error > firstTolerance)
-        return Stop(Outcome::kRoundoff, first.value, first.error);
-    if ((first.error <= firstTolerance && first.error != first.spread) || first.error == 0)
-        return Stop(Outcome::kConverged, first.value, first.error);
+    // The nodes' rounding stays however fine the intervals: the tolerance
+    // takes it on top.
+    long double area = first.value, errorSum = first.error, absArea = first.absolute, rounding = first.rounding;
+    const long double firstTolerance = kTolerance * first.absolute + first.rounding;
+    if (first.error <= 100 * kEps * first.absolute + first.rounding && first.error > firstTolerance)
+        return Stop(Outcome::kRoundoff, first.value, first.error, first.absolute);
+    if ((first.error <= firstTolerance && !first.saturated) || first.error == 0)
+        return Stop(Outcome::kConverged, first.value, first.error, first.absolute);
 
     Extrapolation table;
     table.Append(first.value);
@@ -316,20 +361,30 @@ PieceResult Adaptive(Integrand& g, long double a, long double b, const long& eva
         const std::size_t chosen = order[next];
         const Interval current = list[chosen];
         const long double mid = 0.5L * (current.a + current.b);
-        const Rule r1 = Kronrod21(g, current.a, mid);
-        const Rule r2 = Kronrod21(g, mid, current.b);
-        if (g.gap) return Stop(Outcome::kGap, 0, 0);
+        Rule r1 = Kronrod21(g, current.a, mid);
+        Rule r2 = Kronrod21(g, mid, current.b);
+        if (g.gap) return Stop(Outcome::kGap, 0, 0, 0);
+        // The halves show what the whole's error truly was; where that beat its
+        // estimate (a kink such as abs(x-c)^1.1, which both rules see alike),
+        // the halves' estimates are taken as short by as much.
+        const long double seen = std::fabs(current.rule.value - (r1.value + r2.value));
+        if (seen > current.rule.error && current.rule.error > 0) {
+            const long double factor = seen / current.rule.error;
+            r1.error *= factor;
+            r2.error *= factor;
+        }
         const long double area12 = r1.value + r2.value, error12 = r1.error + r2.error;
         errorSum += error12 - current.rule.error;
         area += area12 - current.rule.value;
         absArea += r1.absolute + r2.absolute - current.rule.absolute;
-        if (r1.spread != r1.error && r2.spread != r2.error) {
+        rounding += r1.rounding + r2.rounding - current.rule.rounding;
+        if (!r1.saturated && !r2.saturated) {
             if (std::fabs(current.rule.value - area12) <= 1e-5L * std::fabs(area12) &&
                 error12 >= 0.99L * current.rule.error)
                 ++(extrapolating ? roundoff2 : roundoff1);
             if (iteration > 10 && error12 > current.rule.error) ++roundoff3;
         }
-        const long double tolerance = kTolerance * absArea;
+        const long double tolerance = kTolerance * absArea + rounding;
         if (roundoff1 + roundoff2 >= 10 || roundoff3 >= 20) fault = Outcome::kRoundoff;
         if (roundoff2 >= 5) extrapolationRoundoff = true;
         if (std::fmax(std::fabs(current.a), std::fabs(current.b)) <=
@@ -343,7 +398,7 @@ PieceResult Adaptive(Integrand& g, long double a, long double b, const long& eva
         insert(chosen);
         insert(list.size() - 1);
         next = 0;
-        if (errorSum <= tolerance) return Stop(Outcome::kConverged, SumOfValues(list), errorSum);
+        if (errorSum <= tolerance) return Stop(Outcome::kConverged, SumOfValues(list), errorSum, absArea);
         if (fault != Outcome::kConverged) break;
         if (iteration >= kMaxIntervals || evaluations >= kEvaluationLimit) {
             fault = Outcome::kIntervalLimit;
@@ -378,10 +433,10 @@ PieceResult Adaptive(Integrand& g, long double a, long double b, const long& eva
         if (ktmin > 5 && extrapolatedError < 1e-3L * errorSum) fault = Outcome::kNoLimit;
         if (limitError < extrapolatedError) {
             ktmin = 0;
-            extrapolatedError = limitError;
+            extrapolatedError = kExtrapolationMargin * limitError + rounding;
             extrapolated = limit;
             correction = largeError;
-            extrapolationTolerance = kTolerance * std::fmax(absArea, std::fabs(limit));
+            extrapolationTolerance = kTolerance * std::fmax(absArea, std::fabs(limit)) + rounding;
             if (extrapolatedError <= extrapolationTolerance) break;
         }
         if (table.Size() == 1) noExtrapolation = true;
@@ -392,9 +447,9 @@ PieceResult Adaptive(Integrand& g, long double a, long double b, const long& eva
     }
 
     // The extrapolated value, or the plain sum when that is the better one.
-    const PieceResult sum = EndCheck(Stop(fault, SumOfValues(list), errorSum, badX), list, a, b, absArea);
+    const PieceResult sum = EndCheck(Stop(fault, SumOfValues(list), errorSum, absArea, badX), list, a, b, absArea);
     if (extrapolatedError == HUGE_VALL) return sum;
-    PieceResult ext = EndCheck(Stop(fault, extrapolated, extrapolatedError, badX), list, a, b, absArea);
+    PieceResult ext = EndCheck(Stop(fault, extrapolated, extrapolatedError, absArea, badX), list, a, b, absArea);
     if (fault != Outcome::kConverged || extrapolationRoundoff) {
         if (extrapolationRoundoff) ext.error += correction;
         if (fault == Outcome::kConverged) ext.outcome = Outcome::kRoundoff;
@@ -452,7 +507,7 @@ IntegralResult Integrate(const FunctionOfX& f, long double from, long double to)
         split(lo, hi);
     }
     int pieces = static_cast<int>(work.size());
-    long double value = 0, carry = 0, error = 0;
+    long double value = 0, carry = 0, error = 0, absolute = 0;
     // Why a piece stopped short of the full accuracy, if one did.
     Outcome shortfall = Outcome::kConverged;
     long double badX = 0;
@@ -505,25 +560,26 @@ IntegralResult Integrate(const FunctionOfX& f, long double from, long double to)
         carry += std::fabs(value) >= std::fabs(r.value) ? (value - t) + r.value : (r.value - t) + value;
         value = t;
         error += r.error;
+        absolute += r.absolute;
     }
     value += carry;
-    if (shortfall != Outcome::kConverged && !(error <= kUsable * std::fabs(value))) {
+    // Short of the tolerance but close to it (an integral that cancels to
+    // about 0), or close enough to the value.
+    const bool usable = error <= kUsable * std::fabs(value) || error <= 10 * kTolerance * absolute;
+    if (shortfall != Outcome::kConverged && !usable) {
         if (divergentEnd)
             result.fault =
                 "the integral diverges near x = " + Number(*divergentEnd) + ", or converges too slowly to evaluate";
         else if (shortfall == Outcome::kBadPoint)
             result.fault = "cannot integrate near x = " + Number(badX) +
                            ": f is singular or too rough there (estimated error " + Number(error) + ")";
-        else if (error > std::fabs(value))
-            result.fault =
-                "the integral diverges, or converges too slowly to evaluate (estimated error " + Number(error) + ")";
         else
             result.fault = "cannot reach an accurate value: the estimated error stays at " + Number(error);
         return result;
     }
     result.ok = true;
     result.value = from < to ? value : -value;
-    result.error = error;
+    result.error = std::fmax(error, kLeastError * absolute);
     return result;
 }
 

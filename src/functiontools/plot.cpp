@@ -33,6 +33,9 @@ constexpr int kFinestBits = 50;
 // kStraight of each other is taken as it is: a swing inside it would be far
 // below a pixel wide. This halves the cost of following a jump or an edge.
 constexpr long double kSubPixel = 1.0L / 1024;
+// A column whose ends lie further apart than this, in pixels, is split at
+// least once.
+constexpr long double kSteep = 8;
 // The evaluations one column may take: enough for two jumps and the edge of
 // a gap; a curve that still swings beyond that fills the column.
 constexpr int kColumnEvaluations = 400;
@@ -40,7 +43,7 @@ constexpr int kColumnEvaluations = 400;
 struct Sample {
     long double x = 0;
     long double value = 0;
-    long double py = 0;  // the pixel row, held to the band kPlotClipPixels beyond the frame
+    long double py = 0;    // the pixel row, held to the band kPlotClipPixels beyond the frame
     std::int8_t side = 0;  // -1 above the band, 1 below, 0 within
     bool defined = false;
     bool breakBefore = false;  // a jump or a pole between this sample and the one before
@@ -91,13 +94,30 @@ public:
         evaluations_ = n + 1;
     }
 
-    // The grid's defined values, for choosing the y range.
-    void GridValues(std::vector<long double>& values, std::vector<long double>& ends) const {
+    // The curve's y range from the grid's values: the middle four fifths,
+    // widened to the values within half that width beyond. Beyond that a
+    // value counts where f is bounded near it (a narrow peak), not where it
+    // runs off (a pole, a logarithm's end); at the ends of the x range where
+    // it lies within ten widths. False when f is defined nowhere on the grid.
+    bool Range(long double& lo, long double& hi) {
+        std::vector<long double> values;
         for (const Sample& s : samples_) {
             if (s.defined) values.push_back(s.value);
         }
-        if (samples_.front().defined) ends.push_back(samples_.front().value);
-        if (samples_.back().defined) ends.push_back(samples_.back().value);
+        if (values.empty()) return false;
+        std::sort(values.begin(), values.end());
+        const std::size_t n = values.size();
+        const long double q10 = values[(n - 1) / 10], q90 = values[(n - 1) - (n - 1) / 10];
+        const long double w = q90 - q10;
+        const long double low = q10 - w / 2, high = q90 + w / 2;
+        lo = *std::lower_bound(values.begin(), values.end(), low);
+        hi = *(std::upper_bound(values.begin(), values.end(), high) - 1);
+        if (values.front() < low) lo = std::min(lo, Outlier(-1, low, q10 - 10 * w));
+        if (values.back() > high) hi = std::max(hi, Outlier(1, high, q90 + 10 * w));
+        // A curve that keeps near one side of 0 is seen from 0.
+        if (lo > 0 && lo <= (hi - lo) / 4) lo = 0;
+        if (hi < 0 && -hi <= (hi - lo) / 4) hi = 0;
+        return true;
     }
 
     // Refines every column once the y range is known.
@@ -129,6 +149,52 @@ private:
         std::size_t a, m, b;
         bool operator<(const Triple& other) const { return score < other.score; }
     };
+
+    // The most extreme grid value on one side (sign 1 the highest, -1 the
+    // lowest), followed by halving its bracket toward larger values: its last
+    // value where f settles there, else `edge` (it is left out). Near a pole
+    // the bracket holds the pole, so the value keeps rising as it shrinks;
+    // it rests only where the pole lies closer than the last 12 halvings
+    // reach, one time in 4096. At an end of the x range: the value where it
+    // lies within `far`.
+    long double Outlier(int sign, long double edge, long double far) {
+        std::size_t best = 0;
+        for (std::size_t i = 0; i < samples_.size(); ++i) {
+            if (samples_[i].defined &&
+                (!samples_[best].defined || sign * samples_[i].value > sign * samples_[best].value)) {
+                best = i;
+            }
+        }
+        const long double v = samples_[best].value;
+        if (best == 0 || best + 1 == samples_.size()) return sign * v <= sign * far ? v : edge;
+        long double xl = samples_[best - 1].x, xc = samples_[best].x, xr = samples_[best + 1].x;
+        long double top = sign * v, earlier = top;
+        auto height = [&](long double x) {
+            const Point p = f_.Value(x);
+            ++evaluations_;
+            return p.Defined() ? sign * p.value : -HUGE_VALL;
+        };
+        for (int step = 0; step < 36; ++step) {
+            if (step == 24) earlier = top;
+            const long double ml = xl + (xc - xl) / 2, mr = xc + (xr - xc) / 2;
+            const long double hl = height(ml), hr = height(mr);
+            if (hl > top && hl >= hr) {
+                xr = xc;
+                xc = ml;
+                top = hl;
+            } else if (hr > top) {
+                xl = xc;
+                xc = mr;
+                top = hr;
+            } else {
+                xl = ml;
+                xr = mr;
+            }
+        }
+        // Still rising by a hundredth of its height above the bulk: no bound.
+        if (!std::isfinite(top) || top - earlier > (top - sign * edge) / 100) return edge;
+        return sign * top;
+    }
 
     void Place(Sample& s) const {
         if (!s.defined) return;
@@ -184,7 +250,13 @@ private:
         heap_.clear();
         const std::size_t a = 2 * c, m = a + 1, b = a + 2;
         const bool last = c + 1 == static_cast<std::size_t>(frame_.width);
-        Consider(a, m, b, std::max(c > 0 ? Across(m - 2, a, m) : 0, last ? 0 : Across(m, b, b + 1)));
+        long double edges = std::max(c > 0 ? Across(m - 2, a, m) : 0, last ? 0 : Across(m, b, b + 1));
+        // A steep column is looked into once even where its three samples lie
+        // straight: they may do so across a pole or a jump by chance.
+        if (samples_[a].defined && samples_[b].defined && std::fabs(samples_[a].py - samples_[b].py) > kSteep) {
+            edges = std::max(edges, 2 * kStraight);
+        }
+        Consider(a, m, b, edges);
         while (!heap_.empty()) {
             std::pop_heap(heap_.begin(), heap_.end());
             const Triple t = heap_.back();
@@ -341,43 +413,6 @@ Step RoundStep(long double lo, long double hi, int most) {
     return step;
 }
 
-// A curve's y range: the middle four fifths of its values, widened to the
-// values within that width beyond, and to its values at the ends of the
-// x range unless they run off like a pole's.
-bool CurveRange(std::vector<long double>& values, const std::vector<long double>& ends, long double& lo,
-                long double& hi) {
-    if (values.empty()) return false;
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    const long double q10 = values[(n - 1) / 10];
-    const long double q90 = values[(n - 1) - (n - 1) / 10];
-    const long double w = q90 - q10;
-    lo = q10;
-    hi = q90;
-    for (long double v : values) {
-        if (v >= q10 - w) {
-            lo = v;
-            break;
-        }
-    }
-    for (auto it = values.rbegin(); it != values.rend(); ++it) {
-        if (*it <= q90 + w) {
-            hi = *it;
-            break;
-        }
-    }
-    for (long double v : ends) {
-        if (v >= q10 - 10 * w && v <= q90 + 10 * w) {
-            lo = std::min(lo, v);
-            hi = std::max(hi, v);
-        }
-    }
-    // A curve that keeps near one side of 0 is seen from 0.
-    if (lo > 0 && lo <= (hi - lo) / 4) lo = 0;
-    if (hi < 0 && -hi <= (hi - lo) / 4) hi = 0;
-    return true;
-}
-
 // Margins of a fifth of a tick step beyond lo and hi, on round numbers.
 void RoundOut(long double& lo, long double& hi) {
     if (!(hi > lo)) {
@@ -419,8 +454,7 @@ Plot SamplePlot(const std::vector<FunctionOfX>& functions, const PlotRequest& re
         plot.fault = "no function to plot";
         return plot;
     }
-    if (request.width < 1 || request.height < 1 || request.width > kPlotSizeLimit ||
-        request.height > kPlotSizeLimit) {
+    if (request.width < 1 || request.height < 1 || request.width > kPlotSizeLimit || request.height > kPlotSizeLimit) {
         plot.fault = "the plot size must be 1 to " + std::to_string(kPlotSizeLimit) + " pixels each way";
         return plot;
     }
@@ -448,13 +482,9 @@ Plot SamplePlot(const std::vector<FunctionOfX>& functions, const PlotRequest& re
     if (!request.y) {
         bool any = false;
         long double lo = 0, hi = 0;
-        std::vector<long double> values, ends;
-        for (const CurveSampler& s : samplers) {
-            values.clear();
-            ends.clear();
-            s.GridValues(values, ends);
+        for (CurveSampler& s : samplers) {
             long double clo = 0, chi = 0;
-            if (!CurveRange(values, ends, clo, chi)) continue;
+            if (!s.Range(clo, chi)) continue;
             lo = any ? std::min(lo, clo) : clo;
             hi = any ? std::max(hi, chi) : chi;
             any = true;
@@ -570,6 +600,8 @@ void RasterPiece(const PlotPiece& piece, const PlotFrame& frame, Mark mark) {
 }
 
 }  // namespace
+
+const char* PlotColour(std::size_t index) { return kColours[index % std::size(kColours)]; }
 
 PlotSize SvgPlotArea(PlotSize page) {
     return {std::max(page.width - kSvgLeft - kSvgRight, 16), std::max(page.height - kSvgTop - kSvgBottom, 16)};
@@ -698,7 +730,7 @@ std::string PlotSvg(const Plot& plot) {
     const long double height = f.height;
     for (std::size_t c = 0; c < plot.curves.size(); ++c) {
         out += "<g stroke=\"";
-        out += kColours[c % std::size(kColours)];
+        out += PlotColour(c);
         out += "\">\n";
         for (const PlotPiece& piece : plot.curves[c].pieces) {
             if (piece.size() == 1) {
@@ -749,7 +781,7 @@ std::string PlotSvg(const Plot& plot) {
     for (std::size_t c = 0; c < plot.curves.size(); ++c) {
         const long y = top + 20 + 16 * static_cast<long>(c);
         out += "<path stroke=\"";
-        out += kColours[c % std::size(kColours)];
+        out += PlotColour(c);
         out += "\" stroke-width=\"1.5\" d=\"M";
         AppendInt(out, left + 10);
         out += ' ';

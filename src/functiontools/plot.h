@@ -2,6 +2,7 @@
 // and the pictures and the text made of them.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <utility>
@@ -75,9 +76,10 @@ struct Plot {
 // and a pole's huge values do not flatten the rest, with round margins.
 Plot SamplePlot(const std::vector<FunctionOfX>& functions, const PlotRequest& request);
 
-// Round ticks from lo to hi: the multiples of step (1, 2 or 5 times a power
-// of ten) in [lo, hi], at most `most` of them (at least two unless the
-// interval holds fewer), each with its shortest exact label ("0.3", "-2", "1e+06").
+// Round ticks from lo to hi: the multiples of the smallest step (1, 2 or 5
+// times a power of ten) that gives at most `most` of them in [lo, hi], each
+// the 80-bit value nearest its decimal, with its shortest exact label ("0.3",
+// "-2", "1e+06").
 struct PlotTicks {
     long double step = 1;
     std::vector<long double> values;
@@ -87,15 +89,19 @@ PlotTicks RoundTicks(long double lo, long double hi, int most);
 
 // The SVG picture of a plot: a white page, the frame with round ticks,
 // labels and grid lines, the axes through 0 where they are in view, each
-// curve as one polyline a piece in its own colour, and each curve's name.
-// The page is the plot area with margins around it; the same plot gives the
-// same bytes.
+// curve's pieces as polylines cut at the frame in its own colour, and each
+// curve's name (escaped for XML). The page is the plot area with margins
+// around it; the same plot gives the same bytes, whatever the locale.
 struct PlotSize {
     int width = 0, height = 0;
 };
 PlotSize SvgPlotArea(PlotSize page);  // the plot area to sample for a page
 PlotSize SvgPage(PlotSize area);      // and back
 std::string PlotSvg(const Plot& plot);
+
+// The colour of the plot's curve `index` ("#1f77b4", ...), as the SVG draws
+// it, so that a window shows each curve in the same one.
+const char* PlotColour(std::size_t index);
 
 // A drawing in Unicode braille (U+2800 to U+28FF: 2 by 4 dots a character)
 // for a terminal: the y labels at the left, the frame, the axes through 0 as

@@ -33,34 +33,43 @@ public:
     // |f| grows away from them on both sides, which a pole or a jump fails.
     void SignChange(const Sample& lo, const Sample& hi) {
         const long start = f_.evaluations;
+        const std::size_t found = roots.size();
         Narrow(lo, hi);
-        mostPerBracket = std::max(mostPerBracket, f_.evaluations - start);
+        if (roots.size() > found) mostPerBracket = std::max(mostPerBracket, f_.evaluations - start);
     }
 
     // From a defined sample towards an undefined point, down to the last
     // defined 80-bit value: a root there when f is 0 to what one step
     // towards the inside changes it by, and grows inwards (sqrt(x) at 0, not
-    // ln(x) or 1/sqrt(x)).
+    // ln(x) or 1/sqrt(x)). A sign change on the way is narrowed as any other
+    // (1/(x-0.5)^2-1e30 beside its pole).
     void GapEdge(const Sample& defined, long double undefined) {
-        long double in = defined.x, fin = defined.p.value, out = undefined;
-        for (int step = 0; step < kMostSteps && !Adjacent(in, out); ++step) {
-            const long double mid = Between(in, out);
+        Sample in = defined;
+        long double out = undefined;
+        for (int step = 0; step < kMostSteps && !Adjacent(in.x, out); ++step) {
+            const long double mid = Between(in.x, out);
             const Point p = f_(mid);
-            if (p.Defined()) {
-                in = mid;
-                fin = p.value;
-            } else {
+            if (!p.Defined()) {
                 out = mid;
+                continue;
             }
+            const Sample next{mid, p};
+            if (p.value == 0) {
+                if (in.p.value != 0) roots.push_back(mid);  // the first of zeros up to the edge
+            } else if (in.p.value != 0 && !SameSign(in.p.value, p.value)) {
+                if (in.x < mid) {
+                    SignChange(in, next);
+                } else {
+                    SignChange(next, in);
+                }
+            }
+            in = next;
         }
-        if (fin == 0) {
-            roots.push_back(in);
-            return;
-        }
-        const int inward = in < out ? -1 : 1;
-        const Point next = f_(Beside(in, inward));
-        if (!next.Defined() || !(std::fabs(fin) <= 4 * std::fabs(next.value - fin))) return;
-        if (Grows(in, inward, defined, std::fabs(fin))) roots.push_back(in);
+        if (in.p.value == 0) return;  // listed on the way
+        const int inward = in.x < out ? -1 : 1;
+        const Point next = f_(Beside(in.x, inward));
+        if (!next.Defined() || !(std::fabs(in.p.value) <= 4 * std::fabs(next.value - in.p.value))) return;
+        if (Grows(in.x, inward, defined, std::fabs(in.p.value))) roots.push_back(in.x);
     }
 
     // A local minimum of |f| among the samples, without a sign change: the
@@ -84,7 +93,10 @@ public:
         if (gBelow <= 0) return Crossed(left, last, right);
         const long double gAbove = g(above);
         if (gAbove <= 0) return Crossed(left, last, right);
-        if (m.value <= std::min(gBelow, gAbove) - m.value) roots.push_back(m.x);
+        if (!(m.value <= std::min(gBelow, gAbove) - m.value)) return;
+        // A touch this close to 0 is at 0 when f is 0 there (x^4).
+        if (below < 0 && above > 0 && g(0) == 0) return roots.push_back(0);
+        roots.push_back(m.x);
     }
 
 private:
@@ -203,7 +215,7 @@ RootsResult FindRoots(const FunctionOfX& f, long double from, long double to) {
     } else {
         const std::vector<Sample> s = Scan(counted, from, to);
         const std::size_t last = s.size() - 1;
-        RootFinder finder(counted, from, to, (to - from) / static_cast<long double>(last));
+        RootFinder finder(counted, from, to, to / kScanCellsFirst - from / kScanCellsFirst);
         for (std::size_t i = 0; i <= last; ++i) {
             // A run of zero samples (a plateau of zeros) is listed once, at its start.
             const bool zero = s[i].p.Defined() && s[i].p.value == 0;
@@ -229,7 +241,9 @@ RootsResult FindRoots(const FunctionOfX& f, long double from, long double to) {
             if (hasRight && !(alike(s[i + 1]) &&
                               (hasLeft ? here <= std::fabs(s[i + 1].p.value) : here < std::fabs(s[i + 1].p.value))))
                 continue;
-            finder.Dip(s[hasLeft ? i - 1 : i], s[i], s[hasRight ? i + 1 : i]);
+            const long double left = std::fabs(s[hasLeft ? i - 1 : i + 1].p.value);
+            const long double right = std::fabs(s[hasRight ? i + 1 : i - 1].p.value);
+            if (StandsOut(here, left, right)) finder.Dip(s[hasLeft ? i - 1 : i], s[i], s[hasRight ? i + 1 : i]);
         }
         result.roots = std::move(finder.roots);
         result.mostPerBracket = finder.mostPerBracket;

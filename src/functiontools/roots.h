@@ -14,8 +14,8 @@ struct RootsResult {
     // to the precision its shape allows.
     std::vector<long double> roots;
     long evaluations = 0;
-    // The most evaluations one sign change took from its two samples to its
-    // 80-bit root, the shape test included.
+    // The most evaluations a sign change that is a root took from its two
+    // samples to the 80-bit root, the shape test included.
     long mostPerBracket = 0;
     std::string fault;  // why there are none, when there are none
 };

@@ -1,5 +1,6 @@
 #include "functiontools/scan.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -9,27 +10,61 @@ namespace vorbex {
 
 namespace {
 
-long double GridX(long double from, long double to, long double width, long k, long cells) {
-    if (k == cells) return to;
-    const long double t = static_cast<long double>(k) / static_cast<long double>(cells);  // exact: cells is 2^n
+long double GridX(long double from, long double to, long double width, long double t) {
+    if (t == 1) return to;
     return std::isfinite(width) ? from + width * t : (1 - t) * from + t * to;
 }
 
 int SignOf(long double v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
 
-// Sign changes, zeros, gap edges and extrema of the samples.
-long Features(const std::vector<Sample>& s) {
-    long count = 0;
-    for (std::size_t i = 0; i + 1 < s.size(); ++i) {
-        const bool here = s[i].p.Defined(), next = s[i + 1].p.Defined();
-        if (here != next) ++count;
-        if (!here || !next) continue;
-        if (SignOf(s[i].p.value) != SignOf(s[i + 1].p.value)) ++count;
-        if (i == 0 || !s[i - 1].p.Defined()) continue;
+// The cells to halve: those around two features (a sign change, a zero, a
+// gap's edge, an extremum of the samples) fewer than kScanCellsPerFeature
+// cells apart, and those around a cell where the slope falls to under a
+// quarter of that two cells away without changing sign, where a pair of
+// extrema may hide.
+std::vector<bool> CellsToHalve(const std::vector<Sample>& s) {
+    const std::size_t cells = s.size() - 1;
+    std::vector<bool> halve(cells, false);
+    const auto mark = [&](long first, long last) {
+        for (long i = std::max(first, 0L); i <= last && i < static_cast<long>(cells); ++i)
+            halve[static_cast<std::size_t>(i)] = true;
+    };
+    // Features in units of cells: at sample i, or inside cell i as i + 1/2.
+    std::vector<long double> at;
+    const auto defined = [&](std::size_t i) { return s[i].p.Defined(); };
+    for (std::size_t i = 0; i < cells; ++i) {
+        const long double inside = static_cast<long double>(i) + 0.5L;
+        // A zero counts where f leaves 0, not inside a stretch of zeros.
+        const auto zero = [&](std::size_t j) { return defined(j) && s[j].p.value == 0; };
+        if (zero(i) && !((i == 0 || zero(i - 1)) && zero(i + 1))) at.push_back(static_cast<long double>(i));
+        if (defined(i) != defined(i + 1)) {
+            at.push_back(inside);
+        } else if (defined(i) && SignOf(s[i].p.value) * SignOf(s[i + 1].p.value) < 0) {
+            at.push_back(inside);
+        }
+        if (i == 0 || !defined(i - 1) || !defined(i) || !defined(i + 1)) continue;
         const long double a = s[i - 1].p.value, b = s[i].p.value, c = s[i + 1].p.value;
-        if ((b > a && b >= c) || (b < a && b <= c)) ++count;
+        if ((b > a && b >= c) || (b < a && b <= c)) at.push_back(static_cast<long double>(i));
     }
-    return count;
+    std::sort(at.begin(), at.end());
+    for (std::size_t k = 0; k + 1 < at.size(); ++k) {
+        if (at[k + 1] - at[k] < kScanCellsPerFeature)
+            mark(static_cast<long>(std::floor(at[k])) - 2, static_cast<long>(std::ceil(at[k + 1])) + 1);
+    }
+    const auto slope = [&](std::size_t i) { return (s[i + 1].p.value - s[i].p.value) / (s[i + 1].x - s[i].x); };
+    for (std::size_t i = 2; i + 2 < cells; ++i) {
+        bool all = true;
+        for (std::size_t j = i - 2; j <= i + 3; ++j) all = all && defined(j);
+        if (!all) continue;
+        const long double here = slope(i);
+        const long double near[] = {slope(i - 1), slope(i + 1)}, far[] = {slope(i - 2), slope(i + 2)};
+        bool dip = SignOf(here) != 0;
+        for (const long double v : {near[0], near[1], far[0], far[1]}) dip = dip && SignOf(v) == SignOf(here);
+        dip = dip && std::fabs(here) <= std::fabs(near[0]) && std::fabs(here) <= std::fabs(near[1]);
+        dip = dip && 4 * std::fabs(here) < std::fabs(far[0]) && 4 * std::fabs(here) < std::fabs(far[1]);
+        if (dip) mark(static_cast<long>(i) - 1, static_cast<long>(i) + 1);
+    }
+    return halve;
 }
 
 constexpr std::uint64_t kTopBit = std::uint64_t{1} << 63;
@@ -39,23 +74,33 @@ constexpr ValueOrder kLargestOrder = (static_cast<ValueOrder>(0x7ffe) << 63) | (
 
 std::vector<Sample> Scan(CountedFunction& f, long double from, long double to) {
     const long double width = to - from;
-    long cells = kScanCellsFirst;
-    std::vector<Sample> samples(static_cast<std::size_t>(cells) + 1);
-    for (long k = 0; k <= cells; ++k) {
-        const long double x = GridX(from, to, width, k, cells);
-        samples[static_cast<std::size_t>(k)] = {x, f(x)};
+    // Each sample's place in the interval, as an exact binary fraction.
+    std::vector<long double> t(static_cast<std::size_t>(kScanCellsFirst) + 1);
+    std::vector<Sample> samples(t.size());
+    for (std::size_t k = 0; k < t.size(); ++k) {
+        t[k] = static_cast<long double>(k) / kScanCellsFirst;
+        const long double x = GridX(from, to, width, t[k]);
+        samples[k] = {x, f(x)};
     }
-    while (cells < kScanCellsMost && Features(samples) * kScanCellsPerFeature > cells) {
-        cells *= 2;
-        std::vector<Sample> finer(static_cast<std::size_t>(cells) + 1);
-        for (long k = 0; k <= cells; ++k) {
-            if (k % 2 == 0) {
-                finer[static_cast<std::size_t>(k)] = samples[static_cast<std::size_t>(k / 2)];
-            } else {
-                const long double x = GridX(from, to, width, k, cells);
-                finer[static_cast<std::size_t>(k)] = {x, f(x)};
-            }
+    for (int round = 0; round < kScanHalvings; ++round) {
+        const std::vector<bool> halve = CellsToHalve(samples);
+        const auto added = static_cast<std::size_t>(std::count(halve.begin(), halve.end(), true));
+        if (added == 0 || samples.size() + added > static_cast<std::size_t>(kScanSamplesMost)) break;
+        std::vector<long double> finerT;
+        std::vector<Sample> finer;
+        finerT.reserve(samples.size() + added);
+        finer.reserve(samples.size() + added);
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            finerT.push_back(t[i]);
+            finer.push_back(samples[i]);
+            if (i + 1 == samples.size() || !halve[i]) continue;
+            const long double middle = (t[i] + t[i + 1]) / 2;
+            const long double x = GridX(from, to, width, middle);
+            if (!(x > samples[i].x && x < samples[i + 1].x)) continue;  // as fine as the 80-bit values go
+            finerT.push_back(middle);
+            finer.push_back({x, f(x)});
         }
+        t.swap(finerT);
         samples.swap(finer);
     }
     return samples;

@@ -3,6 +3,7 @@
 // between samples.
 #pragma once
 
+#include <cfloat>
 #include <functional>
 #include <vector>
 
@@ -29,16 +30,18 @@ struct Sample {
     Point p;
 };
 
-// Uniform cells across the interval; a scan is fine enough when on average
-// at least this many cells lie between neighbouring features (a sign change,
-// an extremum of the samples, a gap's edge).
+// The scan starts with 4,096 uniform cells and halves, in up to 12 rounds,
+// the cells where features (sign changes, zeros, gaps' edges, extrema of the
+// samples) lie fewer than 8 cells apart or where the slope dips, while the
+// samples stay within 65,537.
 constexpr int kScanCellsFirst = 4096;
-constexpr int kScanCellsMost = 65536;
+constexpr int kScanHalvings = 12;
+constexpr int kScanSamplesMost = 131073;
 constexpr int kScanCellsPerFeature = 16;
 
-// f at from + k*(to - from)/N for k = 0..N (from < to, both finite), N the
-// first of 4,096, 8,192, ... 65,536 cells that is fine enough. Halving a
-// cell keeps its ends, so each refinement costs only the new midpoints.
+// f at the samples from `from` to `to` (from < to, both finite), ascending,
+// the ends included. A halved cell keeps its ends, so each round costs only
+// the new midpoints.
 std::vector<Sample> Scan(CountedFunction& f, long double from, long double to);
 
 // The finite 80-bit values as consecutive integers: 0 for both zeros, the
@@ -67,6 +70,15 @@ struct Minimum {
 // +infinity. Stops at once at a point where g <= stopAt.
 Minimum Minimise(const std::function<long double(long double)>& g, long double a, long double b, long double x,
                  long double gx, long double relative, long double absolute, long double stopAt);
+
+// A sample at which g is below its neighbours by more than rounding alone
+// explains (16 units in the last place of g there): only there can a
+// minimum of g be told from a constant computed with rounding, such as
+// sin(x)^2+cos(x)^2.
+constexpr long double kRoundingDepth = 16;
+inline bool StandsOut(long double here, long double left, long double right) {
+    return (left < right ? left : right) - here > kRoundingDepth * LDBL_EPSILON * (here < 0 ? -here : here);
+}
 
 // The distance at which the roots and the extrema judge the shape around a
 // point found: 2^-30 of it, or of the cell's width near 0.

@@ -220,10 +220,16 @@ void StartUp() {
     Form1->AttachSideWindows();
     // Once the main window is on the screen: it appears sooner, and they are mapped as its own.
     Form1->WhenOnScreen([sharedFolder] {
-        for (QWidget* side : std::initializer_list<QWidget*>{varform, sysvarform, funcform}) side->show();
-        if (sharedFolder) platform::ShowNoticeBox(Form1, QString::fromLatin1(kSharedFolderText));
-        // A window manager may give the focus to the newest window; the user types into the main one.
-        Form1->activateWindow();
+        varform->show();
+        // The other two once the first is framed: they are mapped in the frame it got, which the
+        // window manager may not have announced (metacity's tool windows).
+        varform->WhenOnScreen([sharedFolder] {
+            sysvarform->show();
+            funcform->show();
+            if (sharedFolder) platform::ShowNoticeBox(Form1, QString::fromLatin1(kSharedFolderText));
+            // A window manager may give the focus to the newest window; the user types into the main one.
+            Form1->activateWindow();
+        });
     });
 }
 

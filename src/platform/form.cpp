@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QVersionNumber>
 #include <QWindow>
+#include <map>
 #include <utility>
 
 #include "platform/signals.h"
@@ -21,6 +22,10 @@ namespace {
 // The frame of the window framed last: for a window whose own request went unanswered,
 // the likeliest frame it will get.
 std::optional<QMargins> lastRealFrame;
+// The frame of the window of each type (main window, tool window) framed last: what the window
+// manager gives a window of that type, where its announcement may be a main window's frame for
+// every window (metacity's, whose tool windows have a lower title bar).
+std::map<Qt::WindowType, QMargins> framesByType;
 
 // Whether `frame` can be the frame of a window `outer` in size: within it, not past it.
 bool FitsWindow(const QMargins& frame, QSize outer) {
@@ -45,6 +50,8 @@ void Form::FrameChanged() {
         // An answer that cannot be right is no frame at all: the stored bounds stay as they are.
         const QSize outer = pendingOuterBounds_ ? pendingOuterBounds_->size() : OuterBounds().size();
         frame_ = FitsWindow(*announced, outer) ? *announced : QMargins();
+        // Until the window is framed itself, one of its type that was tells better.
+        if (!framed) frame_ = FrameOfType().value_or(*frame_);
     }
     // A window manager may set the frame only after mapping the window. Where it sets none,
     // Qt's guess from the window's parents may take in a drop shadow or more: the stored
@@ -53,9 +60,18 @@ void Form::FrameChanged() {
     if (setsNone) frame_ = QMargins();
     if (framed && (announced || setsNone)) {
         frameReal_ = true;
-        if (frame_) lastRealFrame = frame_;
+        if (frame_) {
+            lastRealFrame = frame_;
+            framesByType[windowType()] = *frame_;
+        }
     }
     FollowFrameChange(framed);
+}
+
+std::optional<QMargins> Form::FrameOfType() const {
+    const auto found = framesByType.find(windowType());
+    if (found == framesByType.end()) return std::nullopt;
+    return found->second;
 }
 
 QRect Form::OuterBounds() const {
@@ -126,14 +142,19 @@ bool Form::event(QEvent* e) {
             if (owner_ && owner_->windowHandle() && windowHandle()) {
                 windowHandle()->setTransientParent(owner_->windowHandle());
                 KeepOutOfTaskbar(windowHandle());
+                // The user goes on typing in the owner.
+                MapWithoutFocus(windowHandle());
             }
             // Mapped right after this: with the frame still unannounced it would appear at one size
             // and change at once.
-            if (askedForFrame_ && !frame_ && !frameReal_) {
-                std::optional<QMargins> frame = AwaitFrameExtents(windowHandle());
-                if (!frame) frame = lastRealFrame;
-                // The owner's frame, which the window manager may be about to set.
-                if (!frame && owner_ && owner_->windowHandle()) frame = FrameOfFramed(owner_->windowHandle());
+            if (askedForFrame_ && !frameReal_) {
+                std::optional<QMargins> frame = FrameOfType();
+                if (!frame && !frame_) {
+                    frame = AwaitFrameExtents(windowHandle());
+                    if (!frame) frame = lastRealFrame;
+                    // The owner's frame, which the window manager may be about to set.
+                    if (!frame && owner_ && owner_->windowHandle()) frame = FrameOfFramed(owner_->windowHandle());
+                }
                 if (frame) frame_ = FitsWindow(*frame, OuterBounds().size()) ? *frame : QMargins();
             }
             // Off X11 the toolkit learns the frame only with the first move or resize.

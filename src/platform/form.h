@@ -62,6 +62,8 @@ private:
     // The frame around the client area: the one the window manager set on the
     // window, or else Qt's, which is zero until the window manager tells.
     QMargins CurrentFrame() const;
+    // The frame of the window of this one's type framed last, if any.
+    std::optional<QMargins> FrameOfType() const;
     // The window manager set a frame on the window or mapped it.
     void FrameChanged();
     void ApplyOuterSizeLimits(QSize extra);

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -33,6 +34,8 @@ struct Atoms {
     xcb_atom_t state = XCB_ATOM_NONE;
     xcb_atom_t skipTaskbar = XCB_ATOM_NONE;
     xcb_atom_t skipPager = XCB_ATOM_NONE;
+    xcb_atom_t protocols = XCB_ATOM_NONE;
+    xcb_atom_t takeFocus = XCB_ATOM_NONE;
 };
 
 // All at one round trip, once per run.
@@ -44,7 +47,7 @@ const Atoms& FrameAtoms(xcb_connection_t* c) {
         const xcb_intern_atom_cookie_t cookies[] = {
             intern("_NET_REQUEST_FRAME_EXTENTS"), intern("_NET_FRAME_EXTENTS"), intern("_NET_SUPPORTED"),
             intern("_NET_SUPPORTING_WM_CHECK"),   intern("_NET_WM_STATE"),      intern("_NET_WM_STATE_SKIP_TASKBAR"),
-            intern("_NET_WM_STATE_SKIP_PAGER")};
+            intern("_NET_WM_STATE_SKIP_PAGER"),   intern("WM_PROTOCOLS"),       intern("WM_TAKE_FOCUS")};
         constexpr int kCount = sizeof cookies / sizeof cookies[0];
         xcb_atom_t found[kCount] = {};
         for (int i = 0; i < kCount; ++i) {
@@ -53,7 +56,7 @@ const Atoms& FrameAtoms(xcb_connection_t* c) {
                 std::free(reply);
             }
         }
-        return Atoms{found[0], found[1], found[2], found[3], found[4], found[5], found[6]};
+        return Atoms{found[0], found[1], found[2], found[3], found[4], found[5], found[6], found[7], found[8]};
     }();
     return atoms;
 }
@@ -119,6 +122,7 @@ public:
             case XCB_MAP_NOTIFY: {
                 const xcb_window_t window = reinterpret_cast<const xcb_map_notify_event_t*>(event)->window;
                 asking_.erase(window);
+                TakeInputAgain(window);
                 if (listeners_.contains(window)) {
                     framed_.insert(window);
                     Answered(window);
@@ -130,6 +134,7 @@ public:
                 asking_.erase(window);
                 listeners_.erase(window);
                 framed_.erase(window);
+                withoutInput_.erase(window);
                 return false;
             }
             default: return false;
@@ -140,8 +145,26 @@ public:
         listeners_[id] = {window, std::move(answered)};
     }
     bool Framed(xcb_window_t id) const { return framed_.contains(id); }
+    // `hints` and `protocols` are given back to the window once it is mapped.
+    void WithoutInput(xcb_window_t id, std::vector<uint32_t> hints, std::vector<uint32_t> protocols) {
+        withoutInput_[id] = {std::move(hints), std::move(protocols)};
+    }
 
 private:
+    void TakeInputAgain(xcb_window_t id) {
+        const auto found = withoutInput_.find(id);
+        if (found == withoutInput_.end()) return;
+        xcb_connection_t* c = Connection();
+        const Atoms& atoms = FrameAtoms(c);
+        const auto& [hints, protocols] = found->second;
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32,
+                            static_cast<uint32_t>(hints.size()), hints.data());
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, atoms.protocols, XCB_ATOM_ATOM, 32,
+                            static_cast<uint32_t>(protocols.size()), protocols.data());
+        xcb_flush(c);
+        withoutInput_.erase(found);
+    }
+
     void Answered(xcb_window_t id) {
         const auto found = listeners_.find(id);
         if (found == listeners_.end()) return;
@@ -163,6 +186,8 @@ private:
     // Mapped since they asked: the frame set on them is their own.
     std::unordered_set<xcb_window_t> framed_;
     std::unordered_map<xcb_window_t, Listener> listeners_;
+    // Mapped as taking no input: the hints and protocols they had.
+    std::unordered_map<xcb_window_t, std::pair<std::vector<uint32_t>, std::vector<uint32_t>>> withoutInput_;
 };
 
 FrameAnswers& Answers(xcb_atom_t extents) {
@@ -221,6 +246,31 @@ void KeepOutOfTaskbar(QWindow* window) {
     xcb_flush(c);
 }
 
+void MapWithoutFocus(QWindow* window) {
+    xcb_connection_t* c = Connection();
+    if (!c || !window) return;
+    const Atoms& atoms = FrameAtoms(c);
+    if (atoms.protocols == XCB_ATOM_NONE || atoms.takeFocus == XCB_ATOM_NONE) return;
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    // Flags, input, then the icon and group fields, which stay as they are.
+    std::vector<uint32_t> hints = PropertyValues(c, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 9);
+    const std::vector<uint32_t> protocols = PropertyValues(c, id, atoms.protocols, XCB_ATOM_ATOM, 32);
+    if (hints.size() < 2) return;
+    // Given back as it is mapped, when the window manager has decided.
+    Answers(atoms.extents).WithoutInput(id, hints, protocols);
+    constexpr uint32_t kInputHint = 1;
+    hints[0] |= kInputHint;
+    hints[1] = 0;
+    std::vector<uint32_t> noFocus;
+    std::copy_if(protocols.begin(), protocols.end(), std::back_inserter(noFocus),
+                 [&atoms](uint32_t atom) { return atom != atoms.takeFocus; });
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32,
+                        static_cast<uint32_t>(hints.size()), hints.data());
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, atoms.protocols, XCB_ATOM_ATOM, 32,
+                        static_cast<uint32_t>(noFocus.size()), noFocus.data());
+    xcb_flush(c);
+}
+
 std::optional<QMargins> AnnouncedFrameExtents(QWindow* window) {
     xcb_connection_t* c = Connection();
     if (!c || !window) return std::nullopt;
@@ -234,12 +284,45 @@ std::optional<QMargins> AnnouncedFrameExtents(QWindow* window) {
 
 namespace {
 
-// Looks again, every 2 ms for a second: Qt's reader takes every event.
-std::optional<QMargins> PollFrameExtents(QWindow* window) {
+// A window of the program's own, never mapped, that the window manager is asked to widen: a
+// window manager handles the requests it gets in their order, so once the width has changed it
+// has read every request sent before.
+class ManagerPing {
+public:
+    void Send(xcb_connection_t* c) {
+        if (window_ == XCB_WINDOW_NONE) {
+            window_ = xcb_generate_id(c);
+            xcb_create_window(c, 0, window_, Root(c), -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                              XCB_COPY_FROM_PARENT, 0, nullptr);
+        }
+        width_ = width_ == 1 ? 2 : 1;
+        xcb_configure_window(c, window_, XCB_CONFIG_WINDOW_WIDTH, &width_);
+        xcb_flush(c);
+    }
+    bool Returned(xcb_connection_t* c) const {
+        xcb_get_geometry_reply_t* reply = xcb_get_geometry_reply(c, xcb_get_geometry(c, window_), nullptr);
+        const bool returned = reply && reply->width == width_;
+        std::free(reply);
+        return returned;
+    }
+
+private:
+    xcb_window_t window_ = XCB_WINDOW_NONE;
+    uint32_t width_ = 1;
+};
+
+// Looks again, every 2 ms for a second: Qt's reader takes every event. With `ping`, stops as soon
+// as the window manager has passed the frame request by without answering it.
+std::optional<QMargins> PollFrameExtents(QWindow* window, ManagerPing* ping = nullptr) {
+    xcb_connection_t* c = Connection();
+    if (ping) ping->Send(c);
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
     while (std::chrono::steady_clock::now() < end) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        // Looked at before the frame: an answer given before the ping came back is seen.
+        const bool passedBy = ping && ping->Returned(c);
         if (std::optional<QMargins> frame = AnnouncedFrameExtents(window)) return frame;
+        if (passedBy) break;
     }
     return std::nullopt;
 }
@@ -259,8 +342,10 @@ std::optional<QMargins> AwaitFrameExtents(QWindow* window) {
     if (!c || !window) return std::nullopt;
     if (std::optional<QMargins> frame = AnnouncedFrameExtents(window)) return frame;
     if (unanswered || !WindowManagerSupports(c, FrameAtoms(c), FrameAtoms(c).request)) return std::nullopt;
-    // The answer comes as a property change.
-    if (std::optional<QMargins> frame = PollFrameExtents(window)) return frame;
+    // The answer comes as a property change; a window manager that answers only once it has framed
+    // the window (fluxbox) lets the ping by first.
+    static ManagerPing ping;
+    if (std::optional<QMargins> frame = PollFrameExtents(window, &ping)) return frame;
     unanswered = true;
     return std::nullopt;
 }

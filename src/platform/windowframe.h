@@ -37,14 +37,20 @@ bool DisplayConnectionBroken();
 // state when the window is hidden. Does nothing off X11.
 void KeepOutOfTaskbar(QWindow* window);
 
+// Has `window`, about to be mapped, say that it takes no input until it is mapped, so that
+// the window manager neither gives it the focus nor, keeping the focus where it is, marks it
+// as demanding attention (icewm). Does nothing off X11.
+void MapWithoutFocus(QWindow* window);
+
 // The frame announced for `window`, at one round trip to the X server; nothing
 // before the window manager answers, off X11, or without a window manager that answers.
 std::optional<QMargins> AnnouncedFrameExtents(QWindow* window);
 
 // The frame announced for `window`, waiting for the answer while a running window
-// manager says it answers such requests: at most a second, and not at all once a
-// wait of this run went unanswered. Blocks the event loop; for the moment before
-// the window is mapped, which must not be at a size the frame then changes.
+// manager says it answers such requests: until the manager has read the request and
+// gone on without answering, at most a second, and not at all once a wait of this run
+// went unanswered. Blocks the event loop; for the moment before the window is mapped,
+// which must not be at a size the frame then changes.
 std::optional<QMargins> AwaitFrameExtents(QWindow* window);
 
 }  // namespace vorbex::platform

@@ -29,11 +29,19 @@ constexpr int kClientHeight = 146;
 constexpr int kStatusHeight = 19;
 constexpr int kStatusMargins = 16;  // the status bar's own margins around its text
 
-// One coordinate of the placement rule.
-int PlaceAlong(int ownerStart, int dialogLength, int screenLength) {
-    if (screenLength / 2 < ownerStart)
-        return ownerStart - 20 + dialogLength < screenLength ? ownerStart - 20 : screenLength - dialogLength;
-    return ownerStart + 20 > 0 ? ownerStart + 20 : 0;
+// One coordinate of the placement rule, measured from the area's start.
+int PlaceAlong(int ownerStart, int dialogLength, int areaStart, int areaLength) {
+    const int start = ownerStart - areaStart;
+    if (areaLength / 2 < start)
+        return areaStart + (start - 20 + dialogLength < areaLength ? start - 20 : areaLength - dialogLength);
+    return areaStart + (start + 20 > 0 ? start + 20 : 0);
+}
+
+// Where windows may go on the owner's screen: without its panels, or the whole screen where
+// that is not known.
+QRect PlacingArea(const QRect& owner) {
+    const QRect area = platform::AvailableArea(owner);
+    return area.isEmpty() ? QRect(QPoint(0, 0), platform::ScreenSize()) : area;
 }
 
 // The labels' column: the design's 64 pixels, or wider where the desktop font is,
@@ -71,9 +79,9 @@ QPushButton* NewButton(QWidget* parent, const QString& caption, int left, int he
 
 }  // namespace
 
-QPoint PlaceDialog(const QRect& owner, const QSize& dialog, const QSize& screen) {
-    return {PlaceAlong(owner.left(), dialog.width(), screen.width()),
-            PlaceAlong(owner.top(), dialog.height(), screen.height())};
+QPoint PlaceDialog(const QRect& owner, const QSize& dialog, const QRect& area) {
+    return {PlaceAlong(owner.left(), dialog.width(), area.left(), area.width()),
+            PlaceAlong(owner.top(), dialog.height(), area.top(), area.height())};
 }
 
 RecordDialog::RecordDialog(QWidget* owner, const QString& caption, int clientWidth, const QString& valueLabel,
@@ -106,12 +114,12 @@ RecordDialog::RecordDialog(QWidget* owner, const QString& caption, int clientWid
 
 void RecordDialog::PlaceDialog(const QRect& ownerBounds) {
     ownerBounds_ = ownerBounds;
-    move(vorbex::PlaceDialog(ownerBounds, frameGeometry().size(), platform::ScreenSize()));
+    move(vorbex::PlaceDialog(ownerBounds, frameGeometry().size(), PlacingArea(ownerBounds)));
 }
 
 void RecordDialog::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    if (ownerBounds_) move(vorbex::PlaceDialog(*ownerBounds_, frameGeometry().size(), platform::ScreenSize()));
+    if (ownerBounds_) move(vorbex::PlaceDialog(*ownerBounds_, frameGeometry().size(), PlacingArea(*ownerBounds_)));
 }
 
 void RecordDialog::hideEvent(QHideEvent* e) {

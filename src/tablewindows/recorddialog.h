@@ -22,10 +22,10 @@ class SimpleStatusBar;
 
 enum class DialogMode { Add, Edit };
 
-// The dialog's top-left: 20 pixels from the owner's top-left toward the
-// screen's centre, pushed back inside the right and bottom edges, never below
-// 0.
-QPoint PlaceDialog(const QRect& owner, const QSize& dialog, const QSize& screen);
+// The dialog's top-left: 20 pixels from the owner's top-left toward the centre
+// of `area` (the screen without its panels), pushed back inside its right and
+// bottom edges, never left of or above it.
+QPoint PlaceDialog(const QRect& owner, const QSize& dialog, const QRect& area);
 
 // Name, value (or formula) and comment fields over OK, Cancel and a status bar.
 // Made fresh for each opening; neither button is the default or cancel button.

@@ -99,6 +99,68 @@ TEST(ReadNumberValueTest, RandomDecimalsAreTheNearestValue) {
     }
 }
 
+// The short form the reader takes first: up to 19 digits, leading zeros
+// included, a point anywhere or none, and no exponent; the character after it
+// ends it.
+TEST(ReadNumberValueTest, RandomShortDecimalsAreTheNearestValue) {
+    std::mt19937_64 random(20270103);
+    for (int i = 0; i < 200000; ++i) {
+        const int count = 1 + static_cast<int>(random() % 20);
+        const int point = static_cast<int>(random() % (count + 2)) - 1;  // -1: none; count: a trailing point
+        const int zeros = random() % 3 ? 0 : static_cast<int>(random() % count);
+        std::string text;
+        for (int d = 0; d < count; ++d) {
+            if (d == point) text += '.';
+            text += static_cast<char>(d < zeros ? '0' : '0' + random() % 10);
+        }
+        if (point == count) text += '.';
+        const std::string plain = text;
+        text += "+*)^ x"[random() % 6];
+        const NumberRead r = ReadNumber(text);
+        ASSERT_EQ(r.status, kOk) << text;
+        ASSERT_EQ(r.length, plain.size()) << text;
+        ASSERT_EQ(r.value, std::strtold(plain.c_str(), nullptr)) << text;
+    }
+}
+
+// The numbers of the console's benchmark lines, and their neighbours in form.
+TEST(ReadNumberValueTest, BenchmarkNumbersAreTheNearestValue) {
+    for (const char* text : {"0.035",
+                             "1250",
+                             "2",
+                             "3",
+                             "4",
+                             "17",
+                             "5",
+                             "2.5",
+                             "8",
+                             "6",
+                             "0.25",
+                             "1.5",
+                             "144",
+                             "10",
+                             "1000",
+                             "12",
+                             "1.5e3",
+                             "250",
+                             "12.5",
+                             "2.25",
+                             "3.75",
+                             "7.9",
+                             "1",
+                             "0.5",
+                             "25",
+                             "100",
+                             "0.1",
+                             "0.3",
+                             "1234567890.123456789",
+                             "0000000000000000000.1",
+                             "9999999999999999999"}) {
+        EXPECT_EQ(ReadNumber(text).value, std::strtold(text, nullptr)) << text;
+        EXPECT_EQ(ReadNumber(text).length, std::strlen(text)) << text;
+    }
+}
+
 // Fast-path boundaries: 19 significant digits and powers of ten up to 10^27.
 TEST(ReadNumberValueTest, FastPathBoundaries) {
     for (const char* text :

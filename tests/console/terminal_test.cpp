@@ -387,7 +387,7 @@ bool NamesALoader(const std::string& program) {
 
 TEST_F(ConsoleTerminalTest, TheConsoleIsStaticAndOnlyTheTerminalProgramLoadsLibraries) {
 #ifndef VORBEX_STATIC_CONSOLE
-    GTEST_SKIP() << "a sanitizer build links the console dynamically";
+    GTEST_SKIP() << "this build links the console dynamically (a sanitizer build, or VORBEX_STATIC_CONSOLE=OFF)";
 #endif
     EXPECT_FALSE(NamesALoader(console)) << console;
     const std::string terminalProgram = console.substr(0, console.rfind('/')) + "/vorbex-console-terminal";

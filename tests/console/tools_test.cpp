@@ -1,6 +1,9 @@
 // The function tools and function definitions from the command line.
 #include <gtest/gtest.h>
 
+#include <sys/ioctl.h>
+
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -8,13 +11,17 @@
 
 #include "console/console.h"
 #include "console/tools.h"
+#include "support/child_process.h"
 #include "support/engine_fixture.h"
 #include "support/run_program.h"
 
 namespace vorbex::console {
 namespace {
 
+using testing::Child;
+using testing::ExitStatusOf;
 using testing::RunConsole;
+using testing::StartAtTerminal;
 
 TEST(ConsoleToolArguments, AnActionTakesTheWordsAfterItEvenWithASign) {
     const char* args[] = {"-p", "8", "--table", "x^2", "-1e3", "-pi", "0.5", "-u", "deg"};
@@ -66,6 +73,11 @@ TEST(ConsoleTools, ATableListsDecimalStepsAndGapsAsErrors) {
               "0.1\t10\n0.2\t5\n0.3\t3.333333333333333\n");
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.exit, 0);
+    // With -t the values alone, row for row; a gap's message goes to standard error.
+    const auto terse = RunConsole("-t --table 1/x -1 1 0.5", "");
+    EXPECT_EQ(terse.out, "-1\n-2\n\n2\n1\n");
+    EXPECT_EQ(terse.err, "--table:3: error: divide by zero\n");
+    EXPECT_EQ(terse.exit, 0);
     // The angle unit and the digits apply; the end is a row when it lies on the grid.
     const auto deg = RunConsole("-u deg -p 6 --table sin 0 90 30", "");
     EXPECT_EQ(deg.out, "0\t0\n30\t0.5\n60\t0.866025\n90\t1\n");
@@ -99,17 +111,39 @@ TEST(ConsoleTools, RootsAreListedAscendingAndNoneIsStatusOne) {
     }
 }
 
+// x only to the digits the flat top leaves sure, f(x) to every digit;
+// x e^-x has its maximum 1/e = 0.36787944117144232159... at 1.
+TEST(ConsoleTools, ExtremaAreListedWithTheDigitsTheirShapeAllows) {
+    const struct {
+        const char* args;
+        const char* out;
+    } found[] = {
+        {"--extrema 'x^3-3*x' -2 2", "max\t-1\t2\nmin\t1\t-2\n"},
+        {"--extrema 'x*exp(-x)' 0 5", "max\t1\t0.3678794411714423\n"},
+        {"--extrema 'abs(x-0.3)' 0 1", "min\t0.3\t0\n"},
+        {"-u deg --extrema sin 0 360", "max\t90\t1\nmin\t270\t-1\n"},
+    };
+    for (const auto& c : found) {
+        const auto run = RunConsole(c.args, "");
+        EXPECT_EQ(run.out, c.out) << c.args;
+        EXPECT_EQ(run.err, "") << c.args;
+        EXPECT_EQ(run.exit, 0) << c.args;
+    }
+    const auto none = RunConsole("--extrema tan -1 1", "");
+    EXPECT_EQ(none.out, "");
+    EXPECT_EQ(none.err, "vorbex-console: --extrema: no extremum in (-1, 1)\n");
+    EXPECT_EQ(none.exit, 1);
+}
+
 // An integral lists the digits its error bound leaves sure; pi/2 = 1.5707963267948966192...
 TEST(ConsoleTools, AnIntegralIsItsValueOrNoNumberAtAll) {
     const struct {
         const char* args;
         const char* out;
     } found[] = {
-        {"--integral '1/sqrt(x)' 0 1", "2\n"},
-        {"--integral '1/(1+x^2)' 0 inf", "1.570796326794897\n"},
-        {"--integral sin pi 0", "-2\n"},
-        {"--integral x 2 2", "0\n"},
-        {"-u deg -p 8 --integral sin 0 180", "114.59156\n"},
+        {"--integral '1/sqrt(x)' 0 1", "2\n"}, {"--integral '1/(1+x^2)' 0 inf", "1.570796326794897\n"},
+        {"--integral sin pi 0", "-2\n"},       {"--integral x 2 2", "0\n"},
+        {"--integral sin 0 2*pi", "0\n"},      {"-u deg -p 8 --integral sin 0 180", "114.59156\n"},
     };
     for (const auto& c : found) {
         const auto run = RunConsole(c.args, "");
@@ -129,6 +163,112 @@ TEST(ConsoleTools, AnIntegralIsItsValueOrNoNumberAtAll) {
     }
 }
 
+// The points of a plot, piece by piece, from lines "x<TAB>y" with blank lines between.
+std::vector<std::vector<std::pair<double, double>>> PiecesOf(const std::string& text) {
+    std::vector<std::vector<std::pair<double, double>>> pieces(1);
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty()) {
+            if (!pieces.back().empty()) pieces.emplace_back();
+            continue;
+        }
+        const std::size_t tab = line.find('\t');
+        pieces.back().emplace_back(std::stod(line.substr(0, tab)), std::stod(line.substr(tab + 1)));
+    }
+    if (pieces.back().empty()) pieces.pop_back();
+    return pieces;
+}
+
+TEST(ConsoleTools, APlotIntoAPipeIsItsPointsInPiecesThatNoPoleCrosses) {
+    const auto run = RunConsole("--plot tan -3 3 --size 200x100", "");
+    ASSERT_EQ(run.exit, 0) << run.err;
+    const auto pieces = PiecesOf(run.out);
+    ASSERT_EQ(pieces.size(), 3u) << run.out;
+    const double pole = std::acos(0.0);
+    for (const auto& piece : pieces) {
+        ASSERT_GE(piece.size(), 2u);
+        // Ascending, and all on one side of each pole.
+        for (std::size_t i = 1; i < piece.size(); ++i) EXPECT_LE(piece[i - 1].first, piece[i].first);
+        for (const double at : {-pole, pole}) EXPECT_EQ(piece.front().first < at, piece.back().first < at);
+    }
+    EXPECT_NEAR(pieces.front().front().first, -3, 1e-12);
+    EXPECT_NEAR(pieces.back().back().first, 3, 1e-12);
+    // A gap: sqrt is drawn from 0 exactly.
+    const auto root = PiecesOf(RunConsole("--plot sqrt -1 1 --size 100x50", "").out);
+    ASSERT_EQ(root.size(), 1u);
+    EXPECT_EQ(root.front().front(), std::make_pair(0.0, 0.0));
+}
+
+class ConsolePlotFiles : public testing::ConsoleProgramTest {
+protected:
+    ConsolePlotFiles() : ConsoleProgramTest("vorbex-plot") {}
+};
+
+TEST_F(ConsolePlotFiles, AnSvgFileForDotSvgAndThePointsForAnyOtherFile) {
+    const auto svg = RunConsole("--plot 'x^2-1' -2 2 -o curve.svg --size 400x300", "", folder);
+    EXPECT_EQ(svg.out, "");
+    EXPECT_EQ(svg.err, "");
+    EXPECT_EQ(svg.exit, 0);
+    std::ifstream picture(folder + "/curve.svg");
+    std::stringstream bytes;
+    bytes << picture.rdbuf();
+    const std::string text = bytes.str();
+    EXPECT_NE(text.find("<svg"), std::string::npos);
+    EXPECT_NE(text.find("width=\"400\" height=\"300\""), std::string::npos) << text.substr(0, 300);
+    EXPECT_NE(text.find("<polyline"), std::string::npos);
+    EXPECT_NE(text.find("x^2-1"), std::string::npos);
+    EXPECT_TRUE(text.ends_with("</svg>\n"));
+    // Where python3 is, its XML reader takes the file.
+    const auto parsed = testing::RunShell("cd " + testing::ShellQuote(folder) +
+                                          " && command -v python3 >/dev/null && python3 -c 'import "
+                                          "xml.etree.ElementTree as t; t.parse(\"curve.svg\"); print(\"ok\")'");
+    if (parsed.exit == 0) {
+        EXPECT_EQ(parsed.out, "ok\n");
+    }
+
+    const auto points = RunConsole("-p 6 --plot 'x^2-1' -2 2 -o curve.dat", "", folder);
+    EXPECT_EQ(points.exit, 0) << points.err;
+    std::ifstream data(folder + "/curve.dat");
+    std::string first;
+    std::getline(data, first);
+    EXPECT_EQ(first, "-2\t3");
+
+    const auto nowhere = RunConsole("--plot x 0 1 -o no/such/folder.svg", "", folder);
+    EXPECT_EQ(nowhere.exit, 1);
+    EXPECT_TRUE(nowhere.err.starts_with("vorbex-console: --plot: cannot write 'no/such/folder.svg': ")) << nowhere.err;
+}
+
+// At a real pseudo-terminal of 60 columns: braille as wide as it is.
+TEST_F(ConsolePlotFiles, AtATerminalAPlotIsABrailleDrawingAsWideAsIt) {
+    Child child;
+    const int master = StartAtTerminal(child, {console, "--plot", "sin", "-pi", "pi"}, [] {
+        const winsize size{24, 60, 0, 0};
+        ::ioctl(STDOUT_FILENO, TIOCSWINSZ, &size);
+    });
+    if (master < 0) GTEST_SKIP() << "no pseudo-terminal on this machine";
+    std::string seen;
+    for (char buffer[4096];;) {
+        pollfd ready{master, POLLIN, 0};
+        if (::poll(&ready, 1, 10000) <= 0) break;
+        const ssize_t n = ::read(master, buffer, sizeof buffer);
+        if (n <= 0) break;
+        seen.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(master);
+    EXPECT_EQ(ExitStatusOf(child), 0);
+    ASSERT_NE(seen.find("\xE2\xA3"), std::string::npos) << seen;  // braille dots, U+28C0 and up
+    std::istringstream lines(seen);
+    int drawn = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::size_t characters = 0;
+        for (const char c : line) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        EXPECT_LE(characters, 60u) << line;
+        drawn += characters > 0;
+    }
+    EXPECT_GE(drawn, 10);
+}
+
 TEST(ConsoleTools, BadArgumentsOfAnActionAreSaidAndGiveStatusTwo) {
     const struct {
         const char* args;
@@ -140,6 +280,11 @@ TEST(ConsoleTools, BadArgumentsOfAnActionAreSaidAndGiveStatusTwo) {
         {"--table x 0 'a=1' 1", "vorbex-console: --table: 'a=1': an argument cannot assign: a=1\n"},
         {"--table x 0 1/0 1", "vorbex-console: --table: '1/0': divide by zero\n"},
         {"--table nosuch 0 1 1", "vorbex-console: --table: 'nosuch': unknown variable: nosuch\n"},
+        {"--plot x 0 1 --size 0x5",
+         "vorbex-console: --plot: --size must be WxH, such as 800x500, each from 1 to 10000, not '0x5'\n"},
+        {"--plot x 0 1 --size 80",
+         "vorbex-console: --plot: --size must be WxH, such as 800x500, each from 1 to 10000, not '80'\n"},
+        {"--plot x 0 1 --y 1 z", "vorbex-console: --plot: 'z': unknown variable: z\n"},
     };
     for (const auto& c : cases) {
         const auto run = RunConsole(c.args, "");
@@ -165,6 +310,7 @@ TEST_F(ConsoleToolSession, AnActionLeavesTheSessionAsItWas) {
         request(Tool::kRoots, "--roots", {"sqrt(x)-f(x)", "-2", "9"}),
         request(Tool::kExtrema, "--extrema", {"1/x+x", "-3", "3"}),
         request(Tool::kIntegral, "--integral", {"ln(x)*f(x)", "0", "1"}),
+        request(Tool::kPlot, "--plot", {"tan(x)*f(x)", "-9", "9"}),
     };
     for (const ToolRequest& request : requests) {
         SCOPED_TRACE(request.word);
@@ -183,9 +329,9 @@ TEST_F(ConsoleToolSession, AnActionLeavesTheSessionAsItWas) {
         ASSERT_TRUE(calculator.Run("X+FParam1"));
         calculator.Flush();
         std::rewind(out);
-        char text[4096] = {};
-        const std::size_t n = std::fread(text, 1, sizeof text - 1, out);
-        const std::string shown(text, n);
+        std::string shown;
+        char text[4096];
+        for (std::size_t n; (n = std::fread(text, 1, sizeof text, out)) > 0;) shown.append(text, n);
         EXPECT_EQ(shown.substr(0, shown.find('\n')), "f(3) = 1.5");
         EXPECT_NE(shown.find("\nX+FParam1 = 10\n"), std::string::npos) << shown;
         std::fclose(out);

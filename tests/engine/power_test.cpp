@@ -2,10 +2,15 @@
 // where it fits, and the usual overflow where it does not.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <ostream>
+#include <random>
 
 #include "base/errors.h"
 #include "base/numberformat.h"
+#include "engine/faults.h"
 #include "support/engine_fixture.h"
 
 namespace vorbex::testing {
@@ -58,6 +63,69 @@ TEST_F(PowerTest, PowersBeyondTheRangeStillOverflow) {
                              "(8589934593*2^-8240)^-2"}) {
         EXPECT_EQ(Calc(text).error, kFloatOverflow) << text;
     }
+}
+
+// The 80-bit values nearest to the true powers of the 80-bit arguments: mpmath
+// at 300 bits, rounded to 64 (mp.workprec(64)), with the argument read as the
+// program reads it.
+INSTANTIATE_TEST_SUITE_P(
+    RootPowers, ExactPowerTest,
+    ::testing::Values(ExactPower{"2^0.25", 0x9837f0518db8a96fp-63L}, ExactPower{"3^1.5", 0xa646e17211cbfeb6p-61L},
+                      ExactPower{"10^0.25", 0xe39ea8e2a2387188p-63L}, ExactPower{"0.035^1.5", 0xd68fc5186c449b88p-71L},
+                      ExactPower{"1250^1.5", 0xaca22c7fbd771b14p-48L}, ExactPower{"7^0.25", 0xd033a928774f93c2p-63L},
+                      ExactPower{"0.9999999^1.5", 0xfffffd7bc1428c87p-64L},
+                      ExactPower{"123456789^0.25", 0xd2d189e2650decf6p-57L},
+                      // beyond the square roots' range: the library's powl
+                      ExactPower{"1e-3000^0.25", 0xbbe9fcac2d5896ddp-2555L},
+                      ExactPower{"1e3000^1.5", 0xcc910e78664e5136p14885L}));
+
+// x^0.5 is the correctly rounded square root, bit for bit, subnormals and the
+// range ends included.
+TEST_F(PowerTest, HalfPowerIsTheSquareRoot) {
+    std::mt19937_64 rng(7);
+    for (int i = 0; i < 2000; ++i) {
+        const int e = static_cast<int>(rng() % 32800) - 16445;
+        const long double x = std::ldexp(static_cast<long double>(rng() | 1ULL << 63), e - 63);
+        if (x == 0 || std::isinf(x)) continue;
+        SetErrorCode(kOk);
+        const long double y = CheckedPower(x, 0.5L);
+        const long double root = std::sqrt(x);
+        ASSERT_EQ(std::memcmp(&y, &root, 10), 0) << static_cast<double>(x);
+    }
+}
+
+// Where the true power is exact, on the midpoint between two 80-bit values or
+// not, it is the 80-bit value nearest to it, ties to even: u^3 for x = u^2 and u
+// for x = u^4, worked out in integers.
+__extension__ typedef unsigned __int128 Wide;
+
+TEST_F(PowerTest, ExactRootPowersRoundOnce) {
+    std::mt19937_64 rng(11);
+    const auto nearest = [](Wide v) {
+        int shift = 0;
+        while (v >> (64 + shift)) ++shift;
+        const Wide unit = static_cast<Wide>(1) << shift;
+        Wide q = v >> shift;
+        const Wide rest = v & (unit - 1);
+        if (shift && (rest > unit / 2 || (rest == unit / 2 && (q & 1)))) ++q;
+        if (q >> 64) {
+            q >>= 1;
+            ++shift;
+        }
+        return std::ldexp(static_cast<long double>(static_cast<std::uint64_t>(q)), shift);
+    };
+    int midpoints = 0;
+    for (int i = 0; i < 4000; ++i) {
+        const std::uint64_t u = (rng() >> 42) | 1;  // 22 bits: u^3 has up to 66
+        const long double x = static_cast<long double>(u * u);
+        const Wide cube = static_cast<Wide>(u * u) * u;
+        if ((cube >> 64) && (cube & 1)) ++midpoints;
+        SetErrorCode(kOk);
+        EXPECT_EQ(CheckedPower(x, 1.5L), nearest(cube)) << u;
+        const std::uint64_t w = (rng() >> 48) | 1;  // 16 bits: w^4 fits
+        EXPECT_EQ(CheckedPower(static_cast<long double>(w * w * w * w), 0.25L), static_cast<long double>(w)) << w;
+    }
+    EXPECT_GT(midpoints, 100);  // the ties were met
 }
 
 }  // namespace

@@ -76,6 +76,9 @@ TEST_F(ExtremaTest, EachExtremumHasItsXToAboutNineDigitsAndItsValueToEveryDigit)
             const long double x = Ref(c.extrema[i].x), y = Ref(c.extrema[i].y);
             EXPECT_EQ(r.extrema[i].maximum, c.extrema[i].maximum) << i;
             EXPECT_LE(std::fabs(r.extrema[i].x - x), 1e-9L * std::fmax(std::fabs(x), 1)) << c.extrema[i].x;
+            // The bound on x's error holds, and is no wider than the flat top makes it.
+            EXPECT_LE(std::fabs(r.extrema[i].x - x), r.extrema[i].xError) << c.extrema[i].x;
+            EXPECT_LE(r.extrema[i].xError, 1e-8L * std::fmax(std::fabs(x), 1)) << c.extrema[i].x;
             EXPECT_LE(std::fabs(r.extrema[i].y - y), 1e-17L * std::fmax(std::fabs(y), 1e-2L)) << c.extrema[i].y;
         }
     }
@@ -88,6 +91,7 @@ TEST_F(ExtremaTest, FlatStretchesPolesJumpsAndEndsAreNoExtrema) {
         const char* fault;
     } cases[] = {
         {"5", -1, 1, "no extremum in (-1, 1)"},
+        {"sin(x)^2+cos(x)^2", 0, 100, "no extremum in (0, 100)"},  // 1 and its rounding
         {"x", -1, 1, "no extremum in (-1, 1)"},
         {"x^2", 0, 1, "no extremum in (0, 1)"},  // the minimum is at an end
         {"sin(x)", 0, 1.5707963L, "no extremum in (0, 1.5707963)"},
@@ -131,6 +135,40 @@ TEST_F(ExtremaTest, ManyExtremaAreListedAscendingAndAlternating) {
         EXPECT_LE(std::fabs(r.extrema[k].x - ref), 1e-9L * std::fmax(ref, 1)) << k;
         EXPECT_EQ(std::fabs(r.extrema[k].y), 1) << k;
     }
+}
+
+TEST_F(ExtremaTest, APairInsideOneCellOfTheFirstScanIsFound) {
+    // Extrema at -0.001 and 0.001 where the first scan's cells are 0.49 wide:
+    // the slope's dip between the samples calls for finer ones.
+    const ExtremaResult r = FindExtrema(Function("x^3-3e-6*x"), -1000, 1000);
+    ASSERT_EQ(r.extrema.size(), 2u) << r.fault;
+    EXPECT_TRUE(r.extrema[0].maximum);
+    EXPECT_LE(std::fabs(r.extrema[0].x + 0.001L), 1e-12L);
+    EXPECT_LE(std::fabs(r.extrema[0].y - 2e-9L), 1e-25L);
+    EXPECT_FALSE(r.extrema[1].maximum);
+    EXPECT_LE(std::fabs(r.extrema[1].x - 0.001L), 1e-12L);
+    EXPECT_LE(std::fabs(r.extrema[1].y + 2e-9L), 1e-25L);
+}
+
+TEST_F(ExtremaTest, ANarrowPeakOverAStretchOfZerosIsFoundWithoutRefiningTheZeros) {
+    // exp underflows to exactly 0 beyond |x| = 0.11: a flat stretch, no feature.
+    const ExtremaResult r = FindExtrema(Function("exp(0-(x*1000)^2)"), -1, 1);
+    ASSERT_EQ(r.extrema.size(), 1u) << r.fault;
+    EXPECT_TRUE(r.extrema[0].maximum);
+    EXPECT_LE(std::fabs(r.extrema[0].x), 1e-12L);
+    EXPECT_EQ(r.extrema[0].y, 1);
+    EXPECT_LE(r.evaluations, 20000);
+}
+
+TEST_F(ExtremaTest, ALongFormulaOnAWideIntervalHasAllItsExtrema) {
+    // A python3 scan of it at 2,000,001 points finds 2,036 extrema, some in
+    // pairs 0.006 apart.
+    const std::string formula =
+        "sin(x)*cos(x/3)+0.1*sin(7*x)-0.05*cos(11*x)+0.02*x/(1+x^2)+0.01*sin(x^2/1000)+0.001*cos(x/5)-0.01";
+    const ExtremaResult r = FindExtrema(Function(formula), -500, 500);
+    ASSERT_EQ(r.extrema.size(), 2036u);
+    for (std::size_t i = 1; i < r.extrema.size(); ++i) EXPECT_NE(r.extrema[i].maximum, r.extrema[i - 1].maximum) << i;
+    EXPECT_LE(r.evaluations, 300000);
 }
 
 TEST_F(ExtremaTest, TheSessionIsUnchangedEvenWhereFFaults) {

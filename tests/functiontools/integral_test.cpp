@@ -3,6 +3,7 @@
 // unreachable integrals.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <ostream>
@@ -39,7 +40,7 @@ struct ValueCase {
     const char* to;
     std::int32_t unit;
     const char* reference;  // mpmath at 40 digits (bench/integral_accuracy.py)
-    long double relative;   // the largest estimate allowed, per unit of the reference
+    long double relative;   // the largest estimate allowed, per unit of the reference (at least 1)
     long evaluations;       // the most allowed
 };
 void PrintTo(const ValueCase& c, std::ostream* os) { *os << c.formula << " on [" << c.from << ", " << c.to << "]"; }
@@ -64,16 +65,20 @@ constexpr long double kFull = 2e-17L;  // every listed digit and one more
 
 INSTANTIATE_TEST_SUITE_P(
     Smooth, IntegralValueTest,
-    ::testing::Values(ValueCase{"exp(x)", "0", "1", kRad, "1.718281828459045235360287471352662497757", kFull, 2000},
-                      ValueCase{"sin(x)", "0", "pi", kRad, "2", kFull, 2000},
-                      ValueCase{"sin(x)", "0", "2*pi", kRad, "0", kFull, 2000},
-                      ValueCase{"1/(1+x^2)", "0", "1", kRad, "0.7853981633974483096156608458198757210493", kFull, 2000},
-                      ValueCase{"x^10", "0", "2", kRad, "186.1818181818181818181818181818181818182", kFull, 2000},
-                      ValueCase{"ln(x)", "1", "2", kRad, "0.386294361119890618834464242916353136151", kFull, 2000},
-                      ValueCase{"sin(x)/x", "-1", "2", kRad, "2.551496047169877863518073462021768598661", kFull, 2000},
-                      ValueCase{"sin(50*x)", "0", "10", kRad, "0.0376769854686295592433321080693727223381", kFull,
-                                8000},
-                      ValueCase{"exp(x)", "1", "0", kRad, "-1.718281828459045235360287471352662497757", kFull, 2000}));
+    ::testing::Values(
+        ValueCase{"exp(x)", "0", "1", kRad, "1.718281828459045235360287471352662497757", kFull, 2000},
+        ValueCase{"sin(x)", "0", "pi", kRad, "2", kFull, 2000},
+        // Cancels to 0: the estimate goes by the integral of |f|, 4.
+        ValueCase{"sin(x)", "0", "2*pi", kRad, "0", 4 * kFull, 2000},
+        ValueCase{"1/(1+x^2)", "0", "1", kRad, "0.7853981633974483096156608458198757210493", kFull, 2000},
+        ValueCase{"x^10", "0", "2", kRad, "186.1818181818181818181818181818181818182", kFull, 2000},
+        ValueCase{"ln(x)", "1", "2", kRad, "0.386294361119890618834464242916353136151", kFull, 2000},
+        ValueCase{"sin(x)/x", "-1", "2", kRad, "2.551496047169877863518073462021768598661", kFull, 2000},
+        // f moves 500 times its size per unit of x at 10: the last bit of x counts.
+        ValueCase{"sin(50*x)", "0", "10", kRad, "0.0376769854686295592433321080693727223381", 2e-16L, 8000},
+        ValueCase{"exp(x)", "1", "0", kRad, "-1.718281828459045235360287471352662497757", kFull, 2000},
+        // Far from 0 the last bit of x moves f: the estimate takes it in.
+        ValueCase{"cos(x)", "1e6", "1e6+1", kRad, "0.9491409411854852131040441909937411666802", 1e-13L, 2000}));
 
 INSTANTIATE_TEST_SUITE_P(
     Degrees, IntegralValueTest,
@@ -108,6 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The 80-bit x comes no closer to a singular point other than 0 than
         // its last bit: about 10 digits.
         ValueCase{"1/sqrt(abs(x-0.5))", "-1", "1", kRad, "3.863703305156273146998972798915589470536", 1e-8L, 40000},
+        // Bisected down to the last bits of x at the oscillating end.
+        ValueCase{"x*sin(1/x)", "0", "1", kRad, "0.3785300171241613098817352756283519095343", 1e-8L, 100000},
         ValueCase{"1/sqrt(1-x^2)", "-1", "1", kRad, "3.141592653589793238462643383279502884197", 1e-8L, 20000}));
 
 INSTANTIATE_TEST_SUITE_P(KinksAndJumps, IntegralValueTest,
@@ -133,22 +140,39 @@ TEST_P(IntegralFaultTest, GivesNoNumberAndSaysWhy) {
     EXPECT_EQ(r.fault.rfind(c.fault, 0), 0u) << r.fault;
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, IntegralFaultTest,
-                         ::testing::Values(FaultCase{"1/x", "-1", "1", "the integral diverges near x = 0"},
-                                           FaultCase{"1/x", "0", "1", "the integral diverges near x = 0"},
-                                           FaultCase{"1/x^2", "-1", "1", "the integral diverges near x = 0"},
-                                           FaultCase{"1/x", "1", "inf", "the integral diverges near x = inf"},
-                                           FaultCase{"sin(x)", "0", "inf", "the integral diverges near x = inf"},
-                                           FaultCase{
-                                               "exp(-x^2)", "0", "inf",
-                                               "the integral diverges: f grows without bound near x = "},  // (-x)^2
-                                           FaultCase{"tan(x)", "0", "3", "cannot integrate near x = 1.570796326794897"},
-                                           FaultCase{"ln(x)", "-1", "1", "f is undefined at x = -0.5: "},
-                                           FaultCase{"sqrt(x)", "-1", "1", "f is undefined at x = -0.5: "},
-                                           FaultCase{"sin(1/x)", "0", "1", "cannot reach an accurate value"},
-                                           // Converges, but oscillates towards infinity too slowly to sum.
-                                           FaultCase{"sin(x)/x", "0", "inf",
-                                                     "the integral diverges near x = inf, or converges too slowly"}));
+INSTANTIATE_TEST_SUITE_P(
+    Faults, IntegralFaultTest,
+    ::testing::Values(FaultCase{"1/x", "-1", "1", "the integral diverges near x = 0"},
+                      FaultCase{"1/x", "0", "1", "the integral diverges near x = 0"},
+                      FaultCase{"1/x^2", "-1", "1", "the integral diverges"},
+                      FaultCase{"1/x", "1", "inf", "the integral diverges near x = inf"},
+                      FaultCase{"sin(x)", "0", "inf", "the integral diverges near x = inf"},
+                      FaultCase{"exp(-x^2)", "0", "inf",
+                                "the integral diverges: f grows without bound near x = "},  // (-x)^2
+                      FaultCase{"tan(x)", "0", "3", "cannot integrate near x = 1.570796326794897"},
+                      FaultCase{"ln(x)", "-1", "1", "f is undefined at x = -0.5: "},
+                      FaultCase{"sqrt(x)", "-1", "1", "f is undefined at x = -0.5: "},
+                      FaultCase{"sin(1/x)", "0", "1", "cannot reach an accurate value"},
+                      FaultCase{"cos(x)", "0", "1e6", "cannot reach an accurate value"},
+                      // Converges, but oscillates towards infinity too slowly to sum.
+                      FaultCase{"sin(x)/x", "0", "inf", "the integral diverges, or converges too slowly"}));
+
+// f is undefined at each end (ln of 0): one evaluation there would be a gap.
+TEST_F(IntegralTest, NeverEvaluatesTheEnds) {
+    struct EndCase {
+        const char* formula;
+        const char* from;
+        const char* to;
+        const char* reference;  // mpmath, with 1e-300 as the engine rounds it
+    };
+    for (const EndCase& c : {EndCase{"sqrt(x)+0*ln(x)", "0", "1", "0.6666666666666666666666666666666666666667"},
+                             EndCase{"sqrt(1-x)+0*ln(1-x)", "0", "1", "0.6666666666666666666666666666666666666667"},
+                             EndCase{"ln(x)", "0", "1e-300", "-6.917755278982137051814275647359158695034e-298"}}) {
+        const IntegralResult r = Run(c.formula, c.from, c.to);
+        ASSERT_TRUE(r.ok) << c.formula << ": " << r.fault;
+        EXPECT_LE(std::fabs(r.value - std::strtold(c.reference, nullptr)), r.error) << c.formula;
+    }
+}
 
 TEST_F(IntegralTest, EqualBoundsGiveZeroWithoutEvaluating) {
     const IntegralResult r = Run("ln(x)", "-2", "-2");
@@ -186,12 +210,20 @@ TEST_F(IntegralTest, IntegratesStoredFunctionsByName) {
 
 TEST_F(IntegralTest, LeavesTheSessionAsItWas) {
     SetFunctionArgument(7.25L);
+    PushResult(1.5L);
+    PushResult(2.5L);
     PushResult(3.5L);
     report.errorCode = kTooManyFunctions;
+    const std::array<std::int32_t, 5> system = {kFParam1, kVParam1, kX, kY, kZ};
+    std::array<long double, 5> before{};
+    for (std::size_t i = 0; i < system.size(); ++i) before[i] = VariableValue(system[i]);
+    ASSERT_EQ(before[0], 7.25L);
+    ASSERT_EQ(before[2], 3.5L);
+    // A value, a gap and a divergence.
     for (const char* formula : {"exp(x)*x", "ln(x)", "1/x"}) {
         Run(formula, "-1", "1");
-        EXPECT_EQ(VariableValue(kFParam1), 7.25L) << formula;
-        EXPECT_EQ(VariableValue(kX), 3.5L) << formula;
+        for (std::size_t i = 0; i < system.size(); ++i)
+            EXPECT_EQ(VariableValue(system[i]), before[i]) << formula << ": " << VariableName(system[i]);
         EXPECT_EQ(report.errorCode, kTooManyFunctions) << formula;
         EXPECT_EQ(report.mainStatus, &mainStatus) << formula;
         EXPECT_TRUE(mainStatus.texts.empty()) << formula << ": " << mainStatus.Last();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -12,7 +13,6 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "base/numberformat.h"
@@ -303,6 +303,11 @@ TEST_F(PlotTest, NoPieceCrossesAPoleOrAJump) {
                               {{-3 * kPi / 2, false}, {-kPi / 2, false}, {kPi / 2, false}, {3 * kPi / 2, false}},
                               "tan(x)");
     ExpectPiecesBetweenBreaks(Sample({"1/x"}, -2, 2), {{0, false}}, "1/x");
+    // In one column tan's three samples lie straight across both poles.
+    for (int width : {1, 2, 3}) {
+        ExpectPiecesBetweenBreaks(Sample({"tan(x)"}, -2, 2, width, 50), {{-kPi / 2, false}, {kPi / 2, false}},
+                                  "tan(x) in a few columns");
+    }
     ExpectPiecesBetweenBreaks(Sample({"1/(x-0.3)"}, -2, 2, 801), {{0.3L, false}}, "1/(x-0.3)");
     std::vector<Break> jumps;
     for (int n = -4; n <= 4; ++n) {
@@ -371,7 +376,7 @@ TEST_F(PlotTest, TheChosenYRangeKeepsPolesFromFlatteningTheRest) {
     const struct {
         const char* formula;
         long double a, b;
-        long double inLow, inHigh;  // must lie in the range
+        long double inLow, inHigh;    // must lie in the range
         long double outLow, outHigh;  // the range must lie within
     } cases[] = {
         {"sin(x)", -10, 10, -1, 1, -1.2L, 1.2L},
@@ -382,7 +387,12 @@ TEST_F(PlotTest, TheChosenYRangeKeepsPolesFromFlatteningTheRest) {
         {"tan(x)", 0, 1.5707L, 0, 5, -1, 20},
         {"3", -1, 1, 3, 3, 2, 4},
         {"0", -1, 1, 0, 0, -2, 2},
-        {"sqrt(-1-x^2)", -1, 1, -1, 1, -2, 2},  // undefined everywhere
+        {"sqrt(-1-x^2)", -1, 1, -1, 1, -2, 2},        // undefined everywhere
+        {"exp(-100*x^2)", -5, 5, 0, 1, -0.2L, 1.2L},  // a narrow peak is no pole
+        {"exp(-10000*x^2)", -5, 5, 0, 1, -0.2L, 1.2L},
+        {"ln(abs(x))", -3, 3, -1, 1, -10, 3},
+        {"1/x^2", -1, 1, 1, 50, -20, 300},
+        {"sqrt(1-x^2)", -2, 2, 0, 1, -0.2L, 1.2L},
     };
     for (const auto& c : cases) {
         const Plot plot = Sample({c.formula}, c.a, c.b);
@@ -396,6 +406,14 @@ TEST_F(PlotTest, TheChosenYRangeKeepsPolesFromFlatteningTheRest) {
         EXPECT_EQ(std::stold(FormatNumber(plot.frame.yMax, 3)), plot.frame.yMax) << c.formula;
     }
     EXPECT_EQ(Sample({"sin(x)"}, -10, 10).frame.yMax, 1.1L);
+    // Wherever the poles fall among the samples.
+    for (int k = 0; k < 40; ++k) {
+        const Plot plot = Sample({"tan(x)"}, -5 + k * 0.0173L, 5, 400 + 7 * k);
+        EXPECT_GT(plot.frame.yMax, 3) << k;
+        EXPECT_LT(plot.frame.yMax, 20) << k;
+        EXPECT_LT(plot.frame.yMin, -3) << k;
+        EXPECT_GT(plot.frame.yMin, -20) << k;
+    }
     // Several curves share one range that holds each.
     const Plot both = Sample({"sin(x)", "x/2+3"}, -2, 2);
     EXPECT_LT(both.frame.yMin, -1);
@@ -552,8 +570,8 @@ TEST_F(PlotTest, TheSvgIsWellFormedAndTheSameEachTime) {
     const PlotSize page = SvgPage({600, 400});
     std::ostringstream want;
     want << "True " << page.width << ' ' << page.height << '\n'
-         << "#1f77b4 " << plot.curves[0].pieces.size() << '\n'
-         << "#d62728 " << plot.curves[1].pieces.size() << '\n';
+         << PlotColour(0) << " " << plot.curves[0].pieces.size() << "\n"
+         << PlotColour(1) << " " << plot.curves[1].pieces.size() << "\n";
     std::string labels;
     for (const long double* range : {&plot.frame.xMin, &plot.frame.yMin}) {
         const PlotTicks ticks = RoundTicks(range[0], range[1], range == &plot.frame.xMin ? 600 / 80 : 400 / 40);
@@ -618,11 +636,12 @@ TEST_F(PlotTest, BrailleDrawsALineDotByDot) {
     EXPECT_EQ(lines[0].substr(0, 13), "         1\u2524");
     EXPECT_EQ(lines[9].substr(0, 13), "         0\u2524");
     EXPECT_EQ(lines[4].substr(0, 13), "          \u2502");
-    EXPECT_EQ(lines[10], "          \u2514" + [] {
-        std::string rule;
-        for (int i = 0; i < 40; ++i) rule += "\u2500";
-        return rule;
-    }());
+    EXPECT_EQ(
+        lines[10], "          \u2514" + [] {
+            std::string rule;
+            for (int i = 0; i < 40; ++i) rule += "\u2500";
+            return rule;
+        }());
     EXPECT_EQ(lines[11], std::string(11, ' ') + "0" + std::string(38, ' ') + "1");
 }
 
@@ -630,7 +649,7 @@ TEST_F(PlotTest, BrailleDotsTheAxesThroughZero) {
     const Plot plot = Sample({"0.5"}, -1, 1, 40, 20, std::pair{-1.0L, 1.0L});
     const auto dots = BrailleDots(PlotBraille(plot), 10, 20, 5);
     for (int c = 0; c < 40; ++c) {
-        EXPECT_TRUE(dots[5][static_cast<std::size_t>(c)]) << c;  // y = 0.5
+        EXPECT_TRUE(dots[5][static_cast<std::size_t>(c)]) << c;                        // y = 0.5
         EXPECT_EQ(dots[10][static_cast<std::size_t>(c)], c % 2 == 0 || c == 20) << c;  // y = 0, dotted
     }
     for (int r = 0; r < 20; ++r) {

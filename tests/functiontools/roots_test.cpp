@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/builtins.h"
+#include "engine/formula.h"
 #include "functiontools/roots.h"
 #include "support/engine_fixture.h"
 
@@ -63,6 +64,8 @@ TEST_F(RootsTest, SmoothRootsAreTheEightyBitRootsWithinOneUnitOfTheSixteenthDigi
         {"tan(x)", 0, 4, {"0", "3.141592653589793238462643383279502884197"}},
         {"ln(x)", -1, 2, {"1"}},
         {"1/x-2", -3, 3, {"0.5"}},
+        // Sign changes 1e-15 either side of a pole at a sample, met on the way to the gap.
+        {"1/(x-0.5)^2-1e30", 0, 1, {"0.499999999999999", "0.500000000000001"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.formula);
@@ -90,6 +93,19 @@ TEST_F(RootsTest, ManyRootsAreListedAscendingEachOnce) {
     EXPECT_LE(r.mostPerBracket, 60);
 }
 
+TEST_F(RootsTest, TheScanFollowsRootsThatCrowdTogether) {
+    // 1/(k*pi) for k = 318 down to 1: 3e-6 apart at the left end, where the
+    // first scan's cells are 2.4e-4 wide.
+    const FunctionOfX f = Function("sin(1/x)");
+    const RootsResult r = FindRoots(f, 0.001L, 1);
+    ASSERT_EQ(r.roots.size(), 318u);
+    const long double pi = Ref("3.141592653589793238462643383279502884197");
+    for (std::size_t i = 0; i < r.roots.size(); ++i) {
+        const long double ref = 1 / (static_cast<long double>(318 - i) * pi);
+        EXPECT_LE(std::fabs(r.roots[i] - ref), 1e-16L * ref) << i;
+    }
+}
+
 TEST_F(RootsTest, TouchingRootsAreFoundToThePrecisionTheirShapeAllows) {
     const struct {
         const char* formula;
@@ -100,6 +116,8 @@ TEST_F(RootsTest, TouchingRootsAreFoundToThePrecisionTheirShapeAllows) {
         {"sin(x)^2", 3, 4, Ref("3.141592653589793238462643383279502884197"), 4e-9L},
         {"-(x-0.3)^4", 0, 1, 0.3L, 1e-4L},
         {"abs(x+1.5)", -4, 4, -1.5L, 0},
+        {"x^4", -1, 1.5L, 0, 0},
+        {"cos(x)+1", 0, 5, Ref("3.141592653589793238462643383279502884197"), 1e-9L},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.formula);
@@ -189,11 +207,15 @@ TEST_F(RootsTest, TheSessionIsUnchangedEvenWhereFFaults) {
     varTable.records[kX].value = 5;
     ASSERT_EQ(Calc("1/0").error, kDivideByZero);
     report.errorCode = kDivideByZero;
+    DefineFunction("deep", "deep(x)+1");  // every call ends in the call limit: a gap everywhere
     mainStatus.texts.clear();
     dialogStatus.texts.clear();
-    for (const char* formula : {"sqrt(x)-0.5", "ln(x)", "1/x", "tan(x)"}) {
+    for (const char* formula : {"sqrt(x)-0.5", "ln(x)", "1/x", "tan(x)", "deep"}) {
         SCOPED_TRACE(formula);
-        FindRoots(Function(formula), -2, 2);
+        const RootsResult r = FindRoots(Function(formula), -2, 2);
+        if (std::string(formula) == "deep") {
+            EXPECT_EQ(r.fault, "no root in [-2, 2]");
+        }
         EXPECT_EQ(varTable.records[kFParam1].value, 7);
         EXPECT_EQ(varTable.records[kX].value, 5);
         EXPECT_EQ(report.errorCode, kDivideByZero);
@@ -203,13 +225,16 @@ TEST_F(RootsTest, TheSessionIsUnchangedEvenWhereFFaults) {
     }
 }
 
-TEST_F(RootsTest, ALongFormulaOnAWideIntervalStaysWithinItsEvaluations) {
-    // 99 characters would not pass the check; 98 is the longest formula.
+TEST_F(RootsTest, ALongFormulaOnAWideIntervalHasAllItsRootsWithinItsEvaluations) {
+    // Near the longest formula the check allows, on 1,000 units; a python3
+    // scan of it at 2,000,001 points finds 719 sign changes.
     const std::string formula =
-        "sin(x)*cos(x/3)+0.1*sin(7*x)-0.05*cos(11*x)+0.02*x/(1+x^2)+0.01*sin(x^2/1000)+0.001*exp(-x^2)";
-    ASSERT_LE(formula.size(), 98u);
-    const RootsResult r = FindRoots(Function(formula), -500, 500);
-    EXPECT_FALSE(r.roots.empty());
+        "sin(x)*cos(x/3)+0.1*sin(7*x)-0.05*cos(11*x)+0.02*x/(1+x^2)+0.01*sin(x^2/1000)+0.001*cos(x/5)-0.01";
+    ASSERT_LE(formula.size(), static_cast<std::size_t>(kFormulaLimit));
+    const FunctionOfX f = Function(formula);
+    const RootsResult r = FindRoots(f, -500, 500);
+    EXPECT_EQ(r.roots.size(), 719u);
+    for (const long double root : r.roots) EXPECT_TRUE(IsEightyBitRoot(f, root));
     EXPECT_LE(r.evaluations, 200000);
     EXPECT_LE(r.mostPerBracket, 60);
 }

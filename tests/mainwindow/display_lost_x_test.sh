@@ -2,7 +2,7 @@
 # In a real X display: the X server dies while the calculator runs. The program
 # ends with status 1 and leaves data.clc, hist.clh and the settings file exactly as
 # File > Exit leaves them after the same steps, also while a modal box is open.
-# Usage: display_lost_x_test.sh PROGRAM [openbox|metacity|fluxbox|icewm]
+# Usage: display_lost_x_test.sh PROGRAM [openbox|metacity|fluxbox|icewm|xfwm4|mutter]
 # Skips (77) without Xvfb, the window manager and xdotool.
 set -euo pipefail
 

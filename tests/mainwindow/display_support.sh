@@ -17,7 +17,7 @@ pids=()
 managers=()
 cleanup() {
     local pid
-    for pid in "${managers[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
+    for pid in "${managers[@]}"; do kill -KILL -- "-$pid" 2>/dev/null || true; done
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     rm -rf "$work"
 }
@@ -36,9 +36,11 @@ start_xvfb() {
     export DISPLAY=":$number"
 }
 
-# The window manager named (openbox, metacity, fluxbox or icewm) on DISPLAY,
-# waited for until it names itself on the root window and started again if it
-# ended before that; sets `wm` to its process.
+# The window manager named (openbox, metacity, fluxbox, icewm, xfwm4 or mutter) on
+# DISPLAY, waited for until it names itself on the root window and started again if
+# it ended before that; sets `wm` to its process, which leads a process group of its
+# own: xfwm4 and mutter run with a message bus of their own, and the signals the
+# tests send (kill -- -$wm) reach both.
 wm=
 start_manager() {
     local tries
@@ -46,12 +48,22 @@ start_manager() {
     case "$1" in
         openbox | fluxbox | icewm) command=("$1") ;;
         metacity) command=(metacity --sm-disable) ;;
+        xfwm4)
+            skip_without dbus-run-session
+            command=(dbus-run-session -- xfwm4 --compositor=off)
+            ;;
+        mutter)
+            skip_without dbus-run-session
+            export XDG_RUNTIME_DIR="$work/runtime"
+            [[ -d "$XDG_RUNTIME_DIR" ]] || mkdir -m 700 "$XDG_RUNTIME_DIR"
+            command=(dbus-run-session -- mutter --x11 --replace)
+            ;;
         *) echo "unknown window manager $1"; exit 2 ;;
     esac
     wm=
     for ((tries = 300; tries > 0; --tries)); do
         if [[ -z "$wm" ]] || ! kill -0 "$wm" 2>/dev/null; then
-            "${command[@]}" >/dev/null 2>&1 &
+            setsid "${command[@]}" >/dev/null 2>&1 &
             wm=$!
             managers+=("$wm")
             disown "$wm"  # ended with a kill that the shell need not report

@@ -1,6 +1,11 @@
 /* Starts a program and prints each client size its window of the given title
- * has, from its mapping until a second later: one "WIDTHxHEIGHT" line per size.
- * A window mapped at one size and resized at once prints two lines.
+ * has, from the program's first sizing of it until a second after its mapping:
+ * one "WIDTHxHEIGHT" line per size. A window mapped at one size and resized at
+ * once prints two lines, and so does one sized again between the request to map
+ * it and the mapping, as the window manager frames it: its frame was learnt
+ * too late, and on a busy machine the window manager maps it before the size
+ * changes. The size a window is made with is Qt's, not the program's; it is
+ * printed only when the window is mapped at it.
  * Usage: map_sizes TITLE PROGRAM [ARGS...] */
 #include <poll.h>
 #include <signal.h>
@@ -17,8 +22,13 @@ enum { kMaxWindows = 256 };
 static struct {
     xcb_window_t id;
     int width, height;
+    int sized;  // by the program since it was made
 } windows[kMaxWindows];
 static int count;
+enum { kMaxEarlySizes = 16 };
+static struct Size {
+    int width, height;
+} early[kMaxWindows][kMaxEarlySizes];
 
 static int Find(xcb_window_t id) {
     for (int i = 0; i < count; ++i)
@@ -84,15 +94,21 @@ int main(int argc, char** argv) {
                 }
             } else if (kind == XCB_CONFIGURE_NOTIFY && !madeUp) {
                 const xcb_configure_notify_event_t* e = (const xcb_configure_notify_event_t*)event;
-                if (e->event == e->window && (at = Find(e->window)) >= 0) {
+                if (e->event == e->window && (at = Find(e->window)) >= 0 &&
+                    (e->width != windows[at].width || e->height != windows[at].height)) {
                     windows[at].width = e->width;
                     windows[at].height = e->height;
+                    // The window's sizes before its mapping are printed once it is known to be the one.
+                    if (target == XCB_WINDOW_NONE && windows[at].sized++ < kMaxEarlySizes)
+                        early[at][windows[at].sized - 1] = (struct Size){e->width, e->height};
                 }
             } else if (kind == XCB_MAP_NOTIFY && target == XCB_WINDOW_NONE) {
                 const xcb_map_notify_event_t* e = (const xcb_map_notify_event_t*)event;
-                if (e->event == e->window && Find(e->window) >= 0 && Named(c, e->window, argv[1])) {
+                if (e->event == e->window && (at = Find(e->window)) >= 0 && Named(c, e->window, argv[1])) {
                     target = e->window;
                     end = Now() + 1000;
+                    const int sized = windows[at].sized < kMaxEarlySizes ? windows[at].sized : kMaxEarlySizes;
+                    for (int i = 0; i + 1 < sized; ++i) printf("%dx%d\n", early[at][i].width, early[at][i].height);
                 }
             }
             if (target != XCB_WINDOW_NONE && (at = Find(target)) >= 0 &&

@@ -4,9 +4,10 @@
 # and size, and one View > Original Size puts the side window back where a first start
 # puts it. The side windows belong to the main window: transient for it, tool windows,
 # out of the taskbar and the pager, asking for no minimise or maximise box, so a
-# taskbar lists the program once. The windows are mapped at their final sizes, not
+# taskbar lists the program once; mapped without taking the focus from the main window
+# or demanding attention. The windows are mapped at their final sizes, not
 # resized once framed, also when the window manager answers late.
-# Usage: restart_x_test.sh PROGRAM LAYOUT-FILE [openbox|metacity|fluxbox|icewm]
+# Usage: restart_x_test.sh PROGRAM LAYOUT-FILE [openbox|metacity|fluxbox|icewm|xfwm4|mutter]
 # Skips (77) without Xvfb, the window manager, xdotool and xprop.
 set -euo pipefail
 
@@ -64,12 +65,17 @@ owned() {
         for skip in _NET_WM_STATE_SKIP_TASKBAR _NET_WM_STATE_SKIP_PAGER; do
             grep -q "$skip" <<<"$state" || echo "$name: not $skip ($state)"
         done
+        # Mapped while the main window has the focus, which it keeps: nothing asks for the user.
+        ! grep -q DEMANDS_ATTENTION <<<"$state" || echo "$name: demands attention"
+        ! xprop -id "$id" WM_HINTS | grep -qi urgen || echo "$name: urgent"
         # Decorations are the third number; 0x20 is the minimise box, 0x40 the maximise box.
         local decorations
         decorations="$(sed -n 's/^_MOTIF_WM_HINTS.* = [^,]*, [^,]*, \([^,]*\),.*/\1/p' <<<"$props")"
         [[ -n "$decorations" ]] && ((!(decorations & 0x60))) || echo "$name: asks for minimise or maximise ($decorations)"
     done >"$work/owned"
     ! xprop -id "$main" _NET_WM_STATE | grep -q SKIP || echo "the main window is out of the taskbar" >>"$work/owned"
+    [[ "$(xdotool getactivewindow)" == "$main" ]] ||
+        echo "the active window is $(xdotool getactivewindow getwindowname), not the main one" >>"$work/owned"
 }
 move() {
     local id
@@ -92,19 +98,22 @@ original_size() {
 sizes() {
     mkdir "$work/$2" && (cd "$work/$2" && "$work/map_sizes" "$1" "$program" | tr '\n' ' ')
 }
-# The client sizes of the design bounds (main window 501x332, Functions 311x152) in the frames
-# the manager gives them (left + right, top + bottom).
+# The client sizes of the design bounds (main window 501x332, Variables 207x161, Functions
+# 311x152) in the frames the manager gives them (left + right, top + bottom).
 case "$manager" in
-    openbox) main_size="499x307 " side_size="309x127 " ;;
-    metacity) main_size="501x295 " side_size="311x117 " ;;
-    fluxbox) main_size="499x308 " side_size="309x128 " ;;
-    icewm) main_size="491x303 " side_size="301x123 " ;;
+    openbox) main_size="499x307 " first_size="205x136 " side_size="309x127 " ;;
+    metacity) main_size="501x295 " first_size="207x126 " side_size="311x117 " ;;
+    fluxbox) main_size="499x308 " first_size="205x137 " side_size="309x128 " ;;
+    icewm) main_size="491x303 " first_size="197x132 " side_size="301x123 " ;;
+    xfwm4) main_size="491x298 " first_size="197x127 " side_size="301x118 " ;;
+    mutter) main_size="501x295 " first_size="207x126 " side_size="311x117 " ;;
 esac
 sizes_main="$(sizes "Vorbex Calculator   v1.1" main)"
+sizes_first="$(sizes Variables first)"
 sizes_side="$(sizes Functions side)"
 # A window manager that answers late: stopped while the program builds and shows its main window.
-kill -STOP "$wm"
-(sleep 0.5 && kill -CONT "$wm") &
+kill -STOP -- "-$wm"
+(sleep 0.5 && kill -CONT -- "-$wm") &
 resume=$!
 sizes_late="$(sizes "Vorbex Calculator   v1.1" late)"
 wait "$resume"
@@ -120,20 +129,26 @@ places() {
         unpack "(a2)38", substr($_, index($_, ">") + 1, 76); print join(",", @n[0 .. 7, 12 .. 15, 20 .. 23])' "$1"
 }
 failed=0
-# fluxbox frames the main window only after mapping it, and metacity estimates a tool window's
-# frame as a main window's: those windows are resized once, as they are framed.
+# fluxbox tells no frame before it has framed the first window, the main one; metacity (and mutter)
+# announce a main window's frame to every window and set a tool window's own only as they frame it: the
+# first window of each kind there is sized once more as it is framed. The later ones are sized
+# once, in the frame the first got.
 if [[ "$manager" != fluxbox ]]; then
     [[ "$sizes_main" == "$main_size" ]] || { echo "the main window's sizes from its mapping: $sizes_main"; failed=1; }
     [[ "$sizes_late" == "$main_size" ]] ||
         { echo "the main window's sizes from its mapping, answered late: $sizes_late"; failed=1; }
 else
-    [[ "$sizes_main" == *"$main_size" ]] || { echo "the main window's sizes from its mapping: $sizes_main"; failed=1; }
+    [[ "$sizes_main" =~ ^([0-9]+x[0-9]+ )?"$main_size"$ ]] ||
+        { echo "the main window's sizes from its mapping: $sizes_main"; failed=1; }
 fi
-if [[ "$manager" != metacity ]]; then
-    [[ "$sizes_side" == "$side_size" ]] || { echo "the Functions window's sizes from its mapping: $sizes_side"; failed=1; }
+if [[ "$manager" != metacity && "$manager" != mutter ]]; then
+    [[ "$sizes_first" == "$first_size" ]] ||
+        { echo "the Variables window's sizes from its mapping: $sizes_first"; failed=1; }
 else
-    [[ "$sizes_side" == *"$side_size" ]] || { echo "the Functions window's sizes from its mapping: $sizes_side"; failed=1; }
+    [[ "$sizes_first" =~ ^([0-9]+x[0-9]+ )?"$first_size"$ ]] ||
+        { echo "the Variables window's sizes from its mapping: $sizes_first"; failed=1; }
 fi
+[[ "$sizes_side" == "$side_size" ]] || { echo "the Functions window's sizes from its mapping: $sizes_side"; failed=1; }
 [[ ! -s owned ]] || { cat owned; failed=1; }
 [[ "$moved" == "$again" && "$again" == "$third" ]] || { echo "crept: $moved / $again / $third"; failed=1; }
 [[ "$moved" != "$first" ]] || { echo "the move did not take: $moved"; failed=1; }

@@ -588,7 +588,10 @@ TEST(DialogPlacement, TwentyPixelsTowardTheCentreAndInsideTheScreen) {
         QPoint expected;
     };
     const QSize dialog(300, 170);
-    const QSize screen(801, 601);  // halves 400 and 300
+    // The whole screen, halves 400 and 300; and the same area below a 30 px panel at the top
+    // and right of a 50 px one at the left, which every case meets shifted by those.
+    const QRect screen(0, 0, 801, 601);
+    const QPoint panels(50, 30);
     const std::vector<Case> cases = {
         {"TopLeftQuarter", {100, 50}, {120, 70}},      {"AtTheHalves", {400, 300}, {420, 320}},
         {"JustPastTheHalves", {401, 301}, {381, 281}}, {"OffTheTopLeft", {-50, -30}, {0, 0}},
@@ -599,12 +602,18 @@ TEST(DialogPlacement, TwentyPixelsTowardTheCentreAndInsideTheScreen) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(PlaceDialog(QRect(c.owner, QSize(207, 161)), dialog, screen), c.expected);
+        EXPECT_EQ(PlaceDialog(QRect(c.owner + panels, QSize(207, 161)), dialog, screen.translated(panels)),
+                  c.expected + panels);
     }
+    // On the full screen an owner under the panel would put the dialog on it.
+    const QRect belowPanel(0, 30, 1280, 994);
+    EXPECT_EQ(PlaceDialog(QRect(100, 0, 207, 161), dialog, belowPanel), QPoint(120, 30));
+    EXPECT_EQ(PlaceDialog(QRect(1200, 1000, 207, 161), dialog, belowPanel), QPoint(980, 854));
 }
 
 TEST_F(DialogTest, OpensBesideItsOwnerOnTheRealScreen) {
-    const QSize screen = platform::ScreenSize();
-    ASSERT_GT(screen.width(), 400);
+    const QRect area = platform::AvailableArea(QRect(0, 0, 1, 1));
+    ASSERT_GT(area.width(), 400);
     VarForm varform(settings);
     FuncForm funcform(settings);
     struct Case {
@@ -614,8 +623,8 @@ TEST_F(DialogTest, OpensBesideItsOwnerOnTheRealScreen) {
         QPoint at;
     };
     const std::vector<Case> cases = {
-        {"VariablesTopLeft", &varform, varform.Items().add, {30, 40}},
-        {"FunctionsBottomRight", &funcform, funcform.Items().add, {screen.width() - 10, screen.height() - 10}},
+        {"VariablesTopLeft", &varform, varform.Items().add, area.topLeft() + QPoint(30, 40)},
+        {"FunctionsBottomRight", &funcform, funcform.Items().add, area.bottomRight() - QPoint(9, 9)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -626,11 +635,11 @@ TEST_F(DialogTest, OpensBesideItsOwnerOnTheRealScreen) {
             return QDialog::Rejected;
         });
         c.add->trigger();
-        if (c.at.x() < screen.width() / 2) {
+        if (c.at.x() < area.center().x()) {
             EXPECT_EQ(shown.topLeft(), c.at + QPoint(20, 20));
         } else {
-            EXPECT_EQ(shown.right() + 1, screen.width());
-            EXPECT_EQ(shown.bottom() + 1, screen.height());
+            EXPECT_EQ(shown.right(), area.right());
+            EXPECT_EQ(shown.bottom(), area.bottom());
         }
     }
 }
