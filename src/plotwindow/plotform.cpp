@@ -255,7 +255,7 @@ void PlotForm::BuildControls() {
             SetStatus(QStringLiteral("no number chosen in the results"));
             return;
         }
-        emit StoreAsVariable(model_->Text(*number), *number);
+        emit StoreAsVariable(model_->NumberText(w_.results->currentIndex()), *number);
     });
     connect(c.savePicture, &QPushButton::clicked, this, platform::Command(this, &PlotForm::SavePictureClick));
     connect(c.saveTable, &QPushButton::clicked, this, platform::Command(this, &PlotForm::SaveTableClick));
@@ -571,7 +571,8 @@ void PlotForm::IntegralClick() {
     ResultsModel::Row row;
     row.what = QStringLiteral("integral");
     row.hasValue = true;
-    row.value = found.value;
+    // Only the digits the bound leaves sure, also when taken or stored.
+    row.value = SureValue(found.value, found.error);
     // The bound beside the value: never below the true error.
     ResultsModel::Row error;
     error.what = QStringLiteral("error");
@@ -586,10 +587,7 @@ void PlotForm::IntegralClick() {
                   .arg(found.evaluations));
 }
 
-QString PlotForm::CurrentNumberText() const {
-    const auto number = model_->Number(w_.results->currentIndex());
-    return number ? model_->Text(*number) : QString();
-}
+QString PlotForm::CurrentNumberText() const { return model_->NumberText(w_.results->currentIndex()); }
 
 void PlotForm::CopyNumber() {
     const QString text = CurrentNumberText();

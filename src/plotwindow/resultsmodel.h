@@ -50,12 +50,17 @@ public:
     QString Text(long double value) const {
         return QString::fromStdString(FormatNumber(value, settings_.decimalPlaces));
     }
+    // A cell's number as listed; empty for a cell without one.
+    QString NumberText(const QModelIndex& index) const {
+        const auto number = Number(index);
+        return number ? Text(*number) : QString();
+    }
 
     QVariant data(const QModelIndex& index, int role) const override {
         if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole && role != Qt::ToolTipRole) return {};
         const Row& row = rows_[static_cast<std::size_t>(index.row())];
         if (index.column() == 0) return row.what;
-        if (const auto number = Number(index)) return Text(*number);
+        if (Number(index)) return NumberText(index);
         return index.column() == 2 ? row.fault : QString();
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {

@@ -593,6 +593,19 @@ TEST_F(PlotWindowTest, TheIntegralIsTheCoresListedAndShadedOrItsFaultSaid) {
     ASSERT_TRUE(Plot()->Marks().area);
     EXPECT_EQ(Plot()->Marks().area->first, -HUGE_VALL);
     EXPECT_EQ(plotform->CurrentNumberText(), "1.772453850905516");
+    // Only the digits the error bound leaves sure: next to the singular end at 1
+    // the bound is near 1e-9 of the value (mpmath: 4.0601569393...).
+    c.from->setText("0");
+    c.to->setText("1");
+    Form1->OpenPlot("exp(x)/sqrt(1-x)");
+    c.integral->click();
+    const IntegralResult singular = Integrate(*plotform->Curves()[1].function, 0, 1);
+    ASSERT_TRUE(singular.ok);
+    EXPECT_GT(singular.error, 1e-12L);
+    EXPECT_EQ(ResultCells(2)[0], QString::fromStdString(FormatNumber(SureValue(singular.value, singular.error), 16)));
+    EXPECT_TRUE(QString::fromStdString(FormatNumber(singular.value, 16)).startsWith(ResultCells(2)[0].chopped(1)));
+    EXPECT_LT(ResultCells(2)[0].size(), 17);
+    EXPECT_EQ(plotform->CurrentNumberText(), ResultCells(2)[0]);
     EXPECT_EQ(varTable.records[kFParam1].value, 0.25L);
     // The shaded area is drawn in the curve's colour, lighter, under the curve.
     ASSERT_TRUE(QTest::qWaitForWindowExposed(plotform));
