@@ -188,6 +188,13 @@ void PlotForm::BuildControls() {
     copy->setShortcut(QKeySequence::Copy);
     copy->setShortcutContext(Qt::WidgetShortcut);
     c.results->addAction(copy);
+    // Every listed row as tab-separated lines, which a spreadsheet pastes as cells.
+    auto* copyAll = new QAction(QStringLiteral("Copy All"), c.results);
+    copyAll->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    copyAll->setShortcutContext(Qt::WidgetShortcut);
+    c.results->addAction(copyAll);
+    connect(copyAll, &QAction::triggered, this,
+            [this] { platform::RunCommand([this] { QGuiApplication::clipboard()->setText(ResultsText()); }); });
     c.results->setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(copy, &QAction::triggered, this, platform::Command(this, &PlotForm::CopyNumber));
 

@@ -653,6 +653,10 @@ TEST_F(PlotWindowTest, ThePictureIsSavedAsPngOrAsTheCoresSvgAndTheTableAsTabSepa
     seam.answers = {QString("table.txt")};
     c.saveTable->click();
     EXPECT_EQ(ReadRaw("table.txt"), "0\t0\n0.5\t0.546302\n1\t1.55741\n");
+    // The same lines onto the clipboard.
+    c.results->setFocus();
+    QTest::keyClick(c.results, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "0\t0\n0.5\t0.546302\n1\t1.55741\n");
 }
 
 // ---- As the rest of the program ----
