@@ -193,6 +193,11 @@ private:
         }
         // Still rising by a hundredth of its height above the bulk: no bound.
         if (!std::isfinite(top) || top - earlier > (top - sign * edge) / 100) return edge;
+        // A sample on the 80-bit value nearest a pole (tan's at pi/2 on
+        // [-pi, pi]) has nothing higher beside it to climb to; but f falls away
+        // at once on both sides, where a peak, however narrow, stays near its top.
+        const long double beside = std::fmax(std::fabs(xc) * 0x1p-50L, (xr - xl) * 0x1p-8L);
+        if (std::fmax(height(xc - beside), height(xc + beside)) < top - (top - sign * edge) / 2) return edge;
         return sign * top;
     }
 

@@ -393,6 +393,9 @@ TEST_F(PlotTest, TheChosenYRangeKeepsPolesFromFlatteningTheRest) {
         {"ln(abs(x))", -3, 3, -1, 1, -10, 3},
         {"1/x^2", -1, 1, 1, 50, -20, 300},
         {"sqrt(1-x^2)", -2, 2, 0, 1, -0.2L, 1.2L},
+        // On [-pi, pi] the grid holds the 80-bit values nearest the poles.
+        {"tan(x)", -acosl(-1), acosl(-1), -3, 3, -20, 20},
+        {"1/x", -1, 1, -2, 2, -20, 20},
     };
     for (const auto& c : cases) {
         const Plot plot = Sample({c.formula}, c.a, c.b);
