@@ -73,15 +73,10 @@ private:
                ReadNumber(request_.args[2], infinite, interval.to);
     }
 
-    // With an error bound, rounded to the power of ten above it first, so that
-    // only sure digits show: 1.2345 +- 0.01 is 1.23, 1e-21 +- 1e-18 is 0.
+    // With an error bound, only the digits it leaves sure.
     void AppendNumber(std::string& out, long double value, long double error = 0) const {
         const int shown = calculator_.Digits();
-        if (error > 0 && std::isfinite(value) && std::isfinite(error)) {
-            const long double quantum = std::pow(10.0L, std::ceil(std::log10(error)));
-            // Beyond the listed digits the rounding would only add its own.
-            if (std::fabs(value) < quantum * 1e17L) value = std::nearbyint(value / quantum) * quantum;
-        }
+        value = SureValue(value, error);
         char digits[kFormatBufferSize];
         const int length = FormatNumber(value, shown, digits);
         if (length >= 0)

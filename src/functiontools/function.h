@@ -47,4 +47,11 @@ private:
 // is stored. On a fault: nothing, and the message.
 std::optional<long double> ReadArgument(std::string_view text, bool infinite, std::string& fault);
 
+// `value` rounded to the power of ten at or above an error bound of `error` (an integral's,
+// an extremum's x),
+// so that only the digits the bound leaves sure are listed: 1.2345 with 0.01
+// is 1.23, 1e-21 with 1e-18 is 0. Unchanged without a bound, or where the
+// rounding would fall beyond the listed digits.
+long double SureValue(long double value, long double error);
+
 }  // namespace vorbex

@@ -583,11 +583,4 @@ IntegralResult Integrate(const FunctionOfX& f, long double from, long double to)
     return result;
 }
 
-long double SureValue(long double value, long double error) {
-    if (!(error > 0) || !std::isfinite(value) || !std::isfinite(error)) return value;
-    const long double quantum = std::pow(10.0L, std::ceil(std::log10(error)));
-    if (std::fabs(value) >= quantum * 1e17L) return value;
-    return std::nearbyint(value / quantum) * quantum;
-}
-
 }  // namespace vorbex

@@ -27,10 +27,4 @@ struct IntegralResult {
 // made an end.
 IntegralResult Integrate(const FunctionOfX& f, long double from, long double to);
 
-// `value` rounded to the power of ten at or above an error bound of `error`,
-// so that only the digits the bound leaves sure are listed: 1.2345 with 0.01
-// is 1.23, 1e-21 with 1e-18 is 0. Unchanged without a bound, or where the
-// rounding would fall beyond the listed digits.
-long double SureValue(long double value, long double error);
-
 }  // namespace vorbex

@@ -540,7 +540,8 @@ void PlotForm::ExtremaClick() {
         ResultsModel::Row row;
         row.what = extremum.maximum ? QStringLiteral("max") : QStringLiteral("min");
         row.hasX = row.hasValue = true;
-        row.x = extremum.x;
+        // x only to the digits the flat top leaves sure, as the console lists it.
+        row.x = SureValue(extremum.x, extremum.xError);
         row.value = extremum.y;
         rows.push_back(row);
         marks.points.push_back({extremum.x, extremum.y});

@@ -232,21 +232,5 @@ TEST_F(IntegralTest, LeavesTheSessionAsItWas) {
     }
 }
 
-TEST(SureValueTest, KeepsTheDigitsTheErrorBoundLeaves) {
-    const struct {
-        long double value, error;
-        const char* listed;  // at 16 digits
-    } cases[] = {
-        {1.2345L, 0.01L, "1.23"},
-        {1.2346L, 0.002L, "1.23"},  // to the power of ten at or above the bound
-        {1.2346L, 0.0008L, "1.235"},
-        {-4.0601569385574L, 7.1e-10L, "-4.060156939"},
-        {1e-21L, 1e-18L, "0"},
-        {1.772453850905516L, 0, "1.772453850905516"},       // no bound
-        {1.772453850905516L, 1e-30L, "1.772453850905516"},  // beyond the listed digits
-    };
-    for (const auto& c : cases) EXPECT_EQ(FormatNumber(SureValue(c.value, c.error), 16), c.listed) << c.listed;
-}
-
 }  // namespace
 }  // namespace vorbex::testing
