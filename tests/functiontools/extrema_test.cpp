@@ -10,22 +10,14 @@
 
 #include "engine/builtins.h"
 #include "functiontools/extrema.h"
-#include "support/engine_fixture.h"
+#include "support/function_fixture.h"
 
 namespace vorbex::testing {
 namespace {
 
 long double Ref(const char* digits) { return std::strtold(digits, nullptr); }
 
-class ExtremaTest : public EngineTest {
-protected:
-    FunctionOfX Function(const std::string& text) {
-        std::string fault;
-        auto f = FunctionOfX::Parse(text, fault);
-        EXPECT_TRUE(f) << text << ": " << fault;
-        return *f;
-    }
-};
+using ExtremaTest = FunctionToolTest;
 
 struct Expected {
     bool maximum;

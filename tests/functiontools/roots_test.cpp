@@ -11,22 +11,14 @@
 #include "engine/builtins.h"
 #include "engine/formula.h"
 #include "functiontools/roots.h"
-#include "support/engine_fixture.h"
+#include "support/function_fixture.h"
 
 namespace vorbex::testing {
 namespace {
 
 long double Ref(const char* digits) { return std::strtold(digits, nullptr); }
 
-class RootsTest : public EngineTest {
-protected:
-    FunctionOfX Function(const std::string& text) {
-        std::string fault;
-        auto f = FunctionOfX::Parse(text, fault);
-        EXPECT_TRUE(f) << text << ": " << fault;
-        return *f;
-    }
-};
+using RootsTest = FunctionToolTest;
 
 // f changes sign between the root and one of its 80-bit neighbours, or is 0 there.
 ::testing::AssertionResult IsEightyBitRoot(const FunctionOfX& f, long double r) {
