@@ -919,7 +919,7 @@ std::string PlotBraille(const Plot& plot) {
     out += '\n';
     const std::string from = FormatNumber(f.xMin, 6), to = FormatNumber(f.xMax, 6);
     std::string axis = std::string(kBrailleGutter + 1, ' ') + from;
-    const std::size_t end = static_cast<std::size_t>(kBrailleGutter + 1 + cells);
+    const std::size_t end = static_cast<std::size_t>(kBrailleGutter) + 1 + cellCount;  // just past the dots
     axis += end > axis.size() + to.size() + 1 ? std::string(end - axis.size() - to.size(), ' ') : std::string(" ");
     out += axis + to + '\n';
     return out;
