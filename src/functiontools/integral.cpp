@@ -538,22 +538,10 @@ struct Piece {
     long double from, to;
 };
 
-}  // namespace
-
-IntegralResult Integrate(const FunctionOfX& f, long double from, long double to) {
-    IntegralResult result;
-    if (std::isnan(from) || std::isnan(to)) {
-        result.fault = "a bound is not a number";
-        return result;
-    }
-    if (from == to) {
-        result.ok = true;
-        return result;
-    }
-    const long double lo = std::fmin(from, to), hi = std::fmax(from, to);
-    const QuietEvaluation quiet;
-    // Each piece has at most one end where f may be singular or the range
-    // infinite: the extrapolation follows one such end at a time.
+// The first pieces of [lo, hi], the last to integrate first. Each piece has at
+// most one end where f may be singular or the range infinite: the
+// extrapolation follows one such end at a time.
+std::vector<Piece> FirstPieces(long double lo, long double hi) {
     std::vector<Piece> work;
     const auto split = [&](long double a, long double b) {
         if (std::isinf(b)) {
@@ -573,12 +561,89 @@ IntegralResult Integrate(const FunctionOfX& f, long double from, long double to)
     } else {
         split(lo, hi);
     }
+    return work;
+}
+
+// Whether f is defined on both sides of the gap at x inside the piece, close
+// by: a single point, which then ends two pieces and is never evaluated again.
+bool SinglePoint(const FunctionOfX& f, long double x, const Piece& piece, long& evaluations) {
+    const long double d = 1e-12L * std::fmax(std::fabs(x), std::fmin(x - piece.from, piece.to - x));
+    const Point below = f.Value(x - d), above = f.Value(x + d);
+    evaluations += 2;
+    return below.Defined() && above.Defined() && x - d > piece.from && x + d < piece.to;
+}
+
+std::string GapFault(const Integrand& g) {
+    if (PoleLike(g.gapError, g.gapValue))
+        return "the integral diverges: f grows without bound near x = " + Number(g.gapX);
+    const MessageText message = MessageOf(g.gapError);
+    return "f is undefined at x = " + Number(g.gapX) + ": " + std::string(message.View());
+}
+
+// The pieces' sum, and why a piece stopped short of the full accuracy, if
+// one did.
+class PieceSum {
+public:
+    void Add(const PieceResult& r, const Integrand& g, const Piece& piece) {
+        if (r.outcome != Outcome::kConverged) NoteShortfall(r, g, piece);
+        // Neumaier's sum of the pieces.
+        const long double t = value_ + r.value;
+        carry_ += std::fabs(value_) >= std::fabs(r.value) ? (value_ - t) + r.value : (r.value - t) + value_;
+        value_ = t;
+        error_ += r.error;
+        absolute_ += r.absolute;
+    }
+
+    long double Value() const { return value_ + carry_; }
+    long double Error() const { return error_; }
+    long double Absolute() const { return absolute_; }
+
+    // Why the sum is not given: a piece stopped short of the tolerance, and
+    // not close to it (an integral that cancels to about 0), nor close
+    // enough to the value. Empty when it is given.
+    std::string Fault() const {
+        const bool usable = error_ <= kUsable * std::fabs(Value()) || error_ <= 10 * kTolerance * absolute_;
+        if (shortfall_ == Outcome::kConverged || usable) return {};
+        if (divergentEnd_)
+            return "the integral diverges near x = " + Number(*divergentEnd_) + ", or converges too slowly to evaluate";
+        if (shortfall_ == Outcome::kBadPoint)
+            return "cannot integrate near x = " + Number(badX_) +
+                   ": f is singular or too rough there (estimated error " + Number(error_) + ")";
+        return "cannot reach an accurate value: the estimated error stays at " + Number(error_);
+    }
+
+private:
+    void NoteShortfall(const PieceResult& r, const Integrand& g, const Piece& piece) {
+        shortfall_ = r.outcome;
+        if (r.outcome == Outcome::kBadPoint) badX_ = g.X(r.badX);
+        if (!r.divergentEnd) return;
+        const bool infiniteEnd = g.Transformed() && *r.divergentEnd == 0;
+        const bool upper = std::isinf(piece.to) ? infiniteEnd : (!g.Transformed() && *r.divergentEnd == piece.to);
+        divergentEnd_ = upper ? piece.to : piece.from;
+    }
+
+    long double value_ = 0, carry_ = 0, error_ = 0, absolute_ = 0;
+    Outcome shortfall_ = Outcome::kConverged;
+    long double badX_ = 0;
+    std::optional<long double> divergentEnd_;
+};
+
+}  // namespace
+
+IntegralResult Integrate(const FunctionOfX& f, long double from, long double to) {
+    IntegralResult result;
+    if (std::isnan(from) || std::isnan(to)) {
+        result.fault = "a bound is not a number";
+        return result;
+    }
+    if (from == to) {
+        result.ok = true;
+        return result;
+    }
+    const QuietEvaluation quiet;
+    std::vector<Piece> work = FirstPieces(std::fmin(from, to), std::fmax(from, to));
     int pieces = static_cast<int>(work.size());
-    long double value = 0, carry = 0, error = 0, absolute = 0;
-    // Why a piece stopped short of the full accuracy, if one did.
-    Outcome shortfall = Outcome::kConverged;
-    long double badX = 0;
-    std::optional<long double> divergentEnd;
+    PieceSum sum;
     while (!work.empty()) {
         const Piece piece = work.back();
         work.pop_back();
@@ -586,67 +651,29 @@ IntegralResult Integrate(const FunctionOfX& f, long double from, long double to)
         const PieceResult r = g.Transformed() ? Adaptive(g, 0, 1, result.evaluations)
                                               : Adaptive(g, piece.from, piece.to, result.evaluations);
         if (r.outcome == Outcome::kGap) {
-            const long double x = g.gapX;
-            const long double d = 1e-12L * std::fmax(std::fabs(x), std::fmin(x - piece.from, piece.to - x));
-            const Point below = f.Value(x - d), above = f.Value(x + d);
-            result.evaluations += 2;
-            if (below.Defined() && above.Defined() && x - d > piece.from && x + d < piece.to) {
-                // A single point: made the end of two pieces, it is never evaluated again.
-                if (++pieces > kPieceLimit) {
-                    result.fault = "f is undefined at too many points";
-                    return result;
-                }
-                work.push_back({piece.from, x});
-                work.push_back({x, piece.to});
-                continue;
+            if (!SinglePoint(f, g.gapX, piece, result.evaluations)) {
+                result.fault = GapFault(g);
+                return result;
             }
-            if (PoleLike(g.gapError, g.gapValue)) {
-                result.fault = "the integral diverges: f grows without bound near x = " + Number(x);
-            } else {
-                const MessageText message = MessageOf(g.gapError);
-                result.fault = "f is undefined at x = " + Number(x) + ": " + std::string(message.View());
+            if (++pieces > kPieceLimit) {
+                result.fault = "f is undefined at too many points";
+                return result;
             }
-            return result;
+            work.push_back({piece.from, g.gapX});
+            work.push_back({g.gapX, piece.to});
+            continue;
         }
         if (r.outcome == Outcome::kDivergent) {
             result.fault = "the integral diverges, or converges too slowly to evaluate";
             return result;
         }
-        if (r.outcome != Outcome::kConverged) {
-            shortfall = r.outcome;
-            if (r.outcome == Outcome::kBadPoint) badX = g.X(r.badX);
-            if (r.divergentEnd) {
-                const bool infiniteEnd = g.Transformed() && *r.divergentEnd == 0;
-                const bool upper =
-                    std::isinf(piece.to) ? infiniteEnd : (!g.Transformed() && *r.divergentEnd == piece.to);
-                divergentEnd = upper ? piece.to : piece.from;
-            }
-        }
-        // Neumaier's sum of the pieces.
-        const long double t = value + r.value;
-        carry += std::fabs(value) >= std::fabs(r.value) ? (value - t) + r.value : (r.value - t) + value;
-        value = t;
-        error += r.error;
-        absolute += r.absolute;
+        sum.Add(r, g, piece);
     }
-    value += carry;
-    // Short of the tolerance but close to it (an integral that cancels to
-    // about 0), or close enough to the value.
-    const bool usable = error <= kUsable * std::fabs(value) || error <= 10 * kTolerance * absolute;
-    if (shortfall != Outcome::kConverged && !usable) {
-        if (divergentEnd)
-            result.fault =
-                "the integral diverges near x = " + Number(*divergentEnd) + ", or converges too slowly to evaluate";
-        else if (shortfall == Outcome::kBadPoint)
-            result.fault = "cannot integrate near x = " + Number(badX) +
-                           ": f is singular or too rough there (estimated error " + Number(error) + ")";
-        else
-            result.fault = "cannot reach an accurate value: the estimated error stays at " + Number(error);
-        return result;
-    }
+    result.fault = sum.Fault();
+    if (!result.fault.empty()) return result;
     result.ok = true;
-    result.value = from < to ? value : -value;
-    result.error = std::fmax(error, kLeastError * absolute);
+    result.value = from < to ? sum.Value() : -sum.Value();
+    result.error = std::fmax(sum.Error(), kLeastError * sum.Absolute());
     return result;
 }
 
