@@ -185,14 +185,12 @@ std::size_t CharacterLength(std::string_view s) {
     return length;
 }
 
-}  // namespace
-
-ParsedArguments ParseArguments(std::span<const char* const> args) {
-    ParsedArguments parsed;
-    Options& o = parsed.options;
-    // An action and --y take the words after them, which may start with "-"
-    // ("-1e3"), so they are taken out before getopt_long sees the rest; it
-    // reorders its argv, so it gets a copy, with the program's name first.
+// An action and --y take the words after them, which may start with "-"
+// ("-1e3"), so they are taken out into `tool` before getopt_long sees the
+// rest. The rest is returned with the program's name first: getopt_long
+// reorders its argv, so it gets this copy. `error` tells of an action short
+// of its words or a second action.
+std::vector<std::string> TakeOutActions(std::span<const char* const> args, ToolRequest& tool, std::string& error) {
     std::vector<std::string> words{"vorbex-console"};
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view word = args[i];
@@ -208,24 +206,77 @@ ParsedArguments ParseArguments(std::span<const char* const> args) {
             continue;
         }
         if (args.size() - i - 1 < action->count) {
-            parsed.error = UsageError(std::string(word) + " needs " + std::string(action->needs));
-            return parsed;
+            error = UsageError(std::string(word) + " needs " + std::string(action->needs));
+            return words;
         }
         std::vector<std::string> taken(args.begin() + static_cast<std::ptrdiff_t>(i + 1),
                                        args.begin() + static_cast<std::ptrdiff_t>(i + 1 + action->count));
         i += action->count;
         if (action->tool == Tool::kNone) {
-            o.tool.yRange = std::move(taken);
+            tool.yRange = std::move(taken);
             continue;
         }
-        if (o.tool.tool != Tool::kNone) {
-            parsed.error = UsageError("one action at a time, not " + o.tool.word + " and " + std::string(word));
-            return parsed;
+        if (tool.tool != Tool::kNone) {
+            error = UsageError("one action at a time, not " + tool.word + " and " + std::string(word));
+            return words;
         }
-        o.tool.tool = action->tool;
-        o.tool.word = word;
-        o.tool.args = std::move(taken);
+        tool.tool = action->tool;
+        tool.word = word;
+        tool.args = std::move(taken);
     }
+    return words;
+}
+
+// Puts the option getopt_long read (c, with its value) into `o`; a usage
+// error where its value is wrong, or where getopt_long refused `word`, the
+// word it read last.
+std::string TakeOption(int c, std::string_view value, std::string_view word, Options& o) {
+    switch (c) {
+        case 't': o.terse = true; break;
+        case 's': o.saveData = true; break;
+        case 'h': o.help = true; break;
+        case 'V': o.version = true; break;
+        case 'e': o.texts.emplace_back(value); break;
+        case 'f': o.functions.emplace_back(value); break;
+        case 'o': o.tool.output = value; break;
+        case 'S': o.tool.size = value; break;
+        case 'v': o.tool.verbose = true; break;
+        case 'd':
+            if (value.empty()) return UsageError("-d needs a file name");
+            o.dataFile = value;
+            break;
+        case 'u':
+            if (!ParseUnit(value, o.angleUnit))
+                return UsageError("-u must be rad, deg or grad, not '" + Shown(value) + "'");
+            break;
+        case 'p':
+            if (!ParseDigits(value, o.digits))
+                return UsageError("-p must be a number from 6 to 16, not '" + Shown(value) + "'");
+            break;
+        case ':': {
+            // A missing value always ends its word, so getopt has moved past it.
+            const std::string option =
+                word.starts_with("--") ? LongOptionWord(word) : std::string{'-', static_cast<char>(optopt)};
+            return UsageError("option " + Shown(option) + " needs a value");
+        }
+        default:
+            // optopt is 0 for an unknown or ambiguous long option, and an
+            // option without a value fails only in its long form with "=".
+            if (optopt == 0) return UsageError("unknown or ambiguous option '" + Shown(LongOptionWord(word)) + "'");
+            if (std::strchr("tsvhV", optopt))
+                return UsageError("option " + Shown(LongOptionWord(word)) + " takes no value");
+            return UsageError("unknown option '" + Shown(std::string{'-', static_cast<char>(optopt)}) + "'");
+    }
+    return {};
+}
+
+}  // namespace
+
+ParsedArguments ParseArguments(std::span<const char* const> args) {
+    ParsedArguments parsed;
+    Options& o = parsed.options;
+    std::vector<std::string> words = TakeOutActions(args, o.tool, parsed.error);
+    if (!parsed.error.empty()) return parsed;
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
@@ -253,58 +304,9 @@ ParsedArguments ParseArguments(std::span<const char* const> args) {
     int c;
     while ((c = getopt_long(argc, argv.data(), ":tu:p:d:se:f:o:vhV", kLongOptions, nullptr)) != -1) {
         const std::string_view value = optarg ? optarg : "";
-        switch (c) {
-            case 't': o.terse = true; break;
-            case 's': o.saveData = true; break;
-            case 'h': o.help = true; break;
-            case 'V': o.version = true; break;
-            case 'e': o.texts.emplace_back(value); break;
-            case 'f': o.functions.emplace_back(value); break;
-            case 'o': o.tool.output = value; break;
-            case 'S': o.tool.size = value; break;
-            case 'v': o.tool.verbose = true; break;
-            case 'd':
-                if (value.empty()) {
-                    parsed.error = UsageError("-d needs a file name");
-                    return parsed;
-                }
-                o.dataFile = value;
-                break;
-            case 'u':
-                if (!ParseUnit(value, o.angleUnit)) {
-                    parsed.error = UsageError("-u must be rad, deg or grad, not '" + Shown(value) + "'");
-                    return parsed;
-                }
-                break;
-            case 'p':
-                if (!ParseDigits(value, o.digits)) {
-                    parsed.error = UsageError("-p must be a number from 6 to 16, not '" + Shown(value) + "'");
-                    return parsed;
-                }
-                break;
-            case ':': {
-                // A missing value always ends its word, so getopt has moved past it.
-                const std::string_view word = argv[static_cast<std::size_t>(optind) - 1];
-                const std::string option =
-                    word.starts_with("--") ? LongOptionWord(word) : std::string{'-', static_cast<char>(optopt)};
-                parsed.error = UsageError("option " + Shown(option) + " needs a value");
-                return parsed;
-            }
-            default:
-                // optopt is 0 for an unknown or ambiguous long option, and an
-                // option without a value fails only in its long form with "=".
-                if (optopt == 0)
-                    parsed.error = UsageError("unknown or ambiguous option '" +
-                                              Shown(LongOptionWord(argv[static_cast<std::size_t>(optind) - 1])) + "'");
-                else if (std::strchr("tsvhV", optopt))
-                    parsed.error =
-                        UsageError("option " + Shown(LongOptionWord(argv[static_cast<std::size_t>(optind) - 1])) +
-                                   " takes no value");
-                else
-                    parsed.error =
-                        UsageError("unknown option '" + Shown(std::string{'-', static_cast<char>(optopt)}) + "'");
-                return parsed;
-        }
+        const std::string_view lastWord = argv[static_cast<std::size_t>(optind) - 1];
+        parsed.error = TakeOption(c, value, lastWord, o);
+        if (!parsed.error.empty()) return parsed;
     }
     for (int i = optind; i < argc; ++i) o.files.emplace_back(argv[static_cast<std::size_t>(i)]);
     if (o.saveData && o.dataFile.empty()) parsed.error = UsageError("-s needs -d FILE");

@@ -322,48 +322,45 @@ PieceResult EndCheck(PieceResult r, const std::vector<Interval>& list, long doub
     return r;
 }
 
-// QAGS on [a, b] of the rule's variable.
-PieceResult Adaptive(Integrand& g, long double a, long double b, const long& evaluations) {
-    const Rule first = Kronrod21(g, a, b);
-    if (g.gap) return Stop(Outcome::kGap, 0, 0, 0);
-    std::vector<Interval> list{{a, b, first, 0}};
-    // Indices of `list` by descending error.
-    std::vector<std::size_t> order{0};
-    // The nodes' rounding stays however fine the intervals: the tolerance
-    // takes it on top.
-    long double area = first.value, errorSum = first.error, absArea = first.absolute, rounding = first.rounding;
-    const long double firstTolerance = kTolerance * first.absolute + first.rounding;
-    if (first.error <= 100 * kEps * first.absolute + first.rounding && first.error > firstTolerance)
-        return Stop(Outcome::kRoundoff, first.value, first.error, first.absolute);
-    if ((first.error <= firstTolerance && !first.saturated) || first.error == 0)
-        return Stop(Outcome::kConverged, first.value, first.error, first.absolute);
+// What one bisection did: the tolerance after it, and the bisected interval's
+// error before and its halves' after, with the halves' level.
+struct Halving {
+    long double tolerance;
+    long double errorBefore;
+    long double errorAfter;
+    int level;
+};
 
-    Extrapolation table;
-    table.Append(first.value);
-    long double extrapolated = first.value, extrapolatedError = HUGE_VALL;
-    long double largeError = 0, extrapolationTolerance = 0, correction = 0;
-    const bool positive = std::fabs(first.value) >= (1 - 50 * kEps) * first.absolute;
-    int roundoff1 = 0, roundoff2 = 0, roundoff3 = 0, ktmin = 0;
-    bool extrapolationRoundoff = false, extrapolating = false, noExtrapolation = false;
-    int smallLevel = 2;    // an interval this deep counts as small
-    std::size_t next = 0;  // position in `order` of the interval to bisect
-    Outcome fault = Outcome::kConverged;
-    long double badX = 0;
+// QAGS's state over [a, b] after the first rule: the intervals, their sums,
+// the extrapolation table and the counts of rounding that stop it.
+class Qags {
+public:
+    Qags(Integrand& g, long double a, long double b, const long& evaluations, const Rule& first)
+        : g_(g),
+          a_(a),
+          b_(b),
+          evaluations_(evaluations),
+          first_(first),
+          list_{{a, b, first, 0}},
+          area_(first.value),
+          errorSum_(first.error),
+          absArea_(first.absolute),
+          rounding_(first.rounding),
+          extrapolated_(first.value),
+          positive_(std::fabs(first.value) >= (1 - 50 * kEps) * first.absolute) {
+        table_.Append(first.value);
+    }
 
-    const auto insert = [&](std::size_t index) {
-        const auto at = std::upper_bound(order.begin(), order.end(), list[index].rule.error,
-                                         [&](long double e, std::size_t i) { return e > list[i].rule.error; });
-        order.insert(at, index);
-    };
-
-    for (int iteration = 2;; ++iteration) {
-        next = std::min(next, order.size() - 1);
-        const std::size_t chosen = order[next];
-        const Interval current = list[chosen];
+    // Halves the interval at next_ in the order of errors; nothing where f
+    // has a gap there.
+    std::optional<Halving> BisectNext(int iteration) {
+        next_ = std::min(next_, order_.size() - 1);
+        const std::size_t chosen = order_[next_];
+        const Interval current = list_[chosen];
         const long double mid = 0.5L * (current.a + current.b);
-        Rule r1 = Kronrod21(g, current.a, mid);
-        Rule r2 = Kronrod21(g, mid, current.b);
-        if (g.gap) return Stop(Outcome::kGap, 0, 0, 0);
+        Rule r1 = Kronrod21(g_, current.a, mid);
+        Rule r2 = Kronrod21(g_, mid, current.b);
+        if (g_.gap) return std::nullopt;
         // The halves show what the whole's error truly was; where that beat its
         // estimate (a kink such as abs(x-c)^1.1, which both rules see alike),
         // the halves' estimates are taken as short by as much.
@@ -374,119 +371,177 @@ PieceResult Adaptive(Integrand& g, long double a, long double b, const long& eva
             r2.error *= factor;
         }
         const long double area12 = r1.value + r2.value, error12 = r1.error + r2.error;
-        errorSum += error12 - current.rule.error;
-        area += area12 - current.rule.value;
-        absArea += r1.absolute + r2.absolute - current.rule.absolute;
-        rounding += r1.rounding + r2.rounding - current.rule.rounding;
-        if (!r1.saturated && !r2.saturated) {
-            if (std::fabs(current.rule.value - area12) <= 1e-5L * std::fabs(area12) &&
-                error12 >= 0.99L * current.rule.error)
-                ++(extrapolating ? roundoff2 : roundoff1);
-            if (iteration > 10 && error12 > current.rule.error) ++roundoff3;
-        }
-        const long double tolerance = kTolerance * absArea + rounding;
-        if (roundoff1 + roundoff2 >= 10 || roundoff3 >= 20) fault = Outcome::kRoundoff;
-        if (roundoff2 >= 5) extrapolationRoundoff = true;
+        errorSum_ += error12 - current.rule.error;
+        area_ += area12 - current.rule.value;
+        absArea_ += r1.absolute + r2.absolute - current.rule.absolute;
+        rounding_ += r1.rounding + r2.rounding - current.rule.rounding;
+        if (!r1.saturated && !r2.saturated) CountRoundoff(iteration, current.rule, area12, error12);
+        if (roundoff1_ + roundoff2_ >= 10 || roundoff3_ >= 20) fault_ = Outcome::kRoundoff;
+        if (roundoff2_ >= 5) extrapolationRoundoff_ = true;
         if (std::fmax(std::fabs(current.a), std::fabs(current.b)) <=
             (1 + 100 * kEps) * (std::fabs(mid) + 1000 * LDBL_MIN)) {
-            fault = Outcome::kBadPoint;
-            badX = mid;
+            fault_ = Outcome::kBadPoint;
+            badX_ = mid;
         }
-        order.erase(order.begin() + static_cast<std::ptrdiff_t>(next));
-        list[chosen] = {current.a, mid, r1, current.level + 1};
-        list.push_back({mid, current.b, r2, current.level + 1});
-        insert(chosen);
-        insert(list.size() - 1);
-        next = 0;
-        if (errorSum <= tolerance) return Stop(Outcome::kConverged, SumOfValues(list), errorSum, absArea);
-        if (fault != Outcome::kConverged) break;
-        if (iteration >= kMaxIntervals || evaluations >= kEvaluationLimit) {
-            fault = Outcome::kIntervalLimit;
-            break;
-        }
+        order_.erase(order_.begin() + static_cast<std::ptrdiff_t>(next_));
+        list_[chosen] = {current.a, mid, r1, current.level + 1};
+        list_.push_back({mid, current.b, r2, current.level + 1});
+        Insert(chosen);
+        Insert(list_.size() - 1);
+        next_ = 0;
+        return Halving{kTolerance * absArea_ + rounding_, current.rule.error, error12, current.level + 1};
+    }
+
+    // The plain sum, when it is within the tolerance.
+    std::optional<PieceResult> Converged(const Halving& h) const {
+        if (errorSum_ <= h.tolerance) return Stop(Outcome::kConverged, SumOfValues(list_), errorSum_, absArea_);
+        return std::nullopt;
+    }
+
+    // Whether a fault or the limits end the bisection.
+    bool Halted(int iteration) {
+        if (fault_ != Outcome::kConverged) return true;
+        if (iteration < kMaxIntervals && evaluations_ < kEvaluationLimit) return false;
+        fault_ = Outcome::kIntervalLimit;
+        return true;
+    }
+
+    // After a bisection: the next extrapolation once the large intervals'
+    // error is small enough, else the large intervals are bisected first.
+    // True when the limit is good enough or cannot be found.
+    bool Extrapolate(int iteration, const Halving& h) {
         if (iteration == 2) {
-            largeError = errorSum;
-            extrapolationTolerance = tolerance;
-            table.Append(area);
-            continue;
+            largeError_ = errorSum_;
+            extrapolationTolerance_ = h.tolerance;
+            table_.Append(area_);
+            return false;
         }
-        if (noExtrapolation) continue;
-        largeError -= current.rule.error;
-        if (current.level + 1 < smallLevel) largeError += error12;
-        if (!extrapolating) {
+        if (noExtrapolation_) return false;
+        largeError_ -= h.errorBefore;
+        if (h.level < smallLevel_) largeError_ += h.errorAfter;
+        if (!extrapolating_) {
             // Extrapolate only once the worst interval is among the smallest.
-            if (list[order[0]].level < smallLevel) continue;
-            extrapolating = true;
+            if (list_[order_[0]].level < smallLevel_) return false;
+            extrapolating_ = true;
         }
-        if (!extrapolationRoundoff && largeError > extrapolationTolerance) {
-            // Bisect the large intervals first, the worst of them next.
-            std::size_t k = 0;
-            while (k < order.size() && list[order[k]].level >= smallLevel) ++k;
-            if (k < order.size()) {
-                next = k;
-                continue;
-            }
+        if (!extrapolationRoundoff_ && largeError_ > extrapolationTolerance_ && BisectLargeFirst()) return false;
+        table_.Append(area_);
+        const auto [limit, limitError] = table_.Limit();
+        ++ktmin_;
+        if (ktmin_ > 5 && extrapolatedError_ < 1e-3L * errorSum_) fault_ = Outcome::kNoLimit;
+        if (limitError < extrapolatedError_) {
+            ktmin_ = 0;
+            extrapolatedError_ = kExtrapolationMargin * limitError + rounding_;
+            extrapolated_ = limit;
+            correction_ = largeError_;
+            extrapolationTolerance_ = kTolerance * std::fmax(absArea_, std::fabs(limit)) + rounding_;
+            if (extrapolatedError_ <= extrapolationTolerance_) return true;
         }
-        table.Append(area);
-        const auto [limit, limitError] = table.Limit();
-        ++ktmin;
-        if (ktmin > 5 && extrapolatedError < 1e-3L * errorSum) fault = Outcome::kNoLimit;
-        if (limitError < extrapolatedError) {
-            ktmin = 0;
-            extrapolatedError = kExtrapolationMargin * limitError + rounding;
-            extrapolated = limit;
-            correction = largeError;
-            extrapolationTolerance = kTolerance * std::fmax(absArea, std::fabs(limit)) + rounding;
-            if (extrapolatedError <= extrapolationTolerance) break;
-        }
-        if (table.Size() == 1) noExtrapolation = true;
-        if (fault == Outcome::kNoLimit) break;
-        extrapolating = false;
-        ++smallLevel;
-        largeError = errorSum;
+        if (table_.Size() == 1) noExtrapolation_ = true;
+        if (fault_ == Outcome::kNoLimit) return true;
+        extrapolating_ = false;
+        ++smallLevel_;
+        largeError_ = errorSum_;
+        return false;
     }
 
     // The extrapolated value, or the plain sum when that is the better one.
-    const PieceResult sum = EndCheck(Stop(fault, SumOfValues(list), errorSum, absArea, badX), list, a, b, absArea);
-    if (extrapolatedError == HUGE_VALL) return sum;
-    PieceResult ext = EndCheck(Stop(fault, extrapolated, extrapolatedError, absArea, badX), list, a, b, absArea);
-    if (fault != Outcome::kConverged || extrapolationRoundoff) {
-        if (extrapolationRoundoff) ext.error += correction;
-        if (fault == Outcome::kConverged) ext.outcome = Outcome::kRoundoff;
-        if (ext.value != 0 && area != 0) {
-            if (ext.error / std::fabs(ext.value) > errorSum / std::fabs(area)) return sum;
-        } else if (ext.error > errorSum) {
-            return sum;
-        } else if (area == 0) {
-            return ext;
+    PieceResult Result() const {
+        const PieceResult sum =
+            EndCheck(Stop(fault_, SumOfValues(list_), errorSum_, absArea_, badX_), list_, a_, b_, absArea_);
+        if (extrapolatedError_ == HUGE_VALL) return sum;
+        PieceResult ext =
+            EndCheck(Stop(fault_, extrapolated_, extrapolatedError_, absArea_, badX_), list_, a_, b_, absArea_);
+        if (fault_ != Outcome::kConverged || extrapolationRoundoff_) {
+            if (extrapolationRoundoff_) ext.error += correction_;
+            if (fault_ == Outcome::kConverged) ext.outcome = Outcome::kRoundoff;
+            if (ext.value != 0 && area_ != 0) {
+                if (ext.error / std::fabs(ext.value) > errorSum_ / std::fabs(area_)) return sum;
+            } else if (ext.error > errorSum_) {
+                return sum;
+            } else if (area_ == 0) {
+                return ext;
+            }
         }
+        if (!positive_ && std::fmax(std::fabs(ext.value), std::fabs(area_)) <= 0.01L * first_.absolute) return ext;
+        const long double ratio = ext.value / area_;
+        if (ratio < 0.01L || ratio > 100 || errorSum_ > std::fabs(area_)) ext.outcome = Outcome::kDivergent;
+        return ext;
     }
-    if (!positive && std::fmax(std::fabs(ext.value), std::fabs(area)) <= 0.01L * first.absolute) return ext;
-    const long double ratio = ext.value / area;
-    if (ratio < 0.01L || ratio > 100 || errorSum > std::fabs(area)) ext.outcome = Outcome::kDivergent;
-    return ext;
+
+private:
+    // Halves that barely changed the value or the error count as rounding.
+    void CountRoundoff(int iteration, const Rule& whole, long double area12, long double error12) {
+        if (std::fabs(whole.value - area12) <= 1e-5L * std::fabs(area12) && error12 >= 0.99L * whole.error)
+            ++(extrapolating_ ? roundoff2_ : roundoff1_);
+        if (iteration > 10 && error12 > whole.error) ++roundoff3_;
+    }
+
+    // Bisect the large intervals first, the worst of them next: false when
+    // none is left.
+    bool BisectLargeFirst() {
+        std::size_t k = 0;
+        while (k < order_.size() && list_[order_[k]].level >= smallLevel_) ++k;
+        if (k >= order_.size()) return false;
+        next_ = k;
+        return true;
+    }
+
+    void Insert(std::size_t index) {
+        const auto at = std::upper_bound(order_.begin(), order_.end(), list_[index].rule.error,
+                                         [&](long double e, std::size_t i) { return e > list_[i].rule.error; });
+        order_.insert(at, index);
+    }
+
+    Integrand& g_;
+    const long double a_, b_;
+    const long& evaluations_;
+    const Rule first_;
+    std::vector<Interval> list_;
+    // Indices of `list_` by descending error.
+    std::vector<std::size_t> order_{0};
+    // The nodes' rounding stays however fine the intervals: the tolerance
+    // takes it on top.
+    long double area_, errorSum_, absArea_, rounding_;
+    Extrapolation table_;
+    long double extrapolated_, extrapolatedError_ = HUGE_VALL;
+    long double largeError_ = 0, extrapolationTolerance_ = 0, correction_ = 0;
+    const bool positive_;
+    int roundoff1_ = 0, roundoff2_ = 0, roundoff3_ = 0, ktmin_ = 0;
+    bool extrapolationRoundoff_ = false, extrapolating_ = false, noExtrapolation_ = false;
+    int smallLevel_ = 2;    // an interval this deep counts as small
+    std::size_t next_ = 0;  // position in `order_` of the interval to bisect
+    Outcome fault_ = Outcome::kConverged;
+    long double badX_ = 0;
+};
+
+// QAGS on [a, b] of the rule's variable.
+PieceResult Adaptive(Integrand& g, long double a, long double b, const long& evaluations) {
+    const Rule first = Kronrod21(g, a, b);
+    if (g.gap) return Stop(Outcome::kGap, 0, 0, 0);
+    const long double firstTolerance = kTolerance * first.absolute + first.rounding;
+    if (first.error <= 100 * kEps * first.absolute + first.rounding && first.error > firstTolerance)
+        return Stop(Outcome::kRoundoff, first.value, first.error, first.absolute);
+    if ((first.error <= firstTolerance && !first.saturated) || first.error == 0)
+        return Stop(Outcome::kConverged, first.value, first.error, first.absolute);
+    Qags q(g, a, b, evaluations, first);
+    for (int iteration = 2;; ++iteration) {
+        const std::optional<Halving> h = q.BisectNext(iteration);
+        if (!h) return Stop(Outcome::kGap, 0, 0, 0);
+        if (const std::optional<PieceResult> done = q.Converged(*h)) return *done;
+        if (q.Halted(iteration) || q.Extrapolate(iteration, *h)) break;
+    }
+    return q.Result();
 }
 
 struct Piece {
     long double from, to;
 };
 
-}  // namespace
-
-IntegralResult Integrate(const FunctionOfX& f, long double from, long double to) {
-    IntegralResult result;
-    if (std::isnan(from) || std::isnan(to)) {
-        result.fault = "a bound is not a number";
-        return result;
-    }
-    if (from == to) {
-        result.ok = true;
-        return result;
-    }
-    const long double lo = std::fmin(from, to), hi = std::fmax(from, to);
-    const QuietEvaluation quiet;
-    // Each piece has at most one end where f may be singular or the range
-    // infinite: the extrapolation follows one such end at a time.
+// The first pieces of [lo, hi], the last to integrate first. Each piece has at
+// most one end where f may be singular or the range infinite: the
+// extrapolation follows one such end at a time.
+std::vector<Piece> FirstPieces(long double lo, long double hi) {
     std::vector<Piece> work;
     const auto split = [&](long double a, long double b) {
         if (std::isinf(b)) {
@@ -506,12 +561,89 @@ IntegralResult Integrate(const FunctionOfX& f, long double from, long double to)
     } else {
         split(lo, hi);
     }
+    return work;
+}
+
+// Whether f is defined on both sides of the gap at x inside the piece, close
+// by: a single point, which then ends two pieces and is never evaluated again.
+bool SinglePoint(const FunctionOfX& f, long double x, const Piece& piece, long& evaluations) {
+    const long double d = 1e-12L * std::fmax(std::fabs(x), std::fmin(x - piece.from, piece.to - x));
+    const Point below = f.Value(x - d), above = f.Value(x + d);
+    evaluations += 2;
+    return below.Defined() && above.Defined() && x - d > piece.from && x + d < piece.to;
+}
+
+std::string GapFault(const Integrand& g) {
+    if (PoleLike(g.gapError, g.gapValue))
+        return "the integral diverges: f grows without bound near x = " + Number(g.gapX);
+    const MessageText message = MessageOf(g.gapError);
+    return "f is undefined at x = " + Number(g.gapX) + ": " + std::string(message.View());
+}
+
+// The pieces' sum, and why a piece stopped short of the full accuracy, if
+// one did.
+class PieceSum {
+public:
+    void Add(const PieceResult& r, const Integrand& g, const Piece& piece) {
+        if (r.outcome != Outcome::kConverged) NoteShortfall(r, g, piece);
+        // Neumaier's sum of the pieces.
+        const long double t = value_ + r.value;
+        carry_ += std::fabs(value_) >= std::fabs(r.value) ? (value_ - t) + r.value : (r.value - t) + value_;
+        value_ = t;
+        error_ += r.error;
+        absolute_ += r.absolute;
+    }
+
+    long double Value() const { return value_ + carry_; }
+    long double Error() const { return error_; }
+    long double Absolute() const { return absolute_; }
+
+    // Why the sum is not given: a piece stopped short of the tolerance, and
+    // not close to it (an integral that cancels to about 0), nor close
+    // enough to the value. Empty when it is given.
+    std::string Fault() const {
+        const bool usable = error_ <= kUsable * std::fabs(Value()) || error_ <= 10 * kTolerance * absolute_;
+        if (shortfall_ == Outcome::kConverged || usable) return {};
+        if (divergentEnd_)
+            return "the integral diverges near x = " + Number(*divergentEnd_) + ", or converges too slowly to evaluate";
+        if (shortfall_ == Outcome::kBadPoint)
+            return "cannot integrate near x = " + Number(badX_) +
+                   ": f is singular or too rough there (estimated error " + Number(error_) + ")";
+        return "cannot reach an accurate value: the estimated error stays at " + Number(error_);
+    }
+
+private:
+    void NoteShortfall(const PieceResult& r, const Integrand& g, const Piece& piece) {
+        shortfall_ = r.outcome;
+        if (r.outcome == Outcome::kBadPoint) badX_ = g.X(r.badX);
+        if (!r.divergentEnd) return;
+        const bool infiniteEnd = g.Transformed() && *r.divergentEnd == 0;
+        const bool upper = std::isinf(piece.to) ? infiniteEnd : (!g.Transformed() && *r.divergentEnd == piece.to);
+        divergentEnd_ = upper ? piece.to : piece.from;
+    }
+
+    long double value_ = 0, carry_ = 0, error_ = 0, absolute_ = 0;
+    Outcome shortfall_ = Outcome::kConverged;
+    long double badX_ = 0;
+    std::optional<long double> divergentEnd_;
+};
+
+}  // namespace
+
+IntegralResult Integrate(const FunctionOfX& f, long double from, long double to) {
+    IntegralResult result;
+    if (std::isnan(from) || std::isnan(to)) {
+        result.fault = "a bound is not a number";
+        return result;
+    }
+    if (from == to) {
+        result.ok = true;
+        return result;
+    }
+    const QuietEvaluation quiet;
+    std::vector<Piece> work = FirstPieces(std::fmin(from, to), std::fmax(from, to));
     int pieces = static_cast<int>(work.size());
-    long double value = 0, carry = 0, error = 0, absolute = 0;
-    // Why a piece stopped short of the full accuracy, if one did.
-    Outcome shortfall = Outcome::kConverged;
-    long double badX = 0;
-    std::optional<long double> divergentEnd;
+    PieceSum sum;
     while (!work.empty()) {
         const Piece piece = work.back();
         work.pop_back();
@@ -519,67 +651,29 @@ IntegralResult Integrate(const FunctionOfX& f, long double from, long double to)
         const PieceResult r = g.Transformed() ? Adaptive(g, 0, 1, result.evaluations)
                                               : Adaptive(g, piece.from, piece.to, result.evaluations);
         if (r.outcome == Outcome::kGap) {
-            const long double x = g.gapX;
-            const long double d = 1e-12L * std::fmax(std::fabs(x), std::fmin(x - piece.from, piece.to - x));
-            const Point below = f.Value(x - d), above = f.Value(x + d);
-            result.evaluations += 2;
-            if (below.Defined() && above.Defined() && x - d > piece.from && x + d < piece.to) {
-                // A single point: made the end of two pieces, it is never evaluated again.
-                if (++pieces > kPieceLimit) {
-                    result.fault = "f is undefined at too many points";
-                    return result;
-                }
-                work.push_back({piece.from, x});
-                work.push_back({x, piece.to});
-                continue;
+            if (!SinglePoint(f, g.gapX, piece, result.evaluations)) {
+                result.fault = GapFault(g);
+                return result;
             }
-            if (PoleLike(g.gapError, g.gapValue)) {
-                result.fault = "the integral diverges: f grows without bound near x = " + Number(x);
-            } else {
-                const MessageText message = MessageOf(g.gapError);
-                result.fault = "f is undefined at x = " + Number(x) + ": " + std::string(message.View());
+            if (++pieces > kPieceLimit) {
+                result.fault = "f is undefined at too many points";
+                return result;
             }
-            return result;
+            work.push_back({piece.from, g.gapX});
+            work.push_back({g.gapX, piece.to});
+            continue;
         }
         if (r.outcome == Outcome::kDivergent) {
             result.fault = "the integral diverges, or converges too slowly to evaluate";
             return result;
         }
-        if (r.outcome != Outcome::kConverged) {
-            shortfall = r.outcome;
-            if (r.outcome == Outcome::kBadPoint) badX = g.X(r.badX);
-            if (r.divergentEnd) {
-                const bool infiniteEnd = g.Transformed() && *r.divergentEnd == 0;
-                const bool upper =
-                    std::isinf(piece.to) ? infiniteEnd : (!g.Transformed() && *r.divergentEnd == piece.to);
-                divergentEnd = upper ? piece.to : piece.from;
-            }
-        }
-        // Neumaier's sum of the pieces.
-        const long double t = value + r.value;
-        carry += std::fabs(value) >= std::fabs(r.value) ? (value - t) + r.value : (r.value - t) + value;
-        value = t;
-        error += r.error;
-        absolute += r.absolute;
+        sum.Add(r, g, piece);
     }
-    value += carry;
-    // Short of the tolerance but close to it (an integral that cancels to
-    // about 0), or close enough to the value.
-    const bool usable = error <= kUsable * std::fabs(value) || error <= 10 * kTolerance * absolute;
-    if (shortfall != Outcome::kConverged && !usable) {
-        if (divergentEnd)
-            result.fault =
-                "the integral diverges near x = " + Number(*divergentEnd) + ", or converges too slowly to evaluate";
-        else if (shortfall == Outcome::kBadPoint)
-            result.fault = "cannot integrate near x = " + Number(badX) +
-                           ": f is singular or too rough there (estimated error " + Number(error) + ")";
-        else
-            result.fault = "cannot reach an accurate value: the estimated error stays at " + Number(error);
-        return result;
-    }
+    result.fault = sum.Fault();
+    if (!result.fault.empty()) return result;
     result.ok = true;
-    result.value = from < to ? value : -value;
-    result.error = std::fmax(error, kLeastError * absolute);
+    result.value = from < to ? sum.Value() : -sum.Value();
+    result.error = std::fmax(sum.Error(), kLeastError * sum.Absolute());
     return result;
 }
 

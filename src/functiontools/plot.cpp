@@ -604,26 +604,18 @@ void RasterPiece(const PlotPiece& piece, const PlotFrame& frame, Mark mark) {
     }
 }
 
-}  // namespace
+// Where the frame lies on the page, in whole pixels.
+struct SvgBox {
+    const PlotFrame& f;
+    long left, top, right, bottom;
 
-const char* PlotColour(std::size_t index) { return kColours[index % std::size(kColours)]; }
+    explicit SvgBox(const PlotFrame& frame)
+        : f(frame), left(kSvgLeft), top(kSvgTop), right(kSvgLeft + frame.width), bottom(kSvgTop + frame.height) {}
+    long double Px(long double x) const { return left + f.PixelX(x); }
+    long double Py(long double y) const { return top + f.PixelY(y); }
+};
 
-PlotSize SvgPlotArea(PlotSize page) {
-    return {std::max(page.width - kSvgLeft - kSvgRight, 16), std::max(page.height - kSvgTop - kSvgBottom, 16)};
-}
-
-PlotSize SvgPage(PlotSize area) { return {area.width + kSvgLeft + kSvgRight, area.height + kSvgTop + kSvgBottom}; }
-
-std::string PlotSvg(const Plot& plot) {
-    const PlotFrame& f = plot.frame;
-    const PlotSize page = SvgPage({f.width, f.height});
-    const long left = kSvgLeft, top = kSvgTop, right = kSvgLeft + f.width, bottom = kSvgTop + f.height;
-    const PlotTicks xTicks = RoundTicks(f.xMin, f.xMax, std::max(2, f.width / 80));
-    const PlotTicks yTicks = RoundTicks(f.yMin, f.yMax, std::max(2, f.height / 40));
-    auto px = [&](long double x) { return left + f.PixelX(x); };
-    auto py = [&](long double y) { return top + f.PixelY(y); };
-    std::string out;
-    out.reserve(4096 + 40 * static_cast<std::size_t>(f.width) * plot.curves.size());
+void AppendSvgHeader(std::string& out, PlotSize page) {
     out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"";
     AppendInt(out, page.width);
     out += "\" height=\"";
@@ -634,72 +626,71 @@ std::string PlotSvg(const Plot& plot) {
     AppendInt(out, page.height);
     out += "\" font-family=\"sans-serif\" font-size=\"12\">\n";
     out += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
-    // The grid at the ticks, the axes through 0, the frame and its tick marks.
-    out += "<path stroke=\"#e4e4e4\" fill=\"none\" d=\"";
-    for (long double x : xTicks.values) {
-        out += 'M';
-        AppendCoordinate(out, px(x));
-        out += ' ';
-        AppendInt(out, top);
-        out += 'V';
-        AppendInt(out, bottom);
-    }
-    for (long double y : yTicks.values) {
-        out += 'M';
-        AppendInt(out, left);
-        out += ' ';
-        AppendCoordinate(out, py(y));
-        out += 'H';
-        AppendInt(out, right);
-    }
-    out += "\"/>\n<path stroke=\"#808080\" fill=\"none\" d=\"";
-    if (f.xMin < 0 && f.xMax > 0) {
-        out += 'M';
-        AppendCoordinate(out, px(0));
-        out += ' ';
-        AppendInt(out, top);
-        out += 'V';
-        AppendInt(out, bottom);
-    }
-    if (f.yMin < 0 && f.yMax > 0) {
-        out += 'M';
-        AppendInt(out, left);
-        out += ' ';
-        AppendCoordinate(out, py(0));
-        out += 'H';
-        AppendInt(out, right);
-    }
-    out += "\"/>\n<path stroke=\"#000000\" fill=\"none\" d=\"M";
-    AppendInt(out, left);
+}
+
+// A path's line across the frame: vertical at x, or horizontal at y.
+void AppendVertical(std::string& out, const SvgBox& box, long double x) {
+    out += 'M';
+    AppendCoordinate(out, box.Px(x));
     out += ' ';
-    AppendInt(out, top);
-    out += 'H';
-    AppendInt(out, right);
+    AppendInt(out, box.top);
     out += 'V';
-    AppendInt(out, bottom);
+    AppendInt(out, box.bottom);
+}
+
+void AppendHorizontal(std::string& out, const SvgBox& box, long double y) {
+    out += 'M';
+    AppendInt(out, box.left);
+    out += ' ';
+    AppendCoordinate(out, box.Py(y));
     out += 'H';
-    AppendInt(out, left);
+    AppendInt(out, box.right);
+}
+
+// The grid at the ticks, the axes through 0, the frame and its tick marks.
+void AppendGridAndFrame(std::string& out, const SvgBox& box, const PlotTicks& xTicks, const PlotTicks& yTicks) {
+    const PlotFrame& f = box.f;
+    out += "<path stroke=\"#e4e4e4\" fill=\"none\" d=\"";
+    for (long double x : xTicks.values) AppendVertical(out, box, x);
+    for (long double y : yTicks.values) AppendHorizontal(out, box, y);
+    out += "\"/>\n<path stroke=\"#808080\" fill=\"none\" d=\"";
+    if (f.xMin < 0 && f.xMax > 0) AppendVertical(out, box, 0);
+    if (f.yMin < 0 && f.yMax > 0) AppendHorizontal(out, box, 0);
+    out += "\"/>\n<path stroke=\"#000000\" fill=\"none\" d=\"M";
+    AppendInt(out, box.left);
+    out += ' ';
+    AppendInt(out, box.top);
+    out += 'H';
+    AppendInt(out, box.right);
+    out += 'V';
+    AppendInt(out, box.bottom);
+    out += 'H';
+    AppendInt(out, box.left);
     out += "Z";
     for (long double x : xTicks.values) {
         out += 'M';
-        AppendCoordinate(out, px(x));
+        AppendCoordinate(out, box.Px(x));
         out += ' ';
-        AppendInt(out, bottom);
+        AppendInt(out, box.bottom);
         out += "v5";
     }
     for (long double y : yTicks.values) {
         out += 'M';
-        AppendInt(out, left);
+        AppendInt(out, box.left);
         out += ' ';
-        AppendCoordinate(out, py(y));
+        AppendCoordinate(out, box.Py(y));
         out += "h-5";
     }
-    out += "\"/>\n<g text-anchor=\"middle\">";
+    out += "\"/>\n";
+}
+
+void AppendTickLabels(std::string& out, const SvgBox& box, const PlotTicks& xTicks, const PlotTicks& yTicks) {
+    out += "<g text-anchor=\"middle\">";
     for (std::size_t i = 0; i < xTicks.values.size(); ++i) {
         out += "<text x=\"";
-        AppendCoordinate(out, px(xTicks.values[i]));
+        AppendCoordinate(out, box.Px(xTicks.values[i]));
         out += "\" y=\"";
-        AppendInt(out, bottom + 19);
+        AppendInt(out, box.bottom + 19);
         out += "\">";
         AppendEscaped(out, xTicks.labels[i]);
         out += "</text>";
@@ -707,69 +698,102 @@ std::string PlotSvg(const Plot& plot) {
     out += "</g>\n<g text-anchor=\"end\">";
     for (std::size_t i = 0; i < yTicks.values.size(); ++i) {
         out += "<text x=\"";
-        AppendInt(out, left - 8);
+        AppendInt(out, box.left - 8);
         out += "\" y=\"";
-        AppendCoordinate(out, py(yTicks.values[i]) + 4);
+        AppendCoordinate(out, box.Py(yTicks.values[i]) + 4);
         out += "\">";
         AppendEscaped(out, yTicks.labels[i]);
         out += "</text>";
     }
     out += "</g>\n";
-    // The curves, each piece a polyline cut to the frame (its ends lie in
-    // the band beyond it); a piece that peeks out and back is two.
-    out += "<g fill=\"none\" stroke-width=\"1.5\" stroke-linejoin=\"round\" stroke-linecap=\"round\">\n";
-    std::vector<std::pair<long double, long double>> run;
-    auto emit = [&] {
-        if (run.empty()) return;
-        if (run.size() == 1) run.push_back(run.front());  // a dot, drawn by the round cap
-        out += "<polyline points=\"";
-        for (std::size_t i = 0; i < run.size(); ++i) {
-            if (i > 0) out += ' ';
-            AppendCoordinate(out, left + run[i].first);
-            out += ',';
-            AppendCoordinate(out, top + run[i].second);
+}
+
+// The part [t0, t1] of the segment from y0 to y1 (pixels, y0 at 0) that lies
+// within 0 to height; false where none does.
+bool ClipToFrame(long double y0, long double y1, long double height, long double& t0, long double& t1) {
+    t0 = 0;
+    t1 = 1;
+    if (y1 != y0) {
+        const long double ta = -y0 / (y1 - y0), tb = (height - y0) / (y1 - y0);
+        t0 = std::max(t0, std::min(ta, tb));
+        t1 = std::min(t1, std::max(ta, tb));
+    } else if (y0 < 0 || y0 > height) {
+        t0 = 2;
+    }
+    return !(t0 > t1);
+}
+
+// Gathers the points of one polyline, in the frame's pixels, and writes it
+// out when it ends.
+class PolylineWriter {
+public:
+    PolylineWriter(std::string& out, const SvgBox& box) : out_(out), box_(box) {}
+
+    bool Empty() const { return run_.empty(); }
+    void Add(long double x, long double y) { run_.emplace_back(x, y); }
+
+    void End() {
+        if (run_.empty()) return;
+        if (run_.size() == 1) run_.push_back(run_.front());  // a dot, drawn by the round cap
+        out_ += "<polyline points=\"";
+        for (std::size_t i = 0; i < run_.size(); ++i) {
+            if (i > 0) out_ += ' ';
+            AppendCoordinate(out_, box_.left + run_[i].first);
+            out_ += ',';
+            AppendCoordinate(out_, box_.top + run_[i].second);
         }
-        out += "\"/>\n";
-        run.clear();
-    };
+        out_ += "\"/>\n";
+        run_.clear();
+    }
+
+private:
+    std::string& out_;
+    const SvgBox& box_;
+    std::vector<std::pair<long double, long double>> run_;
+};
+
+// A piece as polylines cut to the frame (its ends lie in the band beyond it);
+// a piece that peeks out and back is two.
+void AppendPiece(PolylineWriter& line, const PlotFrame& f, const PlotPiece& piece) {
     const long double height = f.height;
+    if (piece.size() == 1) {
+        const long double y = f.PixelY(piece[0].y);
+        if (y >= 0 && y <= height) line.Add(f.PixelX(piece[0].x), y);
+    }
+    for (std::size_t i = 1; i < piece.size(); ++i) {
+        const long double x0 = f.PixelX(piece[i - 1].x), y0 = f.PixelY(piece[i - 1].y);
+        const long double x1 = f.PixelX(piece[i].x), y1 = f.PixelY(piece[i].y);
+        long double t0, t1;
+        if (!ClipToFrame(y0, y1, height, t0, t1)) {
+            line.End();
+            continue;
+        }
+        if (line.Empty() || t0 > 0) {
+            line.End();
+            line.Add(x0 + t0 * (x1 - x0), y0 + t0 * (y1 - y0));
+        }
+        line.Add(x0 + t1 * (x1 - x0), y0 + t1 * (y1 - y0));
+        if (t1 < 1) line.End();
+    }
+    line.End();
+}
+
+void AppendCurves(std::string& out, const SvgBox& box, const Plot& plot) {
+    out += "<g fill=\"none\" stroke-width=\"1.5\" stroke-linejoin=\"round\" stroke-linecap=\"round\">\n";
+    PolylineWriter line(out, box);
     for (std::size_t c = 0; c < plot.curves.size(); ++c) {
         out += "<g stroke=\"";
         out += PlotColour(c);
         out += "\">\n";
-        for (const PlotPiece& piece : plot.curves[c].pieces) {
-            if (piece.size() == 1) {
-                const long double y = f.PixelY(piece[0].y);
-                if (y >= 0 && y <= height) run.emplace_back(f.PixelX(piece[0].x), y);
-            }
-            for (std::size_t i = 1; i < piece.size(); ++i) {
-                const long double x0 = f.PixelX(piece[i - 1].x), y0 = f.PixelY(piece[i - 1].y);
-                const long double x1 = f.PixelX(piece[i].x), y1 = f.PixelY(piece[i].y);
-                long double t0 = 0, t1 = 1;
-                if (y1 != y0) {
-                    const long double ta = -y0 / (y1 - y0), tb = (height - y0) / (y1 - y0);
-                    t0 = std::max(t0, std::min(ta, tb));
-                    t1 = std::min(t1, std::max(ta, tb));
-                } else if (y0 < 0 || y0 > height) {
-                    t0 = 2;
-                }
-                if (t0 > t1) {
-                    emit();
-                    continue;
-                }
-                if (run.empty() || t0 > 0) {
-                    emit();
-                    run.emplace_back(x0 + t0 * (x1 - x0), y0 + t0 * (y1 - y0));
-                }
-                run.emplace_back(x0 + t1 * (x1 - x0), y0 + t1 * (y1 - y0));
-                if (t1 < 1) emit();
-            }
-            emit();
-        }
+        for (const PlotPiece& piece : plot.curves[c].pieces) AppendPiece(line, box.f, piece);
         out += "</g>\n";
     }
     out += "</g>\n";
-    // The names, each beside a stroke of its colour, on a pale box.
+}
+
+// The names, each beside a stroke of its colour, on a pale box.
+void AppendLegend(std::string& out, const SvgBox& box, const Plot& plot) {
+    const long left = box.left, top = box.top;
     std::size_t longest = 0;
     for (const PlotCurve& curve : plot.curves) longest = std::max(longest, curve.name.size());
     if (!plot.curves.empty()) {
@@ -799,6 +823,30 @@ std::string PlotSvg(const Plot& plot) {
         AppendEscaped(out, plot.curves[c].name);
         out += "</text>\n";
     }
+}
+
+}  // namespace
+
+const char* PlotColour(std::size_t index) { return kColours[index % std::size(kColours)]; }
+
+PlotSize SvgPlotArea(PlotSize page) {
+    return {std::max(page.width - kSvgLeft - kSvgRight, 16), std::max(page.height - kSvgTop - kSvgBottom, 16)};
+}
+
+PlotSize SvgPage(PlotSize area) { return {area.width + kSvgLeft + kSvgRight, area.height + kSvgTop + kSvgBottom}; }
+
+std::string PlotSvg(const Plot& plot) {
+    const PlotFrame& f = plot.frame;
+    const SvgBox box(f);
+    const PlotTicks xTicks = RoundTicks(f.xMin, f.xMax, std::max(2, f.width / 80));
+    const PlotTicks yTicks = RoundTicks(f.yMin, f.yMax, std::max(2, f.height / 40));
+    std::string out;
+    out.reserve(4096 + 40 * static_cast<std::size_t>(f.width) * plot.curves.size());
+    AppendSvgHeader(out, SvgPage({f.width, f.height}));
+    AppendGridAndFrame(out, box, xTicks, yTicks);
+    AppendTickLabels(out, box, xTicks, yTicks);
+    AppendCurves(out, box, plot);
+    AppendLegend(out, box, plot);
     out += "</svg>\n";
     return out;
 }
@@ -876,7 +924,7 @@ std::string PlotBraille(const Plot& plot) {
     out += '\n';
     const std::string from = FormatNumber(f.xMin, 6), to = FormatNumber(f.xMax, 6);
     std::string axis = std::string(kBrailleGutter + 1, ' ') + from;
-    const std::size_t end = static_cast<std::size_t>(kBrailleGutter + 1 + cells);
+    const std::size_t end = static_cast<std::size_t>(kBrailleGutter) + 1 + cellCount;  // just past the dots
     axis += end > axis.size() + to.size() + 1 ? std::string(end - axis.size() - to.size(), ' ') : std::string(" ");
     out += axis + to + '\n';
     return out;

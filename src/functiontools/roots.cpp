@@ -20,6 +20,72 @@ constexpr int kMostSteps = 200;
 
 bool SameSign(long double a, long double b) { return (a > 0) == (b > 0); }
 
+// Brent's bracket of a root: b the best point so far, c the other end, a the
+// point before b; d the last step and e the one before it.
+struct RootBracket {
+    long double a, fa, b, fb, c, fc, d, e;
+
+    // After a step: c back on the other side of the root from b.
+    void KeepSignChange() {
+        if (!SameSign(fb, fc)) return;
+        c = a;
+        fc = fa;
+        d = e = b - a;
+    }
+
+    // b the end where |f| is the smaller.
+    void PutBestAtB() {
+        if (!(std::fabs(fc) < std::fabs(fb))) return;
+        a = b;
+        b = c;
+        c = a;
+        fa = fb;
+        fb = fc;
+        fc = fa;
+    }
+
+    // The next point, strictly between b and c (a becomes b): inverse
+    // quadratic interpolation, or the secant while a == c, where it shrinks
+    // the bracket fast enough, else halving the bracket's bits.
+    long double NextPoint() {
+        const long double tol = LDBL_EPSILON * std::fabs(b) + LDBL_TRUE_MIN;
+        const long double xm = (c - b) / 2;
+        const bool bisect = !(std::fabs(e) >= tol && std::fabs(fa) > std::fabs(fb) && Interpolate(xm, tol));
+        a = b;
+        fa = fb;
+        long double next;
+        if (bisect) {
+            next = Between(b, c);
+            d = e = next - b;
+        } else {
+            next = b + (std::fabs(d) > tol ? d : xm > 0 ? tol : -tol);
+        }
+        if (!(next > std::min(b, c) && next < std::max(b, c))) next = Between(b, c);
+        return next;
+    }
+
+private:
+    // Sets the step d by interpolation, when it is small enough to take.
+    bool Interpolate(long double xm, long double tol) {
+        long double p, q;
+        const long double s = fb / fa;
+        if (a == c) {
+            p = 2 * xm * s;
+            q = 1 - s;
+        } else {
+            const long double qa = fa / fc, r = fb / fc;
+            p = s * (2 * xm * qa * (qa - r) - (b - a) * (r - 1));
+            q = (qa - 1) * (r - 1) * (s - 1);
+        }
+        if (p > 0) q = -q;
+        p = std::fabs(p);
+        if (!(2 * p < 3 * xm * q - std::fabs(tol * q) && p < std::fabs(e * q / 2))) return false;
+        e = d;
+        d = p / q;
+        return true;
+    }
+};
+
 class RootFinder {
 public:
     RootFinder(CountedFunction& f, long double from, long double to, long double cell)
@@ -112,56 +178,12 @@ private:
     }
 
     void Narrow(const Sample& lo, const Sample& hi) {
-        long double a = lo.x, fa = lo.p.value, b = hi.x, fb = hi.p.value;
-        long double c = a, fc = fa, d = b - a, e = d;
+        RootBracket r{lo.x, lo.p.value, hi.x, hi.p.value, lo.x, lo.p.value, hi.x - lo.x, hi.x - lo.x};
         for (int step = 0; step < kMostSteps; ++step) {
-            if (step > 0 && SameSign(fb, fc)) {
-                c = a;
-                fc = fa;
-                d = e = b - a;
-            }
-            if (std::fabs(fc) < std::fabs(fb)) {
-                a = b;
-                b = c;
-                c = a;
-                fa = fb;
-                fb = fc;
-                fc = fa;
-            }
-            if (Adjacent(b, c)) break;
-            const long double tol = LDBL_EPSILON * std::fabs(b) + LDBL_TRUE_MIN;
-            const long double xm = (c - b) / 2;
-            bool bisect = true;
-            if (std::fabs(e) >= tol && std::fabs(fa) > std::fabs(fb)) {
-                // Inverse quadratic interpolation, or the secant while a == c.
-                long double p, q;
-                const long double s = fb / fa;
-                if (a == c) {
-                    p = 2 * xm * s;
-                    q = 1 - s;
-                } else {
-                    const long double qa = fa / fc, r = fb / fc;
-                    p = s * (2 * xm * qa * (qa - r) - (b - a) * (r - 1));
-                    q = (qa - 1) * (r - 1) * (s - 1);
-                }
-                if (p > 0) q = -q;
-                p = std::fabs(p);
-                if (2 * p < 3 * xm * q - std::fabs(tol * q) && p < std::fabs(e * q / 2)) {
-                    e = d;
-                    d = p / q;
-                    bisect = false;
-                }
-            }
-            a = b;
-            fa = fb;
-            long double next;
-            if (bisect) {
-                next = Between(b, c);
-                d = e = next - b;
-            } else {
-                next = b + (std::fabs(d) > tol ? d : xm > 0 ? tol : -tol);
-            }
-            if (!(next > std::min(b, c) && next < std::max(b, c))) next = Between(b, c);
+            if (step > 0) r.KeepSignChange();
+            r.PutBestAtB();
+            if (Adjacent(r.b, r.c)) break;
+            const long double next = r.NextPoint();
             const Point p = f_(next);
             if (!p.Defined()) {
                 GapEdge(lo, next);
@@ -172,12 +194,12 @@ private:
                 roots.push_back(next);
                 return;
             }
-            b = next;
-            fb = p.value;
+            r.b = next;
+            r.fb = p.value;
         }
-        const bool bLow = b < c;
-        const long double m = std::fabs(fb);
-        if (Grows(bLow ? b : c, -1, lo, m) && Grows(bLow ? c : b, 1, hi, m)) roots.push_back(b);
+        const bool bLow = r.b < r.c;
+        const long double m = std::fabs(r.fb);
+        if (Grows(bLow ? r.b : r.c, -1, lo, m) && Grows(bLow ? r.c : r.b, 1, hi, m)) roots.push_back(r.b);
     }
 
     // |f| reaches kGrowth * level somewhere from x towards `end` (direction
@@ -198,6 +220,67 @@ private:
 
 bool Nonzero(const Sample& s) { return s.p.Defined() && s.p.value != 0; }
 
+// A run of zero samples (a plateau of zeros) is listed once, at its start.
+void ListZeroSamples(const std::vector<Sample>& s, std::vector<long double>& roots) {
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const bool zero = s[i].p.Defined() && s[i].p.value == 0;
+        const bool zeroBefore = i > 0 && s[i - 1].p.Defined() && s[i - 1].p.value == 0;
+        if (zero && !zeroBefore) roots.push_back(s[i].x);
+    }
+}
+
+// Each sign change and each edge of a gap between neighbouring samples.
+void NarrowBetweenSamples(const std::vector<Sample>& s, RootFinder& finder) {
+    for (std::size_t i = 0; i + 1 < s.size(); ++i) {
+        const Sample &a = s[i], &b = s[i + 1];
+        if (Nonzero(a) && Nonzero(b)) {
+            if (!SameSign(a.p.value, b.p.value)) finder.SignChange(a, b);
+        } else if (Nonzero(a) && !b.p.Defined()) {
+            finder.GapEdge(a, b.x);
+        } else if (Nonzero(b) && !a.p.Defined()) {
+            finder.GapEdge(b, a.x);
+        }
+    }
+}
+
+// Sample i is a local minimum of |f| without a sign change: f nonzero there
+// and of its sign at its neighbours, |f| below that on the left and not above
+// that on the right (below it at the first sample).
+bool LocalMinimumOfAbs(const std::vector<Sample>& s, std::size_t i) {
+    if (!Nonzero(s[i])) return false;
+    const long double here = std::fabs(s[i].p.value);
+    const bool hasLeft = i > 0, hasRight = i + 1 < s.size();
+    const auto alike = [&](const Sample& n) { return Nonzero(n) && SameSign(n.p.value, s[i].p.value); };
+    if (hasLeft && !(alike(s[i - 1]) && here < std::fabs(s[i - 1].p.value))) return false;
+    if (!hasRight) return true;
+    const long double right = std::fabs(s[i + 1].p.value);
+    return alike(s[i + 1]) && (hasLeft ? here <= right : here < right);
+}
+
+// Each local minimum of |f| among the samples that stands out from rounding.
+void ProbeDips(const std::vector<Sample>& s, RootFinder& finder) {
+    const std::size_t last = s.size() - 1;
+    for (std::size_t i = 0; i <= last; ++i) {
+        if (!LocalMinimumOfAbs(s, i)) continue;
+        const bool hasLeft = i > 0, hasRight = i < last;
+        const long double left = std::fabs(s[hasLeft ? i - 1 : i + 1].p.value);
+        const long double right = std::fabs(s[hasRight ? i + 1 : i - 1].p.value);
+        if (StandsOut(std::fabs(s[i].p.value), left, right))
+            finder.Dip(s[hasLeft ? i - 1 : i], s[i], s[hasRight ? i + 1 : i]);
+    }
+}
+
+// The roots of f over from < to, from its scan.
+void ScanForRoots(CountedFunction& counted, long double from, long double to, RootsResult& result) {
+    const std::vector<Sample> s = Scan(counted, from, to);
+    RootFinder finder(counted, from, to, to / kScanCellsFirst - from / kScanCellsFirst);
+    ListZeroSamples(s, finder.roots);
+    NarrowBetweenSamples(s, finder);
+    ProbeDips(s, finder);
+    result.roots = std::move(finder.roots);
+    result.mostPerBracket = finder.mostPerBracket;
+}
+
 }  // namespace
 
 RootsResult FindRoots(const FunctionOfX& f, long double from, long double to) {
@@ -213,40 +296,7 @@ RootsResult FindRoots(const FunctionOfX& f, long double from, long double to) {
         const Point p = counted(from);
         if (p.Defined() && p.value == 0) result.roots.push_back(from);
     } else {
-        const std::vector<Sample> s = Scan(counted, from, to);
-        const std::size_t last = s.size() - 1;
-        RootFinder finder(counted, from, to, to / kScanCellsFirst - from / kScanCellsFirst);
-        for (std::size_t i = 0; i <= last; ++i) {
-            // A run of zero samples (a plateau of zeros) is listed once, at its start.
-            const bool zero = s[i].p.Defined() && s[i].p.value == 0;
-            const bool zeroBefore = i > 0 && s[i - 1].p.Defined() && s[i - 1].p.value == 0;
-            if (zero && !zeroBefore) finder.roots.push_back(s[i].x);
-        }
-        for (std::size_t i = 0; i < last; ++i) {
-            const Sample &a = s[i], &b = s[i + 1];
-            if (Nonzero(a) && Nonzero(b)) {
-                if (!SameSign(a.p.value, b.p.value)) finder.SignChange(a, b);
-            } else if (Nonzero(a) && !b.p.Defined()) {
-                finder.GapEdge(a, b.x);
-            } else if (Nonzero(b) && !a.p.Defined()) {
-                finder.GapEdge(b, a.x);
-            }
-        }
-        for (std::size_t i = 0; i <= last; ++i) {
-            if (!Nonzero(s[i])) continue;
-            const long double here = std::fabs(s[i].p.value);
-            const bool hasLeft = i > 0, hasRight = i < last;
-            const auto alike = [&](const Sample& n) { return Nonzero(n) && SameSign(n.p.value, s[i].p.value); };
-            if (hasLeft && !(alike(s[i - 1]) && here < std::fabs(s[i - 1].p.value))) continue;
-            if (hasRight && !(alike(s[i + 1]) &&
-                              (hasLeft ? here <= std::fabs(s[i + 1].p.value) : here < std::fabs(s[i + 1].p.value))))
-                continue;
-            const long double left = std::fabs(s[hasLeft ? i - 1 : i + 1].p.value);
-            const long double right = std::fabs(s[hasRight ? i + 1 : i - 1].p.value);
-            if (StandsOut(here, left, right)) finder.Dip(s[hasLeft ? i - 1 : i], s[i], s[hasRight ? i + 1 : i]);
-        }
-        result.roots = std::move(finder.roots);
-        result.mostPerBracket = finder.mostPerBracket;
+        ScanForRoots(counted, from, to, result);
     }
     std::sort(result.roots.begin(), result.roots.end());
     result.roots.erase(std::unique(result.roots.begin(), result.roots.end()), result.roots.end());

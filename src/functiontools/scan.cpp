@@ -17,10 +17,46 @@ long double GridX(long double from, long double to, long double width, long doub
 
 int SignOf(long double v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
 
+// The features of the samples in units of cells, ascending: at sample i, or
+// inside cell i as i + 1/2.
+std::vector<long double> FeaturesOf(const std::vector<Sample>& s) {
+    const std::size_t cells = s.size() - 1;
+    std::vector<long double> at;
+    const auto defined = [&](std::size_t i) { return s[i].p.Defined(); };
+    // A zero counts where f leaves 0, not inside a stretch of zeros.
+    const auto zero = [&](std::size_t j) { return defined(j) && s[j].p.value == 0; };
+    for (std::size_t i = 0; i < cells; ++i) {
+        if (zero(i) && !((i == 0 || zero(i - 1)) && zero(i + 1))) at.push_back(static_cast<long double>(i));
+        const bool gapEdge = defined(i) != defined(i + 1);
+        const bool signChange = defined(i) && SignOf(s[i].p.value) * SignOf(s[i + 1].p.value) < 0;
+        if (gapEdge || signChange) at.push_back(static_cast<long double>(i) + 0.5L);
+        if (i == 0 || !defined(i - 1) || !defined(i) || !defined(i + 1)) continue;
+        const long double a = s[i - 1].p.value, b = s[i].p.value, c = s[i + 1].p.value;
+        if ((b > a && b >= c) || (b < a && b <= c)) at.push_back(static_cast<long double>(i));
+    }
+    std::sort(at.begin(), at.end());
+    return at;
+}
+
+// Whether the slope in cell i falls to under a quarter of that two cells
+// away on either side without changing sign (f defined from sample i - 2 to
+// i + 3).
+bool SlopeDipsAt(const std::vector<Sample>& s, std::size_t i) {
+    for (std::size_t j = i - 2; j <= i + 3; ++j) {
+        if (!s[j].p.Defined()) return false;
+    }
+    const auto slope = [&](std::size_t k) { return (s[k + 1].p.value - s[k].p.value) / (s[k + 1].x - s[k].x); };
+    const long double here = slope(i);
+    const long double near[] = {slope(i - 1), slope(i + 1)}, far[] = {slope(i - 2), slope(i + 2)};
+    bool dip = SignOf(here) != 0;
+    for (const long double v : {near[0], near[1], far[0], far[1]}) dip = dip && SignOf(v) == SignOf(here);
+    dip = dip && std::fabs(here) <= std::fabs(near[0]) && std::fabs(here) <= std::fabs(near[1]);
+    return dip && 4 * std::fabs(here) < std::fabs(far[0]) && 4 * std::fabs(here) < std::fabs(far[1]);
+}
+
 // The cells to halve: those around two features (a sign change, a zero, a
 // gap's edge, an extremum of the samples) fewer than kScanCellsPerFeature
-// cells apart, and those around a cell where the slope falls to under a
-// quarter of that two cells away without changing sign, where a pair of
+// cells apart, and those around a cell where the slope dips, where a pair of
 // extrema may hide.
 std::vector<bool> CellsToHalve(const std::vector<Sample>& s) {
     const std::size_t cells = s.size() - 1;
@@ -29,40 +65,13 @@ std::vector<bool> CellsToHalve(const std::vector<Sample>& s) {
         for (long i = std::max(first, 0L); i <= last && i < static_cast<long>(cells); ++i)
             halve[static_cast<std::size_t>(i)] = true;
     };
-    // Features in units of cells: at sample i, or inside cell i as i + 1/2.
-    std::vector<long double> at;
-    const auto defined = [&](std::size_t i) { return s[i].p.Defined(); };
-    for (std::size_t i = 0; i < cells; ++i) {
-        const long double inside = static_cast<long double>(i) + 0.5L;
-        // A zero counts where f leaves 0, not inside a stretch of zeros.
-        const auto zero = [&](std::size_t j) { return defined(j) && s[j].p.value == 0; };
-        if (zero(i) && !((i == 0 || zero(i - 1)) && zero(i + 1))) at.push_back(static_cast<long double>(i));
-        if (defined(i) != defined(i + 1)) {
-            at.push_back(inside);
-        } else if (defined(i) && SignOf(s[i].p.value) * SignOf(s[i + 1].p.value) < 0) {
-            at.push_back(inside);
-        }
-        if (i == 0 || !defined(i - 1) || !defined(i) || !defined(i + 1)) continue;
-        const long double a = s[i - 1].p.value, b = s[i].p.value, c = s[i + 1].p.value;
-        if ((b > a && b >= c) || (b < a && b <= c)) at.push_back(static_cast<long double>(i));
-    }
-    std::sort(at.begin(), at.end());
+    const std::vector<long double> at = FeaturesOf(s);
     for (std::size_t k = 0; k + 1 < at.size(); ++k) {
         if (at[k + 1] - at[k] < kScanCellsPerFeature)
             mark(static_cast<long>(std::floor(at[k])) - 2, static_cast<long>(std::ceil(at[k + 1])) + 1);
     }
-    const auto slope = [&](std::size_t i) { return (s[i + 1].p.value - s[i].p.value) / (s[i + 1].x - s[i].x); };
     for (std::size_t i = 2; i + 2 < cells; ++i) {
-        bool all = true;
-        for (std::size_t j = i - 2; j <= i + 3; ++j) all = all && defined(j);
-        if (!all) continue;
-        const long double here = slope(i);
-        const long double near[] = {slope(i - 1), slope(i + 1)}, far[] = {slope(i - 2), slope(i + 2)};
-        bool dip = SignOf(here) != 0;
-        for (const long double v : {near[0], near[1], far[0], far[1]}) dip = dip && SignOf(v) == SignOf(here);
-        dip = dip && std::fabs(here) <= std::fabs(near[0]) && std::fabs(here) <= std::fabs(near[1]);
-        dip = dip && 4 * std::fabs(here) < std::fabs(far[0]) && 4 * std::fabs(here) < std::fabs(far[1]);
-        if (dip) mark(static_cast<long>(i) - 1, static_cast<long>(i) + 1);
+        if (SlopeDipsAt(s, i)) mark(static_cast<long>(i) - 1, static_cast<long>(i) + 1);
     }
     return halve;
 }
@@ -143,21 +152,24 @@ long double Between(long double a, long double b) {
 
 long double ShapeDistance(long double x, long double cell) { return 0x1p-30L * std::fmax(std::fabs(x), cell); }
 
-Minimum Minimise(const std::function<long double(long double)>& g, long double a, long double b, long double x,
-                 long double gx, long double relative, long double absolute, long double stopAt) {
-    const auto value = [&](long double u) {
-        const long double v = g(u);
-        return std::isnan(v) ? HUGE_VALL : v;
-    };
-    constexpr long double kGolden = 0.3819660112501051517954131656343618823L;  // (3 - sqrt 5) / 2
-    constexpr int kMostSteps = 400;
-    long double w = x, v = x, fx = std::isnan(gx) ? HUGE_VALL : gx, fw = fx, fv = fx;
+namespace {
+
+constexpr long double kGolden = 0.3819660112501051517954131656343618823L;  // (3 - sqrt 5) / 2
+
+// Brent's state: the bracket [a, b]; x the least value so far, w the one
+// before it, v the one before w; d the last step and e the one before it.
+struct BrentSearch {
+    long double a, b;
+    long double x, w, v;
+    long double fx, fw, fv;
     long double d = 0, e = 0;
-    if (fx <= stopAt) return {x, fx, true};
-    for (int step = 0; step < kMostSteps; ++step) {
-        const long double m = a + (b - a) / 2;
-        const long double tol = relative * std::fabs(x) + absolute, tol2 = 2 * tol;
-        if (std::fabs(x - m) <= tol2 - (b - a) / 2) break;
+
+    // Sets d, the next step from x (m the bracket's middle, tol the
+    // tolerance): to the parabola's least point through x, w and v where it
+    // falls inside the bracket and the steps shrink fast enough, else a
+    // golden section.
+    void ChooseStep(long double m, long double tol) {
+        const long double tol2 = 2 * tol;
         long double p = 0, q = 0, r = 0;
         if (std::fabs(e) > tol && std::isfinite(fx) && std::isfinite(fw) && std::isfinite(fv)) {
             r = (x - w) * (fx - fv);
@@ -177,11 +189,10 @@ Minimum Minimise(const std::function<long double(long double)>& g, long double a
             e = (x < m ? b : a) - x;
             d = kGolden * e;
         }
-        long double u = x + (std::fabs(d) >= tol ? d : d > 0 ? tol : -tol);
-        if (!(u > a && u < b)) u = Between(a, b);
-        if (u == x) break;
-        const long double fu = value(u);
-        if (fu <= stopAt) return {u, fu, true};
+    }
+
+    // Narrows the bracket by g(u) = fu and keeps the three least points.
+    void Take(long double u, long double fu) {
         if (fu <= fx) {
             (u < x ? b : a) = x;
             v = w;
@@ -203,7 +214,33 @@ Minimum Minimise(const std::function<long double(long double)>& g, long double a
             }
         }
     }
-    return {x, fx, false};
+};
+
+}  // namespace
+
+Minimum Minimise(const std::function<long double(long double)>& g, long double a, long double b, long double x,
+                 long double gx, long double relative, long double absolute, long double stopAt) {
+    const auto value = [&](long double u) {
+        const long double v = g(u);
+        return std::isnan(v) ? HUGE_VALL : v;
+    };
+    constexpr int kMostSteps = 400;
+    const long double fx = std::isnan(gx) ? HUGE_VALL : gx;
+    if (fx <= stopAt) return {x, fx, true};
+    BrentSearch s{a, b, x, x, x, fx, fx, fx};
+    for (int step = 0; step < kMostSteps; ++step) {
+        const long double m = s.a + (s.b - s.a) / 2;
+        const long double tol = relative * std::fabs(s.x) + absolute;
+        if (std::fabs(s.x - m) <= 2 * tol - (s.b - s.a) / 2) break;
+        s.ChooseStep(m, tol);
+        long double u = s.x + (std::fabs(s.d) >= tol ? s.d : s.d > 0 ? tol : -tol);
+        if (!(u > s.a && u < s.b)) u = Between(s.a, s.b);
+        if (u == s.x) break;
+        const long double fu = value(u);
+        if (fu <= stopAt) return {u, fu, true};
+        s.Take(u, fu);
+    }
+    return {s.x, s.fx, false};
 }
 
 }  // namespace vorbex
