@@ -520,7 +520,7 @@ TEST_F(PlotWindowTest, AListedNumberIsCopiedTakenToTheCommandLineOrStored) {
         return dialog.result();
     };
     c.storeVariable->click();
-    EXPECT_NE(VariableValue(FindVariable("pi")), 1.0L / 3);
+    EXPECT_EQ(FindVariable("pi"), -1);
     // With no number chosen nothing is taken.
     c.results->setCurrentIndex(c.results->model()->index(0, 0));
     c.toCommandLine->click();
