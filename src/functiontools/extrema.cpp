@@ -121,11 +121,7 @@ std::vector<Extremum> ScanForExtrema(CountedFunction& counted, long double from,
 
 ExtremaResult FindExtrema(const FunctionOfX& f, long double from, long double to) {
     ExtremaResult result;
-    if (from > to) std::swap(from, to);
-    if (!std::isfinite(from) || !std::isfinite(to)) {
-        result.fault = "the bounds must be finite";
-        return result;
-    }
+    if (!OrderFiniteBounds(from, to, result.fault)) return result;
     const QuietEvaluation quiet;
     CountedFunction counted(f);
     if (from < to) result.extrema = ScanForExtrema(counted, from, to);

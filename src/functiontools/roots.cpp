@@ -285,11 +285,7 @@ void ScanForRoots(CountedFunction& counted, long double from, long double to, Ro
 
 RootsResult FindRoots(const FunctionOfX& f, long double from, long double to) {
     RootsResult result;
-    if (from > to) std::swap(from, to);
-    if (!std::isfinite(from) || !std::isfinite(to)) {
-        result.fault = "the bounds must be finite";
-        return result;
-    }
+    if (!OrderFiniteBounds(from, to, result.fault)) return result;
     const QuietEvaluation quiet;
     CountedFunction counted(f);
     if (from == to) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace vorbex {
 
@@ -241,6 +242,13 @@ Minimum Minimise(const std::function<long double(long double)>& g, long double a
         s.Take(u, fu);
     }
     return {s.x, s.fx, false};
+}
+
+bool OrderFiniteBounds(long double& from, long double& to, std::string& fault) {
+    if (from > to) std::swap(from, to);
+    if (std::isfinite(from) && std::isfinite(to)) return true;
+    fault = "the bounds must be finite";
+    return false;
 }
 
 }  // namespace vorbex

@@ -5,6 +5,7 @@
 
 #include <cfloat>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "functiontools/function.h"
@@ -30,10 +31,14 @@ struct Sample {
     Point p;
 };
 
+// Puts the bounds in ascending order; false, with the fault, when either is
+// not finite.
+bool OrderFiniteBounds(long double& from, long double& to, std::string& fault);
+
 // The scan starts with 4,096 uniform cells and halves, in up to 12 rounds,
 // the cells where features (sign changes, zeros, gaps' edges, extrema of the
-// samples) lie fewer than 8 cells apart or where the slope dips, while the
-// samples stay within 65,537.
+// samples) lie fewer than 16 cells apart or where the slope dips, while the
+// samples stay within 131,073.
 constexpr int kScanCellsFirst = 4096;
 constexpr int kScanHalvings = 12;
 constexpr int kScanSamplesMost = 131073;
