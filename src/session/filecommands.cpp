@@ -58,19 +58,8 @@ bool DataFileChangedOnDisk() { return ChangedOnDisk(CurrentDataFile, kDataFileCa
 
 std::string SaveDataFileAtEnd(const OverwriteQuestion& mayOverwrite) {
     if (DataFileText() == currentDataText) return {};
-    if (!LoadedWhole(currentDataLoad)) {
-        const std::string line =
-            NotSavedText(CurrentDataFile, "it did not load whole (" + DataLoadText(currentDataLoad) + ")");
-        ShowStatus(line);
-        return line;
-    }
-    if (std::string refusal;
-        DataFileChangedOnDisk() && !MayReplaceChangedFile(CurrentDataFile, mayOverwrite, refusal)) {
-        return refusal;
-    }
-    if (const FileProblem problem = SaveCurrentDataFile())
-        return NotSavedText(CurrentDataFile, FileProblemText(problem));
-    return {};
+    return SaveChangedFileAtEnd(CurrentDataFile, LoadedWhole(currentDataLoad) ? "" : DataLoadText(currentDataLoad),
+                                DataFileChangedOnDisk, SaveCurrentDataFile, mayOverwrite);
 }
 
 void CloseAll(HistoryLists& lists) {

@@ -106,20 +106,24 @@ bool HistoryFileChangedOnDisk(const HistoryLists& lists) {
     return ChangedOnDisk(kHistoryFile, kHistoryFileCap, lists.fileStamp);
 }
 
-std::string SaveHistoryAtEnd(HistoryLists& lists, const OverwriteQuestion& mayOverwrite) {
-    if (BuildHistoryText(lists) == lists.savedText) return {};
-    if (!lists.fileProblem.empty()) {
-        const std::string line = NotSavedText(kHistoryFile, "it did not load whole (" + lists.fileProblem + ")");
+std::string SaveChangedFileAtEnd(const std::string& path, const std::string& loadProblem,
+                                 const std::function<bool()>& changedOnDisk, const std::function<FileProblem()>& save,
+                                 const OverwriteQuestion& mayOverwrite) {
+    if (!loadProblem.empty()) {
+        const std::string line = NotSavedText(path, "it did not load whole (" + loadProblem + ")");
         ShowStatus(line);
         return line;
     }
-    if (std::string refusal;
-        HistoryFileChangedOnDisk(lists) && !MayReplaceChangedFile(kHistoryFile, mayOverwrite, refusal)) {
-        return refusal;
-    }
-    if (const FileProblem problem = SaveHistoryCommand(lists))
-        return NotSavedText(kHistoryFile, FileProblemText(problem));
+    if (std::string refusal; changedOnDisk() && !MayReplaceChangedFile(path, mayOverwrite, refusal)) return refusal;
+    if (const FileProblem problem = save()) return NotSavedText(path, FileProblemText(problem));
     return {};
+}
+
+std::string SaveHistoryAtEnd(HistoryLists& lists, const OverwriteQuestion& mayOverwrite) {
+    if (BuildHistoryText(lists) == lists.savedText) return {};
+    return SaveChangedFileAtEnd(
+        kHistoryFile, lists.fileProblem, [&lists] { return HistoryFileChangedOnDisk(lists); },
+        [&lists] { return SaveHistoryCommand(lists); }, mayOverwrite);
 }
 
 FileProblem ParseHistoryText(std::string_view bytes, HistoryLists& lists) {

@@ -44,6 +44,15 @@ using OverwriteQuestion = std::function<bool(const std::string& path)>;
 // was kept, and `refusal` gets that line when there was nobody to ask.
 bool MayReplaceChangedFile(const std::string& path, const OverwriteQuestion& mayOverwrite, std::string& refusal);
 
+// The rule of a save at the end of a run for a file whose text changed:
+// refused when the file did not load whole (`loadProblem` says why, empty when
+// it did) and, unless `mayOverwrite` lets it be replaced, when another program
+// wrote it since; else `save`. Returns the line that says why the file was not
+// saved, or "" when it was.
+std::string SaveChangedFileAtEnd(const std::string& path, const std::string& loadProblem,
+                                 const std::function<bool()>& changedOnDisk, const std::function<FileProblem()>& save,
+                                 const OverwriteQuestion& mayOverwrite);
+
 inline const std::string kHistoryFile = "hist.clh";
 
 // The texts the callers show when a history command fails, spelled once.
