@@ -692,12 +692,7 @@ protected:
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
     }
-    std::string Read(const std::string& name) const {
-        std::ifstream file(folder + "/" + name, std::ios::binary);
-        std::stringstream bytes;
-        bytes << file.rdbuf();
-        return bytes.str();
-    }
+    std::string Read(const std::string& name) const { return testing::FileBytes(folder + "/" + name); }
     void Write(const std::string& name, const std::string& bytes) const {
         std::ofstream(folder + "/" + name, std::ios::binary) << bytes;
     }

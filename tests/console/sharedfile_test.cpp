@@ -22,12 +22,7 @@ class SharedDataFileTest : public testing::ConsoleProgramTest {
 protected:
     SharedDataFileTest() : ConsoleProgramTest("vorbex-shared") {}
 
-    std::string Read(const std::string& name) const {
-        std::ifstream file(folder + "/" + name, std::ios::binary);
-        std::stringstream bytes;
-        bytes << file.rdbuf();
-        return bytes.str();
-    }
+    std::string Read(const std::string& name) const { return testing::FileBytes(folder + "/" + name); }
     // Another run in the folder, to its end.
     testing::ProgramRun RunInFolder(const std::string& args) const {
         return testing::RunShell("cd " + ShellQuote(folder) + " && " + ShellQuote(console) + " " + args + " 2>&1");

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "support/child_process.h"
+#include "support/run_program.h"
 
 namespace vorbex::testing {
 namespace {
@@ -50,12 +51,7 @@ bool WaitUntilReading(pid_t pid, const std::string& target) {
     return false;
 }
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
+std::string ReadFile(const std::string& path) { return testing::FileBytes(path); }
 
 class ConsoleSignalTest : public testing::ConsoleProgramTest {
 protected:

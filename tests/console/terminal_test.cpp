@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "support/child_process.h"
+#include "support/run_program.h"
 
 namespace vorbex::testing {
 namespace {
@@ -97,12 +98,7 @@ protected:
         ASSERT_TRUE(AtPrompt(seen)) << seen;
     }
 
-    std::string History() const {
-        std::ifstream file(historyFile, std::ios::binary);
-        std::stringstream bytes;
-        bytes << file.rdbuf();
-        return bytes.str();
-    }
+    std::string History() const { return testing::FileBytes(historyFile); }
 
     std::string stateHome;
     std::string historyFile;
@@ -213,10 +209,7 @@ TEST_F(ConsoleTerminalTest, StateFolderThatCannotBeMadeGivesOneLineAndNoHistory)
     EXPECT_EQ(ExitStatusOf(child), 0);
     // Nothing more is said at the end, and the file is as it was.
     EXPECT_EQ(rest.find("history"), std::string::npos) << rest;
-    std::ifstream file(stateHome);
-    std::stringstream bytes;
-    bytes << file.rdbuf();
-    EXPECT_EQ(bytes.str(), "not a folder");
+    EXPECT_EQ(testing::FileBytes(stateHome), "not a folder");
 }
 
 TEST_F(ConsoleTerminalTest, WithoutTheTerminalProgramThePlainReaderCalculatesAndSaysWhy) {
@@ -292,20 +285,13 @@ TEST_F(ConsoleTerminalTest, QuitAndExitEndTheSessionUnlessAVariableHasTheName) {
     ASSERT_NO_FATAL_FAILURE(Calculate(seen, "exit", "\nexit = 2"));
     Type("quit\r");
     EXPECT_EQ(ExitStatusOf(child), 0);
-    std::ifstream saved(folder + "/f.clc");
-    std::stringstream bytes;
-    bytes << saved.rdbuf();
-    EXPECT_NE(bytes.str().find(">exit=2; "), std::string::npos) << bytes.str();
+    const std::string saved = testing::FileBytes(folder + "/f.clc");
+    EXPECT_NE(saved.find(">exit=2; "), std::string::npos) << saved;
 }
 
 TEST_F(ConsoleTerminalTest, AnOutputFileGetsTheResultsAloneWithEitherReader) {
     outputFile = folder + "/out.txt";
-    const auto outputSoFar = [this] {
-        std::ifstream file(outputFile, std::ios::binary);
-        std::stringstream bytes;
-        bytes << file.rdbuf();
-        return bytes.str();
-    };
+    const auto outputSoFar = [this] { return testing::FileBytes(outputFile); };
     for (const bool editor : {true, false}) {
         SCOPED_TRACE(editor ? "line editor" : "plain reader");
         if (!editor) {
@@ -350,10 +336,8 @@ TEST_F(ConsoleTerminalTest, AFifoInTheHistoryPlaceHoldsUpNeitherTheSaveNorTheExi
             << seen;
         // -2 when it hangs at the end.
         EXPECT_EQ(ExitStatusOf(child), 0);
-        std::ifstream saved(dataFile);
-        std::stringstream bytes;
-        bytes << saved.rdbuf();
-        EXPECT_NE(bytes.str().find(">rate=5; "), std::string::npos) << bytes.str();
+        const std::string saved = testing::FileBytes(dataFile);
+        EXPECT_NE(saved.find(">rate=5; "), std::string::npos) << saved;
         // The FIFO is still there, and nothing was written into it.
         struct stat info {};
         ASSERT_EQ(::lstat(historyFile.c_str(), &info), 0);

@@ -209,10 +209,7 @@ TEST_F(ConsolePlotFiles, AnSvgFileForDotSvgAndThePointsForAnyOtherFile) {
     EXPECT_EQ(svg.out, "");
     EXPECT_EQ(svg.err, "");
     EXPECT_EQ(svg.exit, 0);
-    std::ifstream picture(folder + "/curve.svg");
-    std::stringstream bytes;
-    bytes << picture.rdbuf();
-    const std::string text = bytes.str();
+    const std::string text = testing::FileBytes(folder + "/curve.svg");
     EXPECT_NE(text.find("<svg"), std::string::npos);
     EXPECT_NE(text.find("width=\"400\" height=\"300\""), std::string::npos) << text.substr(0, 300);
     EXPECT_NE(text.find("<polyline"), std::string::npos);
@@ -347,12 +344,7 @@ protected:
         folder = pattern;
     }
     void TearDown() override { std::filesystem::remove_all(folder); }
-    std::string Read(const std::string& name) const {
-        std::ifstream file(folder + "/" + name, std::ios::binary);
-        std::stringstream bytes;
-        bytes << file.rdbuf();
-        return bytes.str();
-    }
+    std::string Read(const std::string& name) const { return testing::FileBytes(folder + "/" + name); }
     std::string folder;
 };
 

@@ -44,6 +44,14 @@ inline std::string ShellQuote(std::string_view text) {
     return quoted + "'";
 }
 
+// A file's whole bytes; "" when it cannot be read.
+inline std::string FileBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
 struct ConsoleRun {
     std::string out;
     std::string err;
@@ -68,10 +76,7 @@ inline ConsoleRun RunConsole(const std::string& args, const std::string& input, 
     ConsoleRun run;
     run.out = shell.out;
     run.exit = shell.exit;
-    std::ifstream errFile(errPath);
-    std::stringstream err;
-    err << errFile.rdbuf();
-    run.err = err.str();
+    run.err = FileBytes(errPath);
     unlink(inPath);
     unlink(errPath);
     return run;
