@@ -60,8 +60,9 @@ void MainForm::Button2Click() {
     widgets_.ListBox1->viewport()->repaint();
     if (result.assigned) varform->RefreshGrid();
     sysvarform->RefreshGrid();
-    // A formula may use the variable just assigned.
-    if (result.assigned && plotform) plotform->RedrawCurves();
+    // A formula may use the variable just assigned, or X, Y and Z, which every
+    // calculation moves; a hidden window samples nothing.
+    if (plotform) plotform->RedrawCurves();
     ApplyEnterMode();
 }
 

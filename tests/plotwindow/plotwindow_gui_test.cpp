@@ -260,6 +260,22 @@ TEST_F(PlotWindowTest, AnAssignmentRedrawsAFormulaThatUsesTheVariable) {
     Form1->Widgets().CBox1->lineEdit()->setText("a=0.5");
     Form1->Button2Click();
     EXPECT_NEAR(top(), 5, 1e-9);
+    // Every calculation moves X: a formula of X follows it.
+    Define("g", "x*0+X");
+    funcform->RefreshGrid();
+    Form1->OpenPlot("g");
+    Form1->Widgets().CBox1->lineEdit()->setText("7");
+    Form1->Button2Click();
+    const auto highest = [] {
+        double high = -1e300;
+        for (const auto& piece : plotform->Curves().back().pieces)
+            for (const PlotPoint& p : piece) high = std::max(high, static_cast<double>(p.y));
+        return high;
+    };
+    EXPECT_NEAR(highest(), 7, 1e-9);
+    Form1->Widgets().CBox1->lineEdit()->setText("3");
+    Form1->Button2Click();
+    EXPECT_NEAR(highest(), 3, 1e-9);
 }
 
 TEST_F(PlotWindowTest, TheAngleUnitRedrawsIt) {
