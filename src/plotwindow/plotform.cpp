@@ -25,6 +25,7 @@
 #include "engine/engine.h"
 #include "functiontools/extrema.h"
 #include "functiontools/integral.h"
+#include "functiontools/plot.h"
 #include "functiontools/roots.h"
 #include "functiontools/table.h"
 #include "platform/application.h"
@@ -41,14 +42,14 @@ constexpr int kPaneWidth = 250;  // at least; the splitter gives the numbers mor
 constexpr int kPaneDesignWidth = 320;
 constexpr int kRowHeight = 18;
 
-// Curve colours that keep apart from each other and read on a light or a dark background.
+// Curve colours that keep apart from each other: on a light background the
+// core's, so the window, its PNG and the SVG agree; lighter ones on a dark one.
 QColor CurveColour(int index, const QPalette& palette) {
-    static const std::array<QColor, 6> light = {QColor(0, 0, 200),   QColor(200, 0, 0),  QColor(0, 128, 0),
-                                                QColor(160, 0, 160), QColor(190, 95, 0), QColor(0, 120, 130)};
     static const std::array<QColor, 6> dark = {QColor(120, 160, 255), QColor(255, 110, 110), QColor(100, 220, 100),
                                                QColor(235, 125, 235), QColor(255, 170, 60),  QColor(80, 215, 225)};
-    const bool onDark = palette.color(QPalette::Base).lightness() < 128;
-    return (onDark ? dark : light)[static_cast<std::size_t>(index) % light.size()];
+    const auto i = static_cast<std::size_t>(index);
+    if (palette.color(QPalette::Base).lightness() < 128) return dark[i % dark.size()];
+    return QColor(QString::fromLatin1(PlotColour(i)));
 }
 
 // The value column's title: "f(x)" for a stored function, else the formula.
