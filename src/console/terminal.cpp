@@ -56,14 +56,21 @@ int ReadKey(std::FILE* in) {
 #ifdef VORBEX_LINE_EDITOR
 constexpr bool kLineEditor = true;
 
-// Tab's candidates for a word that is not yet unique, worked out on the
-// editor's first call for it.
+// Tab's candidates for the word being completed, worked out once a Tab: the
+// check for a unique name below keeps them for the editor's listing.
 std::vector<std::string> offered;
+std::string offeredFor;
 std::size_t nextOffered = 0;
+
+void WorkOutOffered(const char* word) {
+    if (offeredFor == word) return;
+    offered = CompletionsOf(word);
+    offeredFor = word;
+}
 
 char* OfferName(const char* prefix, int state) {
     if (state == 0) {
-        offered = CompletionsOf(prefix);
+        WorkOutOffered(prefix);
         nextOffered = 0;
     }
     if (nextOffered == offered.size()) return nullptr;
@@ -78,7 +85,10 @@ char* OfferName(const char* prefix, int state) {
 // makes itself, a unique one too, so it makes only those that are not yet
 // unique. It queues at most 10 keys; a name's rest and "(" are at most 9.
 char** CompleteUniqueName(const char* word, int, int) {
-    const std::vector<std::string> names = CompletionsOf(word);
+    // A definition typed since the last Tab may have added a name.
+    offeredFor.clear();
+    WorkOutOffered(word);
+    const std::vector<std::string>& names = offered;
     if (names.size() != 1) return nullptr;
     const std::string_view rest = std::string_view(names[0]).substr(std::strlen(word));
     if (rest.size() > static_cast<std::size_t>(kNameLimit)) return nullptr;
