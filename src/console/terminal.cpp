@@ -135,9 +135,10 @@ std::string ProgramFolder() {
 #endif
 
 // A line typed without the line editor: the terminal's own editing, Ctrl-C as
-// with the editor, and like it no prompt in an output that is not a terminal.
-bool ReadPlainLine(std::string& typed) {
-    if (::isatty(STDOUT_FILENO)) {
+// with the editor, and like it the prompt only where standard output is the
+// terminal (`shown`).
+bool ReadPlainLine(std::string& typed, bool shown) {
+    if (shown) {
         std::fputs(kPrompt, stdout);
         std::fflush(stdout);
     }
@@ -292,7 +293,7 @@ int RunTerminal(Calculator& calculator, std::string_view whyNoEditor) {
     long number = 0;
     for (;;) {
         interrupted = 0;
-        const bool got = kLineEditor ? ReadEditedLine(typed) : ReadPlainLine(typed);
+        const bool got = kLineEditor ? ReadEditedLine(typed) : ReadPlainLine(typed, shown);
         if (StopSignal()) break;
         if (interrupted) {
             if (shown) std::fputc('\n', stdout);
