@@ -388,10 +388,9 @@ bool Calculator::Run(std::string_view text, std::string_view source, long number
     }
     const CommandResult result = RunCalculation(text, digits, line);
     if (result.status == CommandStatus::Done) {
-        if (terse)
-            output.append(std::string_view(line).substr(result.valueStart));
-        else
-            AppendShown(output, line);
+        // A calculated text is ASCII, since the scanner refuses every other
+        // byte, and so is a value: the line goes out as it is.
+        output.append(std::string_view(line).substr(terse ? result.valueStart : 0));
         output.push_back('\n');
         if (output.size() >= kOutBlock) Flush();
         return true;
