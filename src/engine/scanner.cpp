@@ -244,6 +244,7 @@ done:
 }  // namespace
 
 void Tokenize() { TokenizeImpl(false); }
+long double ScanName(int& pos, int& kind) { return RecognizeName(pos, kind); }
 void TokenizeBody() { TokenizeImpl(true); }
 
 }  // namespace vorbex
