@@ -2,9 +2,6 @@
 
 #include <cstring>
 
-#include "base/numberread.h"
-#include "engine/names.h"
-
 #include "engine/builtins.h"
 #include "engine/faults.h"
 #include "engine/scanner.h"
@@ -196,20 +193,6 @@ long double CallUserFunction(int index, long double argument) {
     return true;
 }
 
-// Inlined: a call would pass the three values through memory.
-[[gnu::always_inline]] inline long double Sum(long double result, long double op, long double v) {
-    return Checked(op == kPlus ? result + v : result - v);
-}
-
-[[gnu::always_inline]] inline long double Product(long double result, long double op, long double v) {
-    if (op == kMul) return Checked(result * v);
-    if (v == 0) {
-        report.errorCode = kDivideByZero;
-        return 0.0L;
-    }
-    return Checked(result / v);
-}
-
 }  // namespace
 
 long double virazenie(Index first, Index count) {
@@ -226,7 +209,7 @@ long double virazenie(Index first, Index count) {
         report.errorCode = engine.stream.tokenValue[first] == kPlus ? kExtraPlus : kExtraMinus;
         return 0;
     }
-    return FoldOperands(first, count, depthOf, kAddSub, Term, Sum);
+    return FoldOperands(first, count, depthOf, kAddSub, Term, CheckedSum);
 }
 
 namespace {
@@ -257,7 +240,7 @@ long double Term(Index first, Index count, const std::uint8_t* known) {
     const std::uint8_t* depthOf = nullptr;
     long double answer = 0;
     if (AnsweredBeforeSplit(first, count, known, own, depthOf, answer)) return answer;
-    return FoldOperands(first, count, depthOf, kMulDiv, Factor, Product);
+    return FoldOperands(first, count, depthOf, kMulDiv, Factor, CheckedProduct);
 }
 
 long double Factor(Index first, Index count, const std::uint8_t* known) {
@@ -356,7 +339,7 @@ long double WalkedFactor(Index& p, Index end, const std::uint8_t* match) {
         const long double op = engine.stream.tokenValue[p++];
         const long double v = WalkedFactorOrValue(p, end, match);
         if (report.errorCode) return 0;
-        result = Product(result, op, v);
+        result = CheckedProduct(result, op, v);
         if (report.errorCode) return 0;
     }
     return result;
@@ -376,164 +359,13 @@ long double Walked(Index first, Index end, const std::uint8_t* match) {
         const long double op = engine.stream.tokenValue[p++];
         const long double v = WalkedTerm(p, end, match);
         if (report.errorCode) return 0;
-        result = Sum(result, op, v);
+        result = CheckedSum(result, op, v);
         if (report.errorCode) return 0;
     }
     return result;
 }
 
 }  // namespace
-
-namespace {
-
-// Without user functions a command cannot reach the call limit: every counted
-// step takes at least two of its bytes, so no count is kept here.
-static_assert(kCommandLimit / 2 + 1 < kCallLimit);
-
-// The walk's steps in the order the text gives them: an expression is terms
-// joined by "+" and "-", a term factors joined by "*" and "/", a factor
-// operands joined by "^". An operand takes the sign before it, as the scanner
-// folds it; "+(" and "-(" where an expression starts are "0+(" and "0-(".
-class OnePass {
-public:
-    explicit OnePass(int pos) : pos_(pos) {}
-
-    bool Whole(long double& value) {
-        const long double v = Expression();
-        if (failed_ || Next() != kEnd) return false;
-        value = v;
-        return true;
-    }
-
-private:
-    static constexpr int kEnd = -1;
-
-    // The byte at pos past any spaces, or kEnd.
-    [[gnu::always_inline]] int Next() {
-        while (pos_ < length_ && text_[pos_] == ' ') ++pos_;
-        return pos_ < length_ ? static_cast<unsigned char>(text_[pos_]) : kEnd;
-    }
-
-    [[gnu::always_inline]] bool OpenAfterSign() {
-        const int sign = pos_++;
-        const bool open = Next() == '(';
-        pos_ = sign;
-        return open;
-    }
-
-    long double Fail() {
-        failed_ = true;
-        return 0;
-    }
-
-    long double Expression() {
-        int c = Next();
-        long double result = 0;
-        if ((c != '+' && c != '-') || !OpenAfterSign()) {
-            result = Term();
-            if (failed_) return 0;
-        }
-        while ((c = Next()) == '+' || c == '-') {
-            ++pos_;
-            const long double v = Term();
-            if (failed_) return 0;
-            result = Sum(result, c == '+' ? kPlus : kMinus, v);
-            if (report.errorCode) return Fail();
-        }
-        return result;
-    }
-
-    [[gnu::always_inline]] long double Term() {
-        long double result = Factor();
-        if (failed_) return 0;
-        int c;
-        while ((c = Next()) == '*' || c == '/') {
-            ++pos_;
-            const long double v = Factor();
-            if (failed_) return 0;
-            result = Product(result, c == '*' ? kMul : kDiv, v);
-            if (report.errorCode) return Fail();
-        }
-        return result;
-    }
-
-    [[gnu::always_inline]] long double Factor() {
-        long double result = Operand();
-        if (failed_) return 0;
-        while (Next() == '^') {
-            ++pos_;
-            const long double v = Operand();
-            if (failed_) return 0;
-            result = CheckedPower(result, v);
-            if (report.errorCode) return Fail();
-        }
-        return result;
-    }
-
-    // The group after a "(" at pos, up to its ")".
-    [[gnu::always_inline]] long double Group() {
-        ++pos_;
-        const long double v = Expression();
-        if (failed_ || Next() != ')') return Fail();
-        ++pos_;
-        return v;
-    }
-
-    [[gnu::always_inline]] long double Operand() {
-        int c = Next();
-        const bool sign = c == '+' || c == '-';
-        const bool minus = c == '-';
-        if (sign) {
-            ++pos_;
-            c = Next();
-        }
-        long double v;
-        if (c == kEnd) return Fail();
-        if (IsNameDigit(static_cast<char>(c))) {
-            // As the scanner reads a number, but a code only declines.
-            std::size_t length = ReadShortNumber(text_ + pos_, text_ + length_, v);
-            if (!length) {
-                NumberStatus status = NumberStatus::kOk;
-                v = ReadNumberValue({text_ + pos_, static_cast<std::size_t>(length_ - pos_)}, length, status);
-                if (status != NumberStatus::kOk) return Fail();
-            }
-            pos_ += static_cast<int>(length);
-        } else if (IsNameLetter(static_cast<char>(c))) {
-            int kind;
-            v = ScanName(pos_, kind);
-            if (report.errorCode) return Fail();
-            if (kind != kValue) {
-                if (sign || kind != kBuiltin) return Fail();
-                const int id = static_cast<int>(WholeOf(v));
-                v = Group();
-                if (failed_) return 0;
-                v = ApplyBuiltin(id, v);
-                if (report.errorCode) return Fail();
-            }
-        } else if (c == '(' && !sign) {
-            v = Group();
-            if (failed_) return 0;
-        } else {
-            return Fail();
-        }
-        return minus ? -v : v;
-    }
-
-    const char* const text_ = engine.primer;
-    const int length_ = engine.primer_lenght;
-    int pos_;
-    bool failed_ = false;
-};
-
-}  // namespace
-
-bool EvaluateInOnePass(long double& value) {
-    // Only a body can start so, and its scan refuses any value after it.
-    if (engine.primer[0] == '=') return false;
-    if (OnePass(engine.scanPos).Whole(value)) return true;
-    report.errorCode = kOk;
-    return false;
-}
 
 bool EvaluateIfWellFormed(long double& value) {
     std::uint8_t match[kMaxTokens];

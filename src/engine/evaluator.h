@@ -13,13 +13,6 @@ long double EvaluateStream();
 // it is evaluated at once. False, having done nothing, for any other stream.
 bool EvaluateIfWellFormed(long double& value);
 
-// A command's text from scanPos, scanned and walked in one pass when it is
-// well formed and calls no user function: the scanner's tokens, the
-// grammar's checks and the walk's steps and results, without the token
-// stream. False, with no code raised and nothing shown, for any other text,
-// or when a step raises a code, so that the request takes the stream's way.
-bool EvaluateInOnePass(long double& value);
-
 // <virazenie> = <term> {("+" | "-") <term>}
 long double virazenie(std::int32_t first, std::int32_t count);
 // <term> = <factor> {("*" | "/") <factor>}

@@ -8,10 +8,11 @@ void Tokenize();
 // The same for a function body, where a lone "x" is the value of FParam1.
 void TokenizeBody();
 
-// The name at pos, which starts with a letter, as the scanner reads it: a
-// value (kind kValue), a built-in function just before its "(" (kBuiltin, its
-// id returned) or a user function (kUserFunction). An unknown name leaves a
-// code and shows nothing.
-long double ScanName(int& pos, int& kind);
+// A command's text from scanPos, scanned and walked in one pass when it is
+// well formed and calls no user function: the scanner's tokens, the
+// grammar's checks and the walk's steps and results, without the token
+// stream. False, with no code raised and nothing shown, for any other text,
+// or when a step raises a code, so that the request takes the stream's way.
+bool EvaluateInOnePass(long double& value);
 
 }  // namespace vorbex
