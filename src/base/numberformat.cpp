@@ -206,7 +206,8 @@ char* Shape(const char* text, int digits, int k, char* p) {
     if (digits <= 16) {
         static_assert(kFormatBufferSize >= 1 + 16 + 15);
         if (k < 0) {
-            std::memcpy(p, "0.000000", 8);
+            static constexpr char kLeading[8] = {'0', '.', '0', '0', '0', '0', '0', '0'};
+            std::memcpy(p, kLeading, sizeof kLeading);
             std::memcpy(p + 1 - k, text, 16);
             return p + 1 - k + n;
         }
