@@ -5,7 +5,7 @@ pkg_check_modules(LIBEDIT REQUIRED IMPORTED_TARGET libedit)
 
 add_library(vorbex_console_lib STATIC src/console/console.cpp src/console/tools.cpp)
 target_link_libraries(vorbex_console_lib PUBLIC vorbex_core)
-target_compile_options(vorbex_console_lib PRIVATE ${VORBEX_STRICT_WARNINGS})
+target_compile_options(vorbex_console_lib PRIVATE ${VORBEX_STRICT_WARNINGS} ${VORBEX_CORE_OPTIMISATION})
 target_compile_definitions(vorbex_console_lib PRIVATE VORBEX_VERSION="${PROJECT_VERSION}")
 # Two programs from the same sources: vorbex-console, linked statically for a
 # fast start, and at a terminal it hands over to vorbex-console-terminal, which

@@ -1,8 +1,10 @@
 // Any bytes as a command text: the request must end with a code or a value and
 // never read or write outside its buffers. On every well-formed stream the
 // one-pass walk must take the range evaluator's steps (value, code, call count,
-// FParam1, status texts), and no syntax check may refuse it; the first
-// difference stops the run.
+// FParam1, status texts), and no syntax check may refuse it; the evaluation in
+// one pass over the text must give the walk's value exactly where the walk
+// calculates a stream without user functions, and decline every other text,
+// raising and showing nothing. The first difference stops the run.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -54,11 +56,24 @@ void CompareEvaluators(const char* text, int length) {
     engine.scanPos = equals ? static_cast<std::int32_t>(static_cast<const char*>(equals) - engine.primer) + 1 : 0;
     char shown[kPrimerSize];
     std::memcpy(shown, engine.primer, sizeof shown);
+    // The one pass first, from the state the stream's way starts from.
     report.errorCode = kOk;
+    engine.callCount = 0;
+    SetFunctionArgument(0.5);
+    status.texts.clear();
+    long double onePassValue = 0;
+    const bool onePass = EvaluateInOnePass(onePassValue);
+    if (report.errorCode != kOk) Differ("the one pass leaves a code");
+    if (!status.texts.empty()) Differ("the one pass shows a text");
     Tokenize();
     std::uint8_t match[kMaxTokens];
-    if (report.errorCode || !WellFormed(engine.stream, match)) return;
+    if (report.errorCode || !WellFormed(engine.stream, match)) {
+        if (onePass) Differ("the one pass takes a text whose stream is not well formed");
+        return;
+    }
     const TokenStream stream = engine.stream;
+    const bool callsUser = std::find(stream.tokenKind, stream.tokenKind + stream.tokenCount, kUserFunction) !=
+                           stream.tokenKind + stream.tokenCount;
     CheckSyntax();
     if (report.errorCode) Differ("a syntax check refuses a well-formed stream");
     const auto run = [&stream](bool walk) {
@@ -79,6 +94,11 @@ void CompareEvaluators(const char* text, int length) {
     if (std::memcmp(&walked.fParam1, &split.fParam1, 10) != 0)
         Differ("the walk and the ranges leave different FParam1");
     if (walked.texts != split.texts) Differ("the walk and the ranges show different texts");
+    // The one pass takes every well-formed text without a user function that
+    // the walk calculates, and gives its value; it declines the rest.
+    if (onePass != (!callsUser && walked.code == kOk)) Differ("the one pass and the walk take different texts");
+    if (onePass && std::memcmp(&onePassValue, &walked.value, 10) != 0)
+        Differ("the one pass and the walk give different values");
 }
 
 }  // namespace

@@ -39,21 +39,17 @@ constexpr Pow5Table MakePow5() {
 
 constexpr Pow5Table kPow5 = MakePow5();
 
-// "00" to "99", so the digits are written two at a time.
-struct DigitPairs {
-    char pair[100][2];
-};
-
-constexpr DigitPairs MakeDigitPairs() {
-    DigitPairs t{};
-    for (int i = 0; i < 100; ++i) {
-        t.pair[i][0] = static_cast<char>('0' + i / 10);
-        t.pair[i][1] = static_cast<char>('0' + i % 10);
-    }
-    return t;
+// The eight digits of v < 10^8 as characters in one word, the first in its
+// lowest byte: the halves, quarters and digits split by multiplying with
+// reciprocals, every lane at once.
+std::uint64_t Digits8(std::uint64_t v) {
+    std::uint64_t x = v / 10000 | (v % 10000) << 32;
+    const std::uint64_t hundreds = ((x * 10486) >> 20) & 0x0000007F0000007Full;
+    x = hundreds | (x - hundreds * 100) << 16;
+    const std::uint64_t tens = ((x * 103) >> 10) & 0x000F000F000F000Full;
+    x = tens | (x - tens * 10) << 8;
+    return x | 0x3030303030303030ull;
 }
-
-constexpr DigitPairs kDigitPairs = MakeDigitPairs();
 
 int BitLength(U128 v) {
     const auto high = static_cast<std::uint64_t>(v >> 64);
@@ -140,21 +136,14 @@ bool ExactDigits(long double a, int digits, char* text, int& exponent) {
             d = kPow10[static_cast<std::size_t>(digits - 1)];
             ++k;
         }
-        int i = digits;
-        // The last eight digits apart from the rest: two short chains of divisions.
-        if (i > 8) {
-            std::uint64_t low = d % 100000000;
-            d /= 100000000;
-            for (int j = 0; j < 4; ++j, i -= 2) {
-                std::memcpy(text + i - 2, kDigitPairs.pair[low % 100], 2);
-                low /= 100;
-            }
+        if (digits <= 16) {
+            // Two words of eight digits, the last `digits` of the 16 kept.
+            const U128 all = Digits8(d / 100000000) | static_cast<U128>(Digits8(d % 100000000)) << 64;
+            const U128 kept = all >> (8 * (16 - digits));
+            std::memcpy(text, &kept, 16);
+        } else {
+            for (int i = digits; i > 0; --i, d /= 10) text[i - 1] = static_cast<char>('0' + d % 10);
         }
-        for (; i >= 2; i -= 2) {
-            std::memcpy(text + i - 2, kDigitPairs.pair[d % 100], 2);
-            d /= 100;
-        }
-        if (i) text[0] = static_cast<char>('0' + d);
         exponent = k;
         return true;
     }
@@ -180,10 +169,25 @@ void LibraryDigits(long double a, int digits, char* text, int& exponent) {
     exponent = sign * e;
 }
 
-// %g's shape for `digits` significant digits with the decimal exponent k.
+// The significant digits of the first `digits` of text, trailing zeros dropped.
+int Significant(const char* text, int digits) {
+    if (digits > 16) {
+        int n = digits;
+        while (n > 1 && text[n - 1] == '0') --n;
+        return n;
+    }
+    U128 word;
+    std::memcpy(&word, text, 16);
+    constexpr U128 kZeros = static_cast<U128>(0x3030303030303030ull) << 64 | 0x3030303030303030ull;
+    const U128 values = (word ^ kZeros) & (~static_cast<U128>(0) >> (128 - 8 * digits));
+    return values ? (BitLength(values) + 7) / 8 : 1;
+}
+
+// %g's shape for `digits` significant digits with the decimal exponent k. Up
+// to 16 digits the text (32 bytes) goes out in copies of fixed size, which
+// `out`'s kFormatBufferSize bytes hold from the sign on.
 char* Shape(const char* text, int digits, int k, char* p) {
-    int n = digits;
-    while (n > 1 && text[n - 1] == '0') --n;
+    const int n = Significant(text, digits);
     if (k < -4 || k >= digits) {
         *p++ = text[0];
         if (n > 1) {
@@ -198,6 +202,21 @@ char* Shape(const char* text, int digits, int k, char* p) {
         for (int v = e; v > 0 || len < 2; v /= 10) exp[len++] = static_cast<char>('0' + v % 10);
         while (len > 0) *p++ = exp[--len];
         return p;
+    }
+    if (digits <= 16) {
+        static_assert(kFormatBufferSize >= 1 + 16 + 15);
+        if (k < 0) {
+            static constexpr char kLeading[8] = {'0', '.', '0', '0', '0', '0', '0', '0'};
+            std::memcpy(p, kLeading, sizeof kLeading);
+            std::memcpy(p + 1 - k, text, 16);
+            return p + 1 - k + n;
+        }
+        // A whole number's digits up to k are the text's, zeros included.
+        std::memcpy(p, text, 16);
+        if (n <= k + 1) return p + k + 1;
+        std::memcpy(p + k + 2, text + k + 1, 15);
+        p[k + 1] = '.';
+        return p + n + 1;
     }
     if (k >= 0) {
         for (int i = 0; i <= k; ++i) *p++ = i < n ? text[i] : '0';
@@ -227,7 +246,7 @@ int FormatNumber(long double value, int digits, char* out) {
     char* p = out;
     if (value < 0) *p++ = '-';
     const long double a = std::fabs(value);
-    char text[kMaxDigits];
+    char text[32] = {};  // Shape reads 16 bytes at a time
     int k = 0;
     if (digits > kMaxExactDigits || !ExactDigits(a, digits, text, k)) LibraryDigits(a, digits, text, k);
     return static_cast<int>(Shape(text, digits, k, p) - out);

@@ -381,8 +381,10 @@ Calculator::~Calculator() = default;
 bool Calculator::Run(std::string_view text, std::string_view source, long number) {
     if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
     if (text.empty()) return true;
-    const std::size_t firstWord = text.find_first_not_of(" \t");
-    if (firstWord != std::string_view::npos && text[firstWord] == '#') return true;
+    // Most lines start with their first word: a loop is cheaper than a search.
+    std::size_t firstWord = 0;
+    while (firstWord < text.size() && (text[firstWord] == ' ' || text[firstWord] == '\t')) ++firstWord;
+    if (firstWord < text.size() && text[firstWord] == '#') return true;
     status.last.clear();
     if (const auto definition = ReadFunctionDefinition(text)) {
         const std::string fault = DefineFunction(*definition);
@@ -390,10 +392,9 @@ bool Calculator::Run(std::string_view text, std::string_view source, long number
     }
     const CommandResult result = RunCalculation(text, digits, line);
     if (result.status == CommandStatus::Done) {
-        if (terse)
-            output.append(std::string_view(line).substr(result.valueStart));
-        else
-            AppendShown(output, line);
+        // A calculated text is ASCII, since the scanner refuses every other
+        // byte, and so is a value: the line goes out as it is.
+        output.append(std::string_view(line).substr(terse ? result.valueStart : 0));
         output.push_back('\n');
         if (output.size() >= kOutBlock) Flush();
         return true;

@@ -69,7 +69,11 @@ std::string Shown(std::string_view text);
 // Keeps the last status text without allocating once its buffer has grown.
 class StatusRecorder : public StatusLine {
 public:
-    void SetText(std::string_view text) override { last.assign(text); }
+    // Not assign(), whose checks for an overlapping text cost more than the copy.
+    void SetText(std::string_view text) override {
+        last.clear();
+        last.append(text);
+    }
     std::string last;
 };
 

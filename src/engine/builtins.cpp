@@ -199,13 +199,6 @@ long double FromRadians(long double v) {
     }
 }
 
-NameKey KeyOf(const char* padded) {
-    NameKey k;
-    std::memcpy(&k.head, padded, 8);
-    std::memcpy(&k.tail, padded + 8, 2);
-    return k;
-}
-
 int FindBuiltin(const char (&name)[10]) { return FindBuiltin(KeyOf(name)); }
 
 int FindBuiltin(NameKey key) {

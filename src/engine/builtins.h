@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace vorbex {
@@ -71,7 +72,13 @@ struct NameKey {
     bool operator==(const NameKey&) const = default;
 };
 
-NameKey KeyOf(const char* padded);
+// Inline: the scanner compares a name with every variable's.
+inline NameKey KeyOf(const char* padded) {
+    NameKey k;
+    std::memcpy(&k.head, padded, 8);
+    std::memcpy(&k.tail, padded + 8, 2);
+    return k;
+}
 
 // The BuiltinId of an exact name (NUL-padded to 10 bytes), or kNoBuiltin.
 int FindBuiltin(const char (&name)[10]);

@@ -193,20 +193,6 @@ long double CallUserFunction(int index, long double argument) {
     return true;
 }
 
-// Inlined: a call would pass the three values through memory.
-[[gnu::always_inline]] inline long double Sum(long double result, long double op, long double v) {
-    return Checked(op == kPlus ? result + v : result - v);
-}
-
-[[gnu::always_inline]] inline long double Product(long double result, long double op, long double v) {
-    if (op == kMul) return Checked(result * v);
-    if (v == 0) {
-        report.errorCode = kDivideByZero;
-        return 0.0L;
-    }
-    return Checked(result / v);
-}
-
 }  // namespace
 
 long double virazenie(Index first, Index count) {
@@ -223,7 +209,7 @@ long double virazenie(Index first, Index count) {
         report.errorCode = engine.stream.tokenValue[first] == kPlus ? kExtraPlus : kExtraMinus;
         return 0;
     }
-    return FoldOperands(first, count, depthOf, kAddSub, Term, Sum);
+    return FoldOperands(first, count, depthOf, kAddSub, Term, CheckedSum);
 }
 
 namespace {
@@ -254,7 +240,7 @@ long double Term(Index first, Index count, const std::uint8_t* known) {
     const std::uint8_t* depthOf = nullptr;
     long double answer = 0;
     if (AnsweredBeforeSplit(first, count, known, own, depthOf, answer)) return answer;
-    return FoldOperands(first, count, depthOf, kMulDiv, Factor, Product);
+    return FoldOperands(first, count, depthOf, kMulDiv, Factor, CheckedProduct);
 }
 
 long double Factor(Index first, Index count, const std::uint8_t* known) {
@@ -353,7 +339,7 @@ long double WalkedFactor(Index& p, Index end, const std::uint8_t* match) {
         const long double op = engine.stream.tokenValue[p++];
         const long double v = WalkedFactorOrValue(p, end, match);
         if (report.errorCode) return 0;
-        result = Product(result, op, v);
+        result = CheckedProduct(result, op, v);
         if (report.errorCode) return 0;
     }
     return result;
@@ -373,7 +359,7 @@ long double Walked(Index first, Index end, const std::uint8_t* match) {
         const long double op = engine.stream.tokenValue[p++];
         const long double v = WalkedTerm(p, end, match);
         if (report.errorCode) return 0;
-        result = Sum(result, op, v);
+        result = CheckedSum(result, op, v);
         if (report.errorCode) return 0;
     }
     return result;

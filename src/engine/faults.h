@@ -40,6 +40,21 @@ inline long double CheckedLog(long double a) {
     return Checked(std::log(a));
 }
 
+// "+" or "-" and "*" or "/" by their token values. Inlined: a call would pass
+// the three values through memory.
+[[gnu::always_inline]] inline long double CheckedSum(long double result, long double op, long double v) {
+    return Checked(op == kPlus ? result + v : result - v);
+}
+
+[[gnu::always_inline]] inline long double CheckedProduct(long double result, long double op, long double v) {
+    if (op == kMul) return Checked(result * v);
+    if (v == 0) {
+        report.errorCode = kDivideByZero;
+        return 0.0L;
+    }
+    return Checked(result / v);
+}
+
 // "^" in extended precision; 0 to a negative power divides by zero.
 long double CheckedPower(long double base, long double exponent);
 

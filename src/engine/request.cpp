@@ -71,10 +71,13 @@ void Calculate() {
 
     long double value = 0;
     if (equals == 0 || PrepareAssignment(equals, p, result)) {
-        Tokenize();
-        if (!report.errorCode && !EvaluateIfWellFormed(value)) {
-            CheckSyntax();
-            if (!report.errorCode) value = virazenie(0, engine.stream.tokenCount);
+        // The common text needs no token stream; any other takes the stream's way.
+        if (!EvaluateInOnePass(value)) {
+            Tokenize();
+            if (!report.errorCode && !EvaluateIfWellFormed(value)) {
+                CheckSyntax();
+                if (!report.errorCode) value = virazenie(0, engine.stream.tokenCount);
+            }
         }
     }
     result.error = report.errorCode;

@@ -5,8 +5,10 @@
 
 #include "base/numberread.h"
 #include "engine/builtins.h"
+#include "engine/faults.h"
 #include "engine/names.h"
 #include "engine/state.h"
+#include "engine/whole.h"
 #include "tables/tables.h"
 
 namespace vorbex {
@@ -241,9 +243,165 @@ done:
     engine.scanPos = pos;
 }
 
+// Without user functions a command cannot reach the call limit: every counted
+// step takes at least two of its bytes, so no count is kept here.
+static_assert(kCommandLimit / 2 + 1 < kCallLimit);
+
+// The walk's steps in the order the text gives them: an expression is terms
+// joined by "+" and "-", a term factors joined by "*" and "/", a factor
+// operands joined by "^". An operand takes the sign before it, as the scanner
+// folds it; "+(" and "-(" where an expression starts are "0+(" and "0-(".
+class OnePass {
+public:
+    explicit OnePass(int pos) : pos_(pos) { Settle(); }
+
+    bool Whole(long double& value) {
+        const long double v = Expression();
+        if (failed_ || c_ != kEnd) return false;
+        value = v;
+        return true;
+    }
+
+private:
+    static constexpr int kEnd = -1;
+
+    // Past any spaces, with the byte there (or kEnd) in c_: every step looks
+    // at it, so it is found once.
+    [[gnu::always_inline]] void Settle() {
+        while (pos_ < length_ && text_[pos_] == ' ') ++pos_;
+        c_ = pos_ < length_ ? static_cast<unsigned char>(text_[pos_]) : kEnd;
+    }
+
+    [[gnu::always_inline]] void Advance() {
+        ++pos_;
+        Settle();
+    }
+
+    [[gnu::always_inline]] bool OpenAfterSign() const {
+        int p = pos_ + 1;
+        while (p < length_ && text_[p] == ' ') ++p;
+        return p < length_ && text_[p] == '(';
+    }
+
+    long double Fail() {
+        failed_ = true;
+        return 0;
+    }
+
+    long double Expression() {
+        long double result = 0;
+        if ((c_ != '+' && c_ != '-') || !OpenAfterSign()) {
+            result = Term();
+            if (failed_) return 0;
+        }
+        while (c_ == '+' || c_ == '-') {
+            const bool plus = c_ == '+';
+            Advance();
+            const long double v = Term();
+            if (failed_) return 0;
+            result = CheckedSum(result, plus ? kPlus : kMinus, v);
+            if (report.errorCode) return Fail();
+        }
+        return result;
+    }
+
+    [[gnu::always_inline]] long double Term() {
+        long double result = Factor();
+        if (failed_) return 0;
+        while (c_ == '*' || c_ == '/') {
+            const bool times = c_ == '*';
+            Advance();
+            const long double v = Factor();
+            if (failed_) return 0;
+            result = CheckedProduct(result, times ? kMul : kDiv, v);
+            if (report.errorCode) return Fail();
+        }
+        return result;
+    }
+
+    [[gnu::always_inline]] long double Factor() {
+        long double result = Operand();
+        if (failed_) return 0;
+        while (c_ == '^') {
+            Advance();
+            const long double v = Operand();
+            if (failed_) return 0;
+            result = CheckedPower(result, v);
+            if (report.errorCode) return Fail();
+        }
+        return result;
+    }
+
+    // The group after the "(" at pos, up to its ")".
+    [[gnu::always_inline]] long double Group() {
+        Advance();
+        const long double v = Expression();
+        if (failed_ || c_ != ')') return Fail();
+        Advance();
+        return v;
+    }
+
+    [[gnu::always_inline]] long double Operand() {
+        const bool sign = c_ == '+' || c_ == '-';
+        const bool minus = c_ == '-';
+        if (sign) Advance();
+        long double v;
+        switch (c_ == kEnd ? static_cast<int>(kOtherByte) : kBytes.of[c_]) {
+            case kDigitByte: {
+                // As the scanner reads a number, but a code only declines.
+                std::size_t length = ReadShortNumber(text_ + pos_, text_ + length_, v);
+                if (!length) {
+                    NumberStatus status = NumberStatus::kOk;
+                    v = ReadNumberValue({text_ + pos_, static_cast<std::size_t>(length_ - pos_)}, length, status);
+                    if (status != NumberStatus::kOk) return Fail();
+                }
+                pos_ += static_cast<int>(length);
+                Settle();
+                break;
+            }
+            case kLetterByte: {
+                int kind;
+                v = RecognizeName(pos_, kind);
+                if (report.errorCode) return Fail();
+                Settle();
+                if (kind != kValue) {
+                    if (sign || kind != kBuiltin) return Fail();
+                    const int id = static_cast<int>(WholeOf(v));
+                    v = Group();
+                    if (failed_) return 0;
+                    v = ApplyBuiltin(id, v);
+                    if (report.errorCode) return Fail();
+                }
+                break;
+            }
+            case kOpenByte:
+                if (sign) return Fail();
+                v = Group();
+                if (failed_) return 0;
+                break;
+            default: return Fail();
+        }
+        return minus ? -v : v;
+    }
+
+    const char* const text_ = engine.primer;
+    const int length_ = engine.primer_lenght;
+    int pos_;
+    int c_ = kEnd;
+    bool failed_ = false;
+};
+
 }  // namespace
 
 void Tokenize() { TokenizeImpl(false); }
 void TokenizeBody() { TokenizeImpl(true); }
+
+bool EvaluateInOnePass(long double& value) {
+    // Only a body can start so, and its scan refuses any value after it.
+    if (engine.primer[0] == '=') return false;
+    if (OnePass(engine.scanPos).Whole(value)) return true;
+    report.errorCode = kOk;
+    return false;
+}
 
 }  // namespace vorbex

@@ -9,10 +9,13 @@ namespace vorbex {
 
 namespace {
 
+constexpr bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Loops, not searches: the console asks this of every line it reads.
 std::string_view Trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    return text;
 }
 
 }  // namespace

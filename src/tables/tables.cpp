@@ -24,8 +24,9 @@ void Normalise(char (&name)[kNameSize]) {
 
 template <typename Table>
 std::int32_t Find(const Table& table, const char* name) {
+    // The first byte tells most names apart without a call.
     for (std::int32_t i = 0; i < table.count; ++i) {
-        if (std::strncmp(table.records[i].name, name, kNameSize) == 0) return i;
+        if (table.records[i].name[0] == name[0] && std::strncmp(table.records[i].name, name, kNameSize) == 0) return i;
     }
     return -1;
 }

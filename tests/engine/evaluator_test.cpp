@@ -216,6 +216,44 @@ TEST_F(EvaluatorTest, SelfCallingFunctionStopsAtTheCallLimit) {
     EXPECT_EQ(Calc("a(1)").error, 2);
 }
 
+// The one pass over the text takes a well-formed command without user
+// functions and gives the walk's value to the bit; any other text it declines,
+// raising and showing nothing.
+TEST_F(EvaluatorTest, OnePassGivesTheWalksValueOrDeclines) {
+    DefineVariable("v", 3);
+    DefineFunction("f", "x+1");
+    struct Case {
+        const char* text;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"-2^2", true},      {"-(2)^2", true},    {"2^-3", true},    {" - 1 + ( - 2 ) * 3", true},
+        {"(-(3))", true},    {"+(2)*3", true},    {"2--3", true},    {"2-+3", true},
+        {"-v*pi+E", true},   {"sin(-(1))", true}, {"1.5e3/7", true}, {"((1))+(((2)))^2", true},
+        {"1/3*3-1", true},   {"2^0.5^2", true},   {"2*-(3)", false}, {"--5", false},
+        {"-sin(1)", false},  {"2^-(3)", false},   {"f(2)", false},   {"1/0", false},
+        {"sqrt(-1)", false}, {"k+1", false},      {"1.2.3", false},  {"()", false},
+        {"(1", false},       {"1)", false},       {"2pi", false},    {"sin (1)", false},
+        {"1e99999", false},  {"", false},         {" ", false},      {"1 2", false},
+    };
+    for (const Case& c : cases) {
+        LoadPrimer(c.text, static_cast<int>(std::strlen(c.text)));
+        engine.scanPos = 0;
+        report.errorCode = kOk;
+        mainStatus.texts.clear();
+        long double value = 0;
+        EXPECT_EQ(EvaluateInOnePass(value), c.taken) << c.text;
+        EXPECT_EQ(report.errorCode, kOk) << c.text;
+        EXPECT_TRUE(mainStatus.texts.empty()) << c.text;
+        if (!c.taken) continue;
+        Tokenize();
+        ASSERT_EQ(report.errorCode, kOk) << c.text;
+        const long double walked = EvaluateStream();
+        ASSERT_EQ(report.errorCode, kOk) << c.text;
+        EXPECT_EQ(std::memcmp(&value, &walked, 10), 0) << c.text;
+    }
+}
+
 TEST_F(EvaluatorTest, CallLimitFailsTheHundredthExpressionCall) {
     // One call of g costs its argument, its body and 47 power operands: 49 calls.
     std::string body = "x";
