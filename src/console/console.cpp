@@ -386,10 +386,6 @@ bool Calculator::Run(std::string_view text, std::string_view source, long number
     while (firstWord < text.size() && (text[firstWord] == ' ' || text[firstWord] == '\t')) ++firstWord;
     if (firstWord < text.size() && text[firstWord] == '#') return true;
     status.last.clear();
-    if (const auto definition = ReadFunctionDefinition(text)) {
-        const std::string fault = DefineFunction(*definition);
-        return fault.empty() || Failed(fault, source, number);
-    }
     const CommandResult result = RunCalculation(text, digits, line);
     if (result.status == CommandStatus::Done) {
         // A calculated text is ASCII, since the scanner refuses every other
@@ -398,6 +394,12 @@ bool Calculator::Run(std::string_view text, std::string_view source, long number
         output.push_back('\n');
         if (output.size() >= kOutBlock) Flush();
         return true;
+    }
+    // A definition never calculates (its target is no name), so it is looked
+    // for only among the failures, which keeps it off the common line's way.
+    if (const auto definition = ReadFunctionDefinition(text)) {
+        const std::string fault = DefineFunction(*definition);
+        return fault.empty() || Failed(fault, source, number);
     }
     // A failure that never reached the status line still gets its message.
     return Failed(status.last.empty() ? MessageOf(result.error).View() : std::string_view(status.last), source, number);

@@ -1,5 +1,7 @@
 #include "session/calccommand.h"
 
+#include <cstring>
+
 #include "base/numberformat.h"
 #include "engine/engine.h"
 #include "tables/tables.h"
@@ -27,16 +29,20 @@ CommandResult RunCalculation(std::string_view text, int digits, std::string& lin
     ReportError(kOk);
     outcome.status = CommandStatus::Done;
     outcome.assigned = result.assigned != 0;
+    std::string_view head = text;
     if (outcome.assigned) {
         StoreAssignment(result.varIndex, result.value);
-        line.assign(result.name);
+        head = result.name;
     } else {
         PushResult(result.value);
-        line.assign(text);
     }
-    line.append(" = ");
-    outcome.valueStart = line.size();
-    line.append(number, static_cast<std::size_t>(length));
+    // Put together once and copied in one step: a line is made for every command.
+    char whole[kCommandLimit + 3 + kFormatBufferSize];
+    std::memcpy(whole, head.data(), head.size());
+    std::memcpy(whole + head.size(), " = ", 3);
+    outcome.valueStart = head.size() + 3;
+    std::memcpy(whole + outcome.valueStart, number, static_cast<std::size_t>(length));
+    line.assign(whole, outcome.valueStart + static_cast<std::size_t>(length));
     return outcome;
 }
 

@@ -358,6 +358,10 @@ TEST_F(ConsoleDefinitions, DefinitionsByOptionAndByLineAreSavedWithS) {
     EXPECT_NE(saved.find(">sq(x)=x+1; "), std::string::npos) << saved;
     EXPECT_NE(saved.find(">cube(x)=x^3; "), std::string::npos) << saved;
     EXPECT_NE(saved.find(">h(x)=sq(x)+cube(x); "), std::string::npos) << saved;
+    // A definition is no assignment: no variable came of it.
+    const std::size_t variables = saved.find("//V"), functions = saved.find("//F");
+    ASSERT_LT(variables, functions) << saved;
+    EXPECT_EQ(saved.substr(variables, functions - variables).find('>'), std::string::npos) << saved;
     const auto again = RunConsole("-d my.clc --table h 1 2 1", "", folder);
     // sq is x+1 by now.
     EXPECT_EQ(again.out, "1\t3\n2\t11\n");
