@@ -39,8 +39,10 @@ CommandResult RunCalculation(std::string_view text, int digits, std::string& lin
     // Put together once and copied in one step: a line is made for every command.
     char whole[kCommandLimit + 3 + kFormatBufferSize];
     std::memcpy(whole, head.data(), head.size());
-    std::memcpy(whole + head.size(), " = ", 3);
     outcome.valueStart = head.size() + 3;
+    whole[head.size()] = ' ';
+    whole[head.size() + 1] = '=';
+    whole[head.size() + 2] = ' ';
     std::memcpy(whole + outcome.valueStart, number, static_cast<std::size_t>(length));
     line.assign(whole, outcome.valueStart + static_cast<std::size_t>(length));
     return outcome;
