@@ -253,8 +253,8 @@ long double Factor(Index first, Index count, const std::uint8_t* known) {
     for (Index i = 0; i < count && !chain; ++i) chain = depthOf[i] == 0 && engine.stream.tokenKind[first + i] == kPower;
     if (chain) {
         Operands operands(first, count, depthOf, kPower);
-        Index start, length;
-        long double op;
+        Index start = 0, length = 0;
+        long double op = 0;
         operands.Next(start, length, op);
         // Every operand is evaluated and the last code raised stays, except that a
         // floating-point fault ends the request at once, as a trap would.
