@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/blanks.h"
 #include "engine/engine.h"
 #include "session/calccommand.h"
 #include "session/filecommands.h"
@@ -142,15 +143,43 @@ const ActionWord* FindActionWord(std::string_view word) {
     return nullptr;
 }
 
-// Whether `word` is an option whose value is the next word: "-e", "-te",
-// "--expr" (not "-eTEXT" or "--expr=TEXT").
+// The options getopt_long reads. The leading ':' reports a missing value
+// apart from an unknown option; a letter with ':' after it takes a value.
+constexpr const char* kShortOptions = ":tu:p:d:se:f:o:vhV";
+constexpr option kLongOptions[] = {
+    {"terse", no_argument, nullptr, 't'},
+    {"unit", required_argument, nullptr, 'u'},
+    {"digits", required_argument, nullptr, 'p'},
+    {"data", required_argument, nullptr, 'd'},
+    {"save", no_argument, nullptr, 's'},
+    {"expr", required_argument, nullptr, 'e'},
+    {"function", required_argument, nullptr, 'f'},
+    {"output", required_argument, nullptr, 'o'},
+    {"size", required_argument, nullptr, 'S'},
+    {"verbose", no_argument, nullptr, 'v'},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {nullptr, 0, nullptr, 0},
+};
+
+// Whether `word` is an option whose value is the next word, as getopt_long
+// reads it: "-e", "-te", "--expr" or a beginning of it such as "--ex" (not
+// "-eTEXT" or "--expr=TEXT").
 bool TakesNextWord(std::string_view word) {
-    static constexpr std::string_view kLong[] = {"--unit",     "--digits", "--data", "--expr",
-                                                 "--function", "--output", "--size"};
-    if (word.starts_with("--")) return std::find(std::begin(kLong), std::end(kLong), word) != std::end(kLong);
+    if (word.starts_with("--")) {
+        const std::string_view name = word.substr(2);
+        if (name.empty() || name.find('=') != std::string_view::npos) return false;
+        for (const option& o : kLongOptions) {
+            if (o.name && o.has_arg == required_argument && std::string_view(o.name).starts_with(name)) return true;
+        }
+        return false;
+    }
     if (word.size() < 2 || word[0] != '-') return false;
+    const std::string_view letters = kShortOptions;
     for (std::size_t i = 1; i < word.size(); ++i) {
-        if (std::string_view("udpefo").find(word[i]) != std::string_view::npos) return i + 1 == word.size();
+        const std::size_t at = letters.find(word[i], 1);
+        if (at == std::string_view::npos) return false;
+        if (at + 1 < letters.size() && letters[at + 1] == ':') return i + 1 == word.size();
     }
     return false;
 }
@@ -281,28 +310,12 @@ ParsedArguments ParseArguments(std::span<const char* const> args) {
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
     const int argc = static_cast<int>(words.size());
-    static const option kLongOptions[] = {
-        {"terse", no_argument, nullptr, 't'},
-        {"unit", required_argument, nullptr, 'u'},
-        {"digits", required_argument, nullptr, 'p'},
-        {"data", required_argument, nullptr, 'd'},
-        {"save", no_argument, nullptr, 's'},
-        {"expr", required_argument, nullptr, 'e'},
-        {"function", required_argument, nullptr, 'f'},
-        {"output", required_argument, nullptr, 'o'},
-        {"size", required_argument, nullptr, 'S'},
-        {"verbose", no_argument, nullptr, 'v'},
-        {"help", no_argument, nullptr, 'h'},
-        {"version", no_argument, nullptr, 'V'},
-        {nullptr, 0, nullptr, 0},
-    };
-    // Options may follow a FILE, as with other GNU tools; "--" ends them. The
-    // leading ':' reports a missing value apart from an unknown option, and
+    // Options may follow a FILE, as with other GNU tools; "--" ends them.
     // optind 0 starts getopt afresh on each call.
     optind = 0;
     opterr = 0;
     int c;
-    while ((c = getopt_long(argc, argv.data(), ":tu:p:d:se:f:o:vhV", kLongOptions, nullptr)) != -1) {
+    while ((c = getopt_long(argc, argv.data(), kShortOptions, kLongOptions, nullptr)) != -1) {
         const std::string_view value = optarg ? optarg : "";
         const std::string_view lastWord = argv[static_cast<std::size_t>(optind) - 1];
         parsed.error = TakeOption(c, value, lastWord, o);
@@ -383,7 +396,7 @@ bool Calculator::Run(std::string_view text, std::string_view source, long number
     if (text.empty()) return true;
     // Most lines start with their first word: a loop is cheaper than a search.
     std::size_t firstWord = 0;
-    while (firstWord < text.size() && (text[firstWord] == ' ' || text[firstWord] == '\t')) ++firstWord;
+    while (firstWord < text.size() && IsBlank(text[firstWord])) ++firstWord;
     if (firstWord < text.size() && text[firstWord] == '#') return true;
     status.last.clear();
     const CommandResult result = RunCalculation(text, digits, line);

@@ -19,6 +19,7 @@
 #include <editline/readline.h>
 #endif
 
+#include "base/blanks.h"
 #include "base/filestore.h"
 #include "tables/tables.h"
 
@@ -205,9 +206,7 @@ FileProblem WriteHistory(const std::string& path, const std::vector<std::string>
 // "quit" or "exit" alone on a line, as other terminal calculators take them,
 // unless a variable of that name makes it a calculation.
 bool EndsTheSession(std::string_view typed) {
-    const std::size_t first = typed.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return false;
-    const std::string word(typed.substr(first, typed.find_last_not_of(" \t") + 1 - first));
+    const std::string word(TrimmedBlanks(typed));
     return (word == "quit" || word == "exit") && FindVariable(word.c_str()) < 0;
 }
 

@@ -52,10 +52,14 @@ private:
         return false;
     }
 
+    // Nothing found, or nothing to trust: said, and the failure status.
     int Fail(const std::string& what) {
-        calculator_.Message("vorbex-console: " + request_.word + ": " + Shown(what));
+        Refuse(what);
         return kExitFailed;
     }
+
+    // The lines written out: the status of the whole action.
+    int Written() { return calculator_.Flush() ? kExitOk : kExitFailed; }
 
     bool ReadNumber(const std::string& text, bool infinite, long double& value) {
         std::string fault;
@@ -82,7 +86,7 @@ private:
         if (length >= 0)
             out.append(digits, static_cast<std::size_t>(length));
         else
-            out.append(FormatNumber(value, calculator_.Digits()));
+            out.append(FormatNumber(value, shown));
     }
 
     int Table(const Interval& interval) {
@@ -116,7 +120,7 @@ private:
             line.push_back('\n');
             calculator_.Write(line);
         }
-        return calculator_.Flush() ? kExitOk : kExitFailed;
+        return Written();
     }
 
     int Roots(const Interval& interval) {
@@ -129,7 +133,7 @@ private:
             line.push_back('\n');
             calculator_.Write(line);
         }
-        return calculator_.Flush() ? kExitOk : kExitFailed;
+        return Written();
     }
 
     int Extrema(const Interval& interval) {
@@ -144,7 +148,7 @@ private:
             line.push_back('\n');
             calculator_.Write(line);
         }
-        return calculator_.Flush() ? kExitOk : kExitFailed;
+        return Written();
     }
 
     int Integral(const Interval& interval) {
@@ -159,7 +163,7 @@ private:
             line.append("\nevaluations\t").append(std::to_string(integral.evaluations)).push_back('\n');
         }
         calculator_.Write(line);
-        return calculator_.Flush() ? kExitOk : kExitFailed;
+        return Written();
     }
 
     // "WxH", each from 1 to the sampler's limit.
@@ -205,7 +209,7 @@ private:
                                             : PlotPointsText(sampled, calculator_.Digits());
         if (request_.output.empty()) {
             calculator_.Write(text);
-            return calculator_.Flush() ? kExitOk : kExitFailed;
+            return Written();
         }
         if (const FileProblem problem = WriteFileAtomically(request_.output, text))
             return Fail("cannot write '" + request_.output + "': " + FileProblemText(problem));

@@ -1,5 +1,6 @@
 #include "functiontools/function.h"
 
+#include "base/blanks.h"
 #include "engine/builtins.h"
 #include "engine/engine.h"
 #include "engine/formula.h"
@@ -9,12 +10,6 @@ namespace vorbex {
 
 namespace {
 
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    return text;
-}
-
 std::string MessageString(ErrorCode code) {
     const MessageText message = MessageOf(code);
     return std::string(message.View());
@@ -23,7 +18,7 @@ std::string MessageString(ErrorCode code) {
 }  // namespace
 
 std::optional<FunctionOfX> FunctionOfX::Parse(std::string_view text, std::string& fault) {
-    text = Trimmed(text);
+    text = TrimmedBlanks(text);
     const std::string name(text);
     const std::int32_t index = text.size() <= static_cast<std::size_t>(kNameLimit) ? FindFunction(name.c_str()) : -1;
     if (index >= 0) return FunctionOfX(FunctionName(index), FunctionFormula(index));
@@ -47,7 +42,7 @@ Point FunctionOfX::At(long double x) const {
 }
 
 std::optional<long double> ReadArgument(std::string_view text, bool infinite, std::string& fault) {
-    text = Trimmed(text);
+    text = TrimmedBlanks(text);
     if (infinite) {
         if (text == "inf" || text == "+inf") return HUGE_VALL;
         if (text == "-inf") return -HUGE_VALL;
