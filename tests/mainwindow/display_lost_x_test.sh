@@ -21,7 +21,7 @@ display() {
     start_manager "$manager"
 }
 
-window() { xdotool search --sync --onlyvisible --name "^$1\$" | head -1; }
+window() { find_windows --sync --onlyvisible --name "^$1\$" | head -1; }
 
 # Starts the program in folder $1, makes changes to every file and leaves it
 # running in $pid: an assignment (data, results, command history) and a moved
@@ -44,7 +44,7 @@ changes() {
     xdotool windowactivate --sync "$(window About)"
     xdotool key Return
     local tries=100
-    while xdotool search --onlyvisible --name "^About\$" >/dev/null; do
+    while find_windows --onlyvisible --name "^About\$" >/dev/null; do
         ((--tries)) || { echo "the About box stayed open"; exit 1; }
         sleep 0.1
     done

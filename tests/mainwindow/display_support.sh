@@ -9,6 +9,24 @@ skip_without() {
     done
 }
 
+# xdotool search with its arguments, made again when a window went away while
+# it walked the window tree: X_QueryTree's BadWindow ends it as "nothing
+# found" would, and a window manager makes and drops windows of its own at any
+# time. The status is the last search's.
+find_windows() {
+    local errors status=1 _
+    errors="$(mktemp)"
+    for _ in 1 2 3 4 5 6 7 8 9 10; do
+        xdotool search "$@" 2>"$errors" && { status=0; break; }
+        status=$?
+        grep -q "X Error" "$errors" || break
+    done
+    rm -f "$errors"
+    return "$status"
+}
+# For `timeout`, which runs programs, not functions: bash -c 'find_windows "$@"' _ ...
+export -f find_windows
+
 # A folder of the test's own, removed at the end with everything the test
 # started: window managers with KILL, since one whose display died may no longer
 # end on a polite signal (fluxbox).

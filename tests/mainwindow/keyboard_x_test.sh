@@ -24,7 +24,7 @@ pids+=("$!")
 sleep 0.5
 
 main_title="Vorbex Calculator   v1.1"
-window() { timeout 10 xdotool search --sync --name "^$1\$" | head -1; }
+window() { timeout 10 bash -c 'find_windows "$@"' _ --sync --name "^$1\$" | head -1; }
 failed=0
 fail() {
     echo "$*"

@@ -30,7 +30,7 @@ export HOME="$work/home"
 mkdir "$HOME"
 start_manager "$manager"
 
-window() { xdotool search --sync --name "^$1\$" | head -1; }
+window() { find_windows --sync --name "^$1\$" | head -1; }
 geometry() { xdotool getwindowgeometry "$(window "$1")" | awk '/Position|Geometry/ {print $2}' | tr '\n' ' '; }
 
 # Starts the program, runs the given steps, prints the Functions window, ends it as a log-out
@@ -40,7 +40,7 @@ session() {
     shift
     "$program" >/dev/null 2>&1 &
     local pid=$!
-    xdotool search --sync --onlyvisible --name "^Functions\$" >/dev/null
+    find_windows --sync --onlyvisible --name "^Functions\$" >/dev/null
     sleep 1.5
     "$@"
     geometry Functions

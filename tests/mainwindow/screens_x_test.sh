@@ -18,7 +18,7 @@ display() {
     pids+=("$!")
     sleep 0.5
 }
-window() { xdotool search --sync --name "^$1\$" | head -1; }
+window() { find_windows --sync --name "^$1\$" | head -1; }
 # The outer bounds, frame included: left top right bottom.
 outer() {
     local id x y w h l r t b

@@ -41,7 +41,7 @@ mkdir "$work/x" && cd "$work/x"
 "$program" >/dev/null 2>&1 &
 pid=$!
 pids+=("$pid")
-timeout 20 xdotool search --sync --name '^Functions$' >/dev/null || { echo "no X window with both displays set"; failed=1; }
+timeout 20 bash -c 'find_windows "$@"' _ --sync --name '^Functions$' >/dev/null || { echo "no X window with both displays set"; failed=1; }
 kill -TERM "$pid"
 wait "$pid" || true
 

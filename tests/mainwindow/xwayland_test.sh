@@ -32,11 +32,11 @@ export DISPLAY=":$number"
 session() {
     "$program" -platform xcb >/dev/null 2>&1 &
     local pid=$!
-    xdotool search --sync --onlyvisible --name "^Functions\$" >/dev/null
+    find_windows --sync --onlyvisible --name "^Functions\$" >/dev/null
     sleep 1.5
     local name id
     for name in "Vorbex Calculator   v1.1" Variables "System Variables" Functions; do
-        id="$(xdotool search --onlyvisible --name "^$name\$" | head -1)"
+        id="$(find_windows --onlyvisible --name "^$name\$" | head -1)"
         xwininfo -id "$id" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {printf "%dx%d ", w, h}'
     done
     kill -TERM "$pid"
